@@ -1,0 +1,1 @@
+int zet_stub_f;

@@ -1,0 +1,14 @@
+// Session values and the national code page, all zero at load.
+#include "ZETV4CSInterop.h"
+#include "ZETV5CSSession.h"
+#include "session/ZETV4CSSessionState.h"
+
+char16_t ZETV5CSSession::_V5CSName[16] = {};
+int ZETV5CSSession::_V5CSV4Num = 0;
+int ZETV5CSSession::_V5CSType = 0;
+int ZETV5CSSession::_V5CSLang = 0;
+int ZETV5CSSession::_V5CSKeepKATAKANA = 0;
+
+ZETV5CSSessionState ZETV5CSSessionStateData = {0};
+
+int ZETV4CSInterop::Default_PV_Code_Page = 0;
