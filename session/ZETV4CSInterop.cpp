@@ -1,0 +1,65 @@
+// The national PV code page from the host's interoperability setting, and the
+// generic PV sets mapped to their national sets.
+#include "ZETV4CSInterop.h"
+
+#include "ZETFoundation.h"
+
+namespace {
+
+constexpr int kAsciiPV = 1;
+constexpr int kEbcdicPV = 2;
+
+// National sets per national code page (row 0 unused: not read yet).
+struct NationalSets {
+  int ascii;
+  int ebcdic;
+};
+constexpr NationalSets kNationalSets[] = {
+    /* - */ {0, 0},
+    /* 1 FR */ {11, 26},
+    /* 2 US */ {5, 20},
+    /* 3 DT */ {8, 23},
+    /* 4 IT */ {9, 24},
+    /* 5 JP */ {10, 25},
+    /* 6 US */ {5, 20},
+    /* 7 SW */ {7, 22},
+    /* 8 UK */ {6, 21},
+    /* 9 US */ {5, 20},
+};
+constexpr int kLastCodePage = static_cast<int>(sizeof(kNationalSets) / sizeof(kNationalSets[0])) - 1;
+
+// Setting index 0..8 selects national code page index + 1; anything else, or
+// no repository, selects index 8.
+constexpr int kDefaultSettingIndex = 8;
+constexpr int kLastSettingIndex = kLastCodePage - 1;
+
+int ReadNationalCodePage() {
+  int index = kDefaultSettingIndex;
+  ZETSettingRepository* repository =
+      ZETSettingRepository::GetRepository("Interoperability", 0, ZETSettingRepository::ZETReadAccess, nullptr);
+  if (repository != nullptr) {
+    repository->ReadSetting("Code_page", &index, 1);  // a missing setting leaves the default
+    if (index < 0 || index > kLastSettingIndex) index = kDefaultSettingIndex;
+  }
+  return index + 1;
+}
+
+bool IsNationalCodePage(int codePage) { return codePage >= 1 && codePage <= kLastCodePage; }
+
+}  // namespace
+
+int ZETV4CSInterop::GetDefaultPVCP() {
+  Default_PV_Code_Page = ReadNationalCodePage();
+  return Default_PV_Code_Page;
+}
+
+int ZETV4CSInterop::GetPVV4CS(int v4Set) {
+  // 0 means not read yet. Callers may write the member; a value that names no
+  // national code page is taken as not read yet, so it never indexes the table.
+  if (!IsNationalCodePage(Default_PV_Code_Page)) GetDefaultPVCP();
+  if (v4Set == kAsciiPV) return kNationalSets[Default_PV_Code_Page].ascii;
+  if (v4Set == kEbcdicPV) return kNationalSets[Default_PV_Code_Page].ebcdic;
+  return v4Set;
+}
+
+ZETV4CSInterop& ZETV4CSInterop::operator=(const ZETV4CSInterop&) { return *this; }
