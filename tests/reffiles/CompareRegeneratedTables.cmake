@@ -1,0 +1,78 @@
+# cmake -DGENERATOR=<v4tablegen> -DCOMMITTED=<folder> -DSCRATCH=<folder> -P CompareRegeneratedTables.cmake
+#
+# Fails when a fresh generation differs from a committed file, when the
+# generator writes a file that is not committed or cannot write a committed
+# one, or when writing files one at a time gives other bytes than writing all
+# at once. Files whose converter this machine lacks are reported as skipped.
+cmake_minimum_required(VERSION 3.25)
+foreach(variable GENERATOR COMMITTED SCRATCH)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "${variable} is not set")
+  endif()
+endforeach()
+
+set(all_dir ${SCRATCH}/all)
+set(single_dir ${SCRATCH}/single)
+file(REMOVE_RECURSE ${SCRATCH})
+
+# Exit status 3: some converter is missing, its files are not written.
+execute_process(COMMAND ${GENERATOR} --all ${all_dir}
+  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 AND NOT result EQUAL 3)
+  message(FATAL_ERROR "v4tablegen --all failed (${result}): ${errors}")
+endif()
+
+file(GLOB committed RELATIVE ${COMMITTED} ${COMMITTED}/*.codepage)
+file(GLOB generated RELATIVE ${all_dir} ${all_dir}/*.codepage)
+if(NOT committed)
+  message(FATAL_ERROR "no table files in ${COMMITTED}")
+endif()
+
+set(problems "")
+set(skipped "")
+foreach(name IN LISTS generated)
+  if(NOT name IN_LIST committed)
+    string(APPEND problems "  ${name} is generated but not committed\n")
+  endif()
+endforeach()
+foreach(name IN LISTS committed)
+  string(REGEX REPLACE "\\.codepage$" "" base ${name})
+  execute_process(COMMAND ${GENERATOR} ${base} ${single_dir}
+    RESULT_VARIABLE single_result OUTPUT_QUIET ERROR_VARIABLE single_errors)
+  if(single_result EQUAL 3)
+    string(STRIP "${single_errors}" single_errors)
+    list(APPEND skipped "${single_errors}")
+    continue()
+  endif()
+  if(NOT single_result EQUAL 0)
+    string(APPEND problems "  v4tablegen ${base} failed (${single_result}): ${single_errors}")
+    continue()
+  endif()
+  if(NOT EXISTS ${all_dir}/${name})
+    string(APPEND problems "  ${name} is committed but v4tablegen --all did not write it\n")
+    continue()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${all_dir}/${name} ${COMMITTED}/${name}
+    RESULT_VARIABLE differs)
+  if(differs)
+    string(APPEND problems "  ${name} differs from a fresh generation\n")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${all_dir}/${name} ${single_dir}/${name}
+    RESULT_VARIABLE differs)
+  if(differs)
+    string(APPEND problems "  ${name} written alone differs from ${name} written with --all\n")
+  endif()
+endforeach()
+
+if(problems)
+  message(FATAL_ERROR "Regenerated table files do not match the committed ones:\n${problems}"
+    "Regenerate with: ${GENERATOR} --all ${COMMITTED}\n(scratch output kept in ${SCRATCH})")
+endif()
+file(REMOVE_RECURSE ${SCRATCH})
+list(LENGTH committed committed_count)
+if(skipped)
+  list(JOIN skipped "\n  " skipped_text)
+  message("SKIPPED: glibc iconv lacks converters here; not compared:\n  ${skipped_text}")
+else()
+  message("${committed_count} table files regenerated and equal to the committed ones")
+endif()
