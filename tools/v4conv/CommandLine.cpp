@@ -1,0 +1,67 @@
+// Option parsing for the sub-commands.
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace v4conv {
+
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
+                           const std::set<std::string>& flagOptions) {
+  ParsedOptions parsed;
+  bool onlyPositional = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (onlyPositional || argument == "-" || argument.empty() || argument[0] != '-') {
+      parsed.positional.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      onlyPositional = true;
+      continue;
+    }
+    std::string name = argument;
+    std::string value;
+    bool hasInlineValue = false;
+    const size_t equals = argument.find('=');
+    if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+      hasInlineValue = true;
+    }
+    if (name == "-h") name = "--help";
+    if (flagOptions.count(name)) {
+      if (hasInlineValue) {
+        parsed.error = "option " + name + " takes no value";
+        return parsed;
+      }
+      parsed.flags.insert(name);
+    } else if (valueOptions.count(name)) {
+      if (!hasInlineValue) {
+        if (i + 1 >= arguments.size()) {
+          parsed.error = "option " + name + " needs a value";
+          return parsed;
+        }
+        value = arguments[++i];
+      }
+      parsed.values[name] = value;
+    } else {
+      parsed.error = "unknown option " + name;
+      return parsed;
+    }
+  }
+  return parsed;
+}
+
+bool ParseInteger(const std::string& text, long long low, long long high, long long& value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long parsed = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || end == text.c_str() || *end != '\0') return false;
+  if (parsed < low || parsed > high) return false;
+  value = parsed;
+  return true;
+}
+
+}  // namespace v4conv

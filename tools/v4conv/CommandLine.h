@@ -1,0 +1,30 @@
+// Parsing of v4conv's sub-command options: "--name value", "--name=value",
+// flags, and positional arguments.
+#ifndef V4CONV_COMMANDLINE_H
+#define V4CONV_COMMANDLINE_H
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace v4conv {
+
+struct ParsedOptions {
+  std::map<std::string, std::string> values;  // "--set" -> "20"
+  std::set<std::string> flags;                // "--help"
+  std::vector<std::string> positional;
+  std::string error;                          // empty when parsing succeeded
+};
+
+// valueOptions take a value, flagOptions do not; anything else starting with
+// "-" (other than "-" alone, which names standard input) is an error.
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
+                           const std::set<std::string>& flagOptions);
+
+// Whole decimal number within [low, high]; false otherwise.
+bool ParseInteger(const std::string& text, long long low, long long high, long long& value);
+
+}  // namespace v4conv
+
+#endif

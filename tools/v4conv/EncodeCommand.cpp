@@ -1,0 +1,233 @@
+// v4conv encode: UTF-8 to legacy bytes, with shift bytes around the
+// double-byte runs of EBCDIC double-byte sets, as one text or as records.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Commands.h"
+#include "LegacySet.h"
+#include "Streams.h"
+#include "Utf8.h"
+#include "engine/ZETV4CSInstanceAccess.h"
+
+namespace v4conv {
+
+namespace {
+
+const char kEncodeHelp[] =
+    "usage: v4conv encode --set N [--record-length L] [-o OUT] [IN]\n"
+    "\n"
+    "Converts UTF-8 read from IN (default: standard input) to legacy text in set N\n"
+    "and writes it to OUT (default: standard output). Characters the set cannot\n"
+    "hold become its code for LOW LINE (FULLWIDTH LOW LINE among double-byte\n"
+    "characters); their count goes to standard error. Text in an EBCDIC\n"
+    "double-byte set gets shift-out and shift-in bytes around its double-byte\n"
+    "characters.\n"
+    "\n"
+    "  --record-length L  each input line becomes one record of L bytes, padded\n"
+    "                     with the set's blank (0x40 in EBCDIC sets, else 0x20);\n"
+    "                     a line that does not fit is an error\n"
+    "\n"
+    "Without --record-length the input is one text; its 0 bytes separate\n"
+    "sub-strings and are kept.\n";
+
+constexpr size_t kChunkBytes = 1 << 20;
+
+struct EncodeRun {
+  LegacySet set;
+  long long replaced = 0;
+  std::string error;
+};
+
+bool IsUnmappable(const LegacySet& set, char16_t unit) {
+  return set.inverse[2u * unit] == 0xFF && set.inverse[2u * unit + 1] == 0xFF;
+}
+bool IsDoubleWidth(const LegacySet& set, char16_t unit) { return set.inverse[2u * unit] != 0; }
+
+// One run of characters of one width through the library's engine.
+bool EncodeWidthRun(EncodeRun& run, const char16_t* units, size_t count, std::string& out) {
+  ZETV4CSInstanceAccess::TransTableInvers() = const_cast<unsigned char*>(run.set.inverse);
+  ZETV4CSInstanceAccess::V4CSSRCNByteMax() = run.set.type;
+  ZETV4CSInstanceAccess::V4CSSRCBaseCoding() = run.set.base;
+  ZETV4CSInstanceAccess::NODBCS() = 0;
+  char* bytes = nullptr;
+  int length = 0, width = 0;
+  const int ok = ZETV4CSInstanceAccess::UCS2toV4CS(reinterpret_cast<const unsigned short*>(units),
+                                                    static_cast<int>(count), bytes, length, width);
+  if (ok && length > 0) {
+    const bool shifted = run.set.IsShifted() && width == 2;
+    if (shifted) out += '\x0E';
+    out.append(bytes, static_cast<size_t>(length));
+    if (shifted) out += '\x0F';
+  }
+  delete[] bytes;
+  if (!ok) {
+    run.error = run.set.Describe() + " has no code for LOW LINE (or FULLWIDTH LOW LINE) to stand for characters it cannot hold";
+  }
+  return ok != 0;
+}
+
+// A sub-string (no 0 units): cut into runs of one width, each unmappable
+// character going with the run it stands in.
+bool EncodeUnits(EncodeRun& run, const std::u16string& units, std::string& out) {
+  size_t start = 0;
+  int width = 0;  // of the run under way; 0 while undecided
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (IsUnmappable(run.set, units[i])) {
+      ++run.replaced;
+      continue;
+    }
+    const int w = IsDoubleWidth(run.set, units[i]) ? 2 : 1;
+    if (width != 0 && w != width) {
+      if (!EncodeWidthRun(run, units.data() + start, i - start, out)) return false;
+      start = i;
+    }
+    width = w;
+  }
+  return units.size() == start || EncodeWidthRun(run, units.data() + start, units.size() - start, out);
+}
+
+// UTF-8 bytes with 0 bytes between sub-strings.
+bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long long offset, std::string& out) {
+  size_t start = 0;
+  while (start <= size) {
+    size_t end = start;
+    while (end < size && bytes[end] != 0) ++end;
+    std::u16string units;
+    const size_t decoded = DecodeUtf8(bytes + start, end - start, units);
+    if (decoded != end - start) {
+      run.error = "the input is not UTF-8 at byte offset " + std::to_string(offset + static_cast<long long>(start + decoded));
+      return false;
+    }
+    if (!EncodeUnits(run, units, out)) return false;
+    if (end == size) break;
+    out += '\0';
+    start = end + 1;
+  }
+  return true;
+}
+
+int ReportAndCommit(EncodeRun& run, Output& output) {
+  if (!output.Commit(run.error)) return Fail(run.error);
+  if (run.replaced != 0) {
+    std::fprintf(stderr, "v4conv: %lld character%s not in %s replaced\n", run.replaced, run.replaced == 1 ? "" : "s",
+                 run.set.Describe().c_str());
+  }
+  return 0;
+}
+
+int EncodeStream(EncodeRun& run, Input& input, Output& output) {
+  Progress progress(input.KnownSize());
+  std::vector<unsigned char> buffer(kChunkBytes);
+  size_t pending = 0;
+  long long offset = 0;
+  std::string out;
+  for (;;) {
+    const size_t got = input.Read(buffer.data() + pending, buffer.size() - pending, run.error);
+    if (!run.error.empty()) return Fail(run.error);
+    const size_t available = pending + got;
+    if (available == 0) break;
+    // Cut after the last line end or ASCII byte, where no character and no
+    // run of double-byte characters is split; else at a character boundary.
+    size_t cut = available;
+    if (got != 0) {
+      cut = 0;
+      for (size_t i = available; i-- > 0;) {
+        if (buffer[i] < 0x80) {
+          cut = i + 1;
+          break;
+        }
+      }
+      if (cut == 0) cut = CompleteUtf8Prefix(buffer.data(), available);
+    }
+    out.clear();
+    if (!EncodeText(run, buffer.data(), cut, offset, out)) return Fail(run.error);
+    if (!output.Write(out.data(), out.size(), run.error)) return Fail(run.error);
+    progress.Advance(cut);
+    offset += static_cast<long long>(cut);
+    pending = available - cut;
+    std::memmove(buffer.data(), buffer.data() + cut, pending);
+    if (got == 0 && pending == available) break;
+  }
+  progress.Finish();
+  return ReportAndCommit(run, output);
+}
+
+int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLength) {
+  Progress progress(input.KnownSize());
+  std::vector<unsigned char> buffer(kChunkBytes);
+  std::string line;
+  long long lineNumber = 0, offset = 0;
+  std::string record, out;
+  auto finishLine = [&]() {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    record.clear();
+    if (!EncodeText(run, reinterpret_cast<const unsigned char*>(line.data()), line.size(), offset, record)) return false;
+    if (record.size() > recordLength) {
+      run.error = "line " + std::to_string(lineNumber) + " needs " + std::to_string(record.size()) +
+                  " bytes in " + run.set.Describe() + ", more than the record length " + std::to_string(recordLength);
+      return false;
+    }
+    record.append(recordLength - record.size(), static_cast<char>(run.set.Blank()));
+    out += record;
+    offset += static_cast<long long>(line.size()) + 1;
+    line.clear();
+    return true;
+  };
+  for (;;) {
+    const size_t got = input.Read(buffer.data(), buffer.size(), run.error);
+    if (!run.error.empty()) return Fail(run.error);
+    out.clear();
+    for (size_t i = 0; i < got; ++i) {
+      if (buffer[i] == '\n') {
+        if (!finishLine()) return Fail(run.error);
+      } else {
+        line += static_cast<char>(buffer[i]);
+        if (line.size() > 4 * recordLength + 8) {
+          run.error = "line " + std::to_string(lineNumber + 1) + " is longer than any record of " +
+                      std::to_string(recordLength) + " bytes can hold";
+          return Fail(run.error);
+        }
+      }
+    }
+    if (got == 0 && !line.empty() && !finishLine()) return Fail(run.error);
+    if (!output.Write(out.data(), out.size(), run.error)) return Fail(run.error);
+    progress.Advance(got);
+    if (got == 0) break;
+  }
+  progress.Finish();
+  return ReportAndCommit(run, output);
+}
+
+}  // namespace
+
+int RunEncode(const std::vector<std::string>& arguments) {
+  const ParsedOptions options = ParseOptions(arguments, {"--set", "--record-length", "-o"}, {"--help"});
+  if (!options.error.empty()) return Fail(options.error + " (see 'v4conv encode --help')");
+  if (options.flags.count("--help")) {
+    std::fputs(kEncodeHelp, stdout);
+    return 0;
+  }
+  if (!options.values.count("--set")) return Fail("give the set to write with --set N ('v4conv sets' lists them)");
+  EncodeRun run;
+  if (!ChooseLegacySet(options, run.set, run.error)) return Fail(run.error);
+  long long recordLength = 0;
+  const auto record = options.values.find("--record-length");
+  if (record != options.values.end() && !ParseInteger(record->second, 1, 1 << 30, recordLength)) {
+    return Fail("--record-length must be a whole number from 1 to 1073741824");
+  }
+  if (options.positional.size() > 1) return Fail("only one input file may be given");
+  if (!LoadInverse(run.set, run.error)) return Fail(run.error);
+
+  Input input;
+  if (!input.Open(options.positional.empty() ? "" : options.positional[0], run.error)) return Fail(run.error);
+  Output output;
+  if (!output.Open(options.values.count("-o") ? options.values.at("-o") : "", run.error)) return Fail(run.error);
+  return recordLength > 0 ? EncodeRecords(run, input, output, static_cast<size_t>(recordLength))
+                          : EncodeStream(run, input, output);
+}
+
+}  // namespace v4conv

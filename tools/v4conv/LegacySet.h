@@ -1,0 +1,35 @@
+// A legacy character set as v4conv uses it: chosen by number or by table file,
+// with its tables loaded through the library's cache.
+#ifndef V4CONV_LEGACYSET_H
+#define V4CONV_LEGACYSET_H
+
+#include <string>
+
+#include "CommandLine.h"
+
+namespace v4conv {
+
+struct LegacySet {
+  int number = 0;        // the set asked for (0 when chosen by file)
+  int resolved = 0;      // after the national code page replaced a generic set
+  std::string file;      // its table file
+  int type = 0;          // 1 single-byte, 2 double-byte
+  int base = 0;          // 1 EBCDIC, 2 ASCII, 4 ISO
+  const unsigned short* forward = nullptr;
+  const unsigned char* inverse = nullptr;
+
+  bool IsShifted() const { return type == 2 && base == 1; }
+  unsigned char Blank() const { return base == 1 ? 0x40 : 0x20; }
+  std::string Describe() const;
+};
+
+// From --set N or --file NAME; error explains what was wrong.
+bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& error);
+// Loads the forward (decode) or inverse (encode) table; error names the table
+// files tried and where.
+bool LoadForward(LegacySet& set, std::string& error);
+bool LoadInverse(LegacySet& set, std::string& error);
+
+}  // namespace v4conv
+
+#endif

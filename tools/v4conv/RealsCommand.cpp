@@ -1,0 +1,126 @@
+// v4conv reals: binary arrays of reals between IBM hexadecimal floating point
+// and IEEE 754, in either byte order, with a summary of the status codes.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Commands.h"
+#include "Streams.h"
+#include "ZETV4DataAdminEntries.h"
+
+namespace v4conv {
+
+namespace {
+
+const char kRealsHelp[] =
+    "usage: v4conv reals --from ibm|ieee --to ieee|ibm --width 4|8 [--order big|little] [-o OUT] [IN]\n"
+    "\n"
+    "Converts a binary array of 4- or 8-byte reals, read from IN (default: standard\n"
+    "input) in the given byte order (default: big), and writes it in the same byte\n"
+    "order to OUT (default: standard output). A summary of the values that needed\n"
+    "attention goes to standard error.\n";
+
+// Status codes of the real conversions, in code order.
+const char* const kStatusNames[] = {
+    "converted",                           // 0
+    "IEEE infinity",                       // 1
+    "IEEE NaN",                            // 2
+    "IEEE denormal input",                 // 3
+    "IBM value not normalised",            // 4
+    "underflow, replaced by zero",         // 5
+    "IEEE denormal result",                // 6
+    "overflow, replaced by largest value", // 7
+    "not normalised and underflowing, replaced by zero",  // 8
+};
+constexpr int kStatusCount = sizeof(kStatusNames) / sizeof(kStatusNames[0]);
+
+void ReverseBytes(unsigned char* value, int width) {
+  for (int i = 0; i < width / 2; ++i) std::swap(value[i], value[width - 1 - i]);
+}
+
+}  // namespace
+
+int RunReals(const std::vector<std::string>& arguments) {
+  const ParsedOptions options =
+      ParseOptions(arguments, {"--from", "--to", "--width", "--order", "-o"}, {"--help"});
+  if (!options.error.empty()) return Fail(options.error + " (see 'v4conv reals --help')");
+  if (options.flags.count("--help")) {
+    std::fputs(kRealsHelp, stdout);
+    return 0;
+  }
+  auto value = [&](const char* name, const char* fallback) {
+    auto it = options.values.find(name);
+    return it == options.values.end() ? std::string(fallback) : it->second;
+  };
+  const std::string from = value("--from", ""), to = value("--to", ""), width = value("--width", "");
+  const std::string order = value("--order", "big");
+  int direction;
+  if (from == "ibm" && to == "ieee") {
+    direction = 0;
+  } else if (from == "ieee" && to == "ibm") {
+    direction = 1;
+  } else {
+    return Fail("--from and --to must be 'ibm' and 'ieee' or 'ieee' and 'ibm' (see 'v4conv reals --help')");
+  }
+  if (width != "4" && width != "8") return Fail("--width must be 4 or 8");
+  if (order != "big" && order != "little") return Fail("--order must be 'big' or 'little'");
+  if (options.positional.size() > 1) return Fail("only one input file may be given");
+  const int bytesPerValue = width == "4" ? 4 : 8;
+  // The conversions work on host-order words; this host is little-endian.
+  const bool reverse = order == "big";
+
+  std::string error;
+  Input input;
+  if (!input.Open(options.positional.empty() ? "" : options.positional[0], error)) return Fail(error);
+  Output output;
+  if (!output.Open(value("-o", ""), error)) return Fail(error);
+  Progress progress(input.KnownSize());
+
+  std::array<long long, kStatusCount> counts{};
+  std::vector<unsigned char> buffer(1 << 20);
+  size_t pending = 0;  // bytes of an incomplete value carried to the next chunk
+  long long offset = 0;
+  for (;;) {
+    const size_t got = input.Read(buffer.data() + pending, buffer.size() - pending, error);
+    if (!error.empty()) return Fail(error);
+    const size_t available = pending + got;
+    const size_t whole = available - available % bytesPerValue;
+    for (size_t at = 0; at < whole; at += bytesPerValue) {
+      unsigned char* element = buffer.data() + at;
+      if (reverse) ReverseBytes(element, bytesPerValue);
+      int status = 0;
+      if (bytesPerValue == 4) {
+        trans4(element, &direction, &status);
+      } else {
+        trans8(element, &direction, &status);
+      }
+      if (reverse) ReverseBytes(element, bytesPerValue);
+      if (status >= 0 && status < kStatusCount) ++counts[status];
+    }
+    if (!output.Write(buffer.data(), whole, error)) return Fail(error);
+    progress.Advance(got);
+    offset += static_cast<long long>(whole);
+    pending = available - whole;
+    std::memmove(buffer.data(), buffer.data() + whole, pending);
+    if (got == 0) break;
+  }
+  progress.Finish();
+  if (pending != 0) {
+    return Fail("the input length (" + std::to_string(offset + static_cast<long long>(pending)) +
+                " bytes) is not a multiple of the real width " + std::to_string(bytesPerValue));
+  }
+  if (!output.Commit(error)) return Fail(error);
+
+  long long total = 0;
+  for (long long c : counts) total += c;
+  std::fprintf(stderr, "%lld values converted\n", total);
+  for (int status = 1; status < kStatusCount; ++status) {
+    if (counts[status] != 0) std::fprintf(stderr, "  %lld %s (status %d)\n", counts[status], kStatusNames[status], status);
+  }
+  return 0;
+}
+
+}  // namespace v4conv

@@ -1,0 +1,45 @@
+// v4conv: list the legacy character sets, convert legacy text to UTF-8 and
+// back, and convert arrays of reals between IBM and IEEE formats.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: v4conv COMMAND [OPTIONS]\n"
+    "\n"
+    "commands:\n"
+    "  sets     list the legacy character sets and where their table files are\n"
+    "  decode   legacy text to UTF-8 or session text\n"
+    "  encode   UTF-8 to legacy text\n"
+    "  reals    arrays of reals between IBM hexadecimal and IEEE formats\n"
+    "\n"
+    "'v4conv COMMAND --help' describes a command. Table files are looked for\n"
+    "along ZETReffilesPath (directories separated by ';'); when it is unset,\n"
+    "the table files shipped with v4conv are used.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> arguments(argv + 2, argv + argc);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  v4conv::UseShippedTableFilesByDefault();
+  if (command == "sets") return v4conv::RunSets(arguments);
+  if (command == "decode") return v4conv::RunDecode(arguments);
+  if (command == "encode") return v4conv::RunEncode(arguments);
+  if (command == "reals") return v4conv::RunReals(arguments);
+  std::fprintf(stderr, "v4conv: unknown command '%s'\n\n%s", command.c_str(), kUsage);
+  return 2;
+}
