@@ -1,0 +1,95 @@
+// Test fixture: code-page table files written into a fresh temporary
+// directory that ZETReffilesPath names, with the table-file search, the
+// cache and the national code page reset before and after every case.
+#ifndef TABLEFILEFIXTURE_H
+#define TABLEFILEFIXTURE_H
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ZETHostControl.h"
+#include "ZETV4CSInterop.h"
+#include "session/ZETV4CSSessionState.h"
+#include "tables/ZETV4CSTableFile.h"
+#include "tables/ZETV4CSTransTableCache.h"
+
+// A data line of a table file: code, then UCS-2 value.
+using TableLine = std::pair<unsigned int, unsigned int>;
+using TableLines = std::vector<TableLine>;
+
+class TableFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAll();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zetv4-tables-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    SetReffilesPath(root_.string());
+  }
+
+  void TearDown() override {
+    ResetAll();
+    unsetenv("ZETReffilesPath");
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  static void ResetAll() {
+    ResetTransTableCache();
+    ResetReferencePath();
+    ResetInteropState();
+    zethost::ClearMemoryRepositories();
+  }
+
+  static void SetReffilesPath(const std::string& value) { setenv("ZETReffilesPath", value.c_str(), 1); }
+
+  // A directory below the temporary root, as a path element.
+  std::string Dir(const std::string& name) const {
+    std::filesystem::path dir = root_ / name;
+    std::filesystem::create_directories(dir);
+    return dir.string();
+  }
+
+  // A table file of the standard layout: one line before the start marker,
+  // the two lines after it that are skipped, the data lines, the end marker.
+  static std::string TableText(const TableLines& lines) {
+    std::string text = "code page table\n*START CP*\nCODE UCS2\n----\n";
+    char line[40];
+    for (const TableLine& l : lines) {
+      std::snprintf(line, sizeof line, "0x%04X 0x%04X\n", l.first, l.second);
+      text += line;
+    }
+    return text + "*END CP*\n";
+  }
+
+  // Writes dir/NLS/<kind>/<name>.<kind>; kind is "codepage" or "fontcode".
+  static void WriteFile(const std::string& dir, const std::string& name, const std::string& text,
+                        const std::string& kind = "codepage") {
+    std::filesystem::path folder = std::filesystem::path(dir) / "NLS" / kind;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / (name + "." + kind), std::ios::binary) << text;
+  }
+  void WriteTable(const std::string& name, const TableLines& lines) {
+    WriteFile(root_.string(), name, TableText(lines));
+  }
+  void RemoveTable(const std::string& name) {
+    std::filesystem::remove(root_ / "NLS" / "codepage" / (name + ".codepage"));
+  }
+
+  // The national code page from setting index 0..8 ("Code_page"), made current.
+  static void SetCodePageSetting(int index) {
+    zethost::SetMemoryRepository("Interoperability", {{"Code_page", std::to_string(index)}});
+    ZETV4CSInterop::GetDefaultPVCP();
+  }
+
+  std::filesystem::path root_;
+};
+
+#endif

@@ -1,0 +1,276 @@
+// Single-byte partners merged into double-byte tables: shared files, changes
+// of the national code page, failed merges and the sets without a partner.
+#include <string>
+#include <vector>
+
+#include "LoaderFixture.h"
+
+namespace {
+
+enum Direction { kForward, kInverse };
+
+struct Step {
+  Direction direction;
+  int num;
+  int setting;  // "Code_page" made current before the load, -1 to keep it
+  const TableLines* partner;
+};
+
+struct Sequence {
+  const char* what;
+  std::vector<Step> steps;
+};
+
+class PartnerMerge : public LoaderTest {
+ protected:
+  void RunSequence(const Sequence& sequence, const std::vector<unsigned short>& ownForward);
+};
+
+// Loads as the step says and checks that the table carries exactly the own
+// file and the expected partner, in the one slot of CPIA932.
+void PartnerMerge::RunSequence(const Sequence& sequence, const std::vector<unsigned short>& ownForward) {
+  unsigned short* forward = nullptr;
+  unsigned char* inverse = nullptr;
+  for (size_t i = 0; i < sequence.steps.size(); ++i) {
+    const Step& step = sequence.steps[i];
+    SCOPED_TRACE(std::string(sequence.what) + ", step " + std::to_string(i + 1));
+    if (step.setting >= 0) SetCodePageSetting(step.setting);
+    int size = 0, rank = -1;
+    if (step.direction == kForward) {
+      unsigned short* table = nullptr;
+      ASSERT_EQ(LoadTransTable(step.num, &table, &size, &rank), 1);
+      if (forward != nullptr) {
+        EXPECT_EQ(table, forward);
+      }
+      forward = table;
+      std::vector<unsigned short> expected = ownForward;
+      for (const TableLine& l : *step.partner) expected[l.first] = static_cast<unsigned short>(l.second);
+      EXPECT_EQ(Difference(table, expected), "");
+    } else {
+      unsigned char* table = nullptr;
+      ASSERT_EQ(LoadTransTableInvers(step.num, &table, &size, &rank), 1);
+      if (inverse != nullptr) {
+        EXPECT_EQ(table, inverse);
+      }
+      inverse = table;
+      EXPECT_EQ(Difference(table, Inverse({&kCPIA932, step.partner})), "");
+    }
+    EXPECT_EQ(rank, 0);
+  }
+  EXPECT_EQ(ZETV4CSTransTableCacheState.count, 1);
+}
+
+TEST_F(PartnerMerge, SetsSharingAFileGetTheirOwnPartner) {
+  const int us = kSettingUS, uk = kSettingUK, keep = -1;
+  const std::vector<Sequence> sequences = {
+      {"forward 12, 33, 12", {{kForward, 12, us, &kCPPAUS}, {kForward, 33, keep, &kCPIA932S},
+                              {kForward, 12, keep, &kCPPAUS}}},
+      {"inverse 12, 33, 12", {{kInverse, 12, us, &kCPPAUS}, {kInverse, 33, keep, &kCPIA932S},
+                              {kInverse, 12, keep, &kCPPAUS}}},
+      {"forward 33 first", {{kForward, 33, us, &kCPIA932S}, {kForward, 12, keep, &kCPPAUS},
+                            {kForward, 33, keep, &kCPIA932S}}},
+      {"forward 12, inverse 33, inverse 12, forward 33",
+       {{kForward, 12, us, &kCPPAUS}, {kInverse, 33, keep, &kCPIA932S}, {kInverse, 12, keep, &kCPPAUS},
+        {kForward, 33, keep, &kCPIA932S}}},
+      {"inverse 33, forward 12, forward 33, inverse 12",
+       {{kInverse, 33, us, &kCPIA932S}, {kForward, 12, keep, &kCPPAUS}, {kForward, 33, keep, &kCPIA932S},
+        {kInverse, 12, keep, &kCPPAUS}, {kInverse, 33, keep, &kCPIA932S}}},
+      {"code page changes", {{kForward, 12, us, &kCPPAUS}, {kInverse, 12, keep, &kCPPAUS},
+                             {kForward, 12, uk, &kCPPAUK}, {kInverse, 12, keep, &kCPPAUK},
+                             {kForward, 12, us, &kCPPAUS}, {kInverse, 12, keep, &kCPPAUS}}},
+      {"inverse first, then forward of the same set", {{kInverse, 12, us, &kCPPAUS}, {kForward, 12, keep, &kCPPAUS}}},
+  };
+  const std::vector<unsigned short> ownForward = Forward(65536, {&kCPIA932});
+  for (const Sequence& sequence : sequences) {
+    ResetTransTableCache();
+    RunSequence(sequence, ownForward);
+  }
+}
+
+TEST_F(PartnerMerge, PartnerChangeDoesNotReadTheDoubleByteFileAgain) {
+  unsigned short* forward = nullptr;
+  unsigned char* inverse = nullptr;
+  int size = 0, rank = -1;
+  ASSERT_EQ(LoadTransTable(12, &forward, &size, &rank), 1);
+  ASSERT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 1);
+  RemoveTable("CPIA932");
+  ASSERT_EQ(LoadTransTable(33, &forward, &size, &rank), 1);
+  ASSERT_EQ(LoadTransTableInvers(33, &inverse, &size, &rank), 1);
+  ASSERT_EQ(LoadTransTable(12, &forward, &size, &rank), 1);
+  ASSERT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 1);
+  EXPECT_EQ(Difference(forward, Forward(65536, {&kCPIA932, &kCPPAUS})), "");
+  EXPECT_EQ(Difference(inverse, Inverse({&kCPIA932, &kCPPAUS})), "");
+}
+
+TEST_F(PartnerMerge, EachTableRecordsItsPartnerSoALaterLoadReadsNothing) {
+  for (bool forwardFirst : {true, false}) {
+    SCOPED_TRACE(forwardFirst ? "forward 12 first" : "inverse 33 first");
+    ResetTransTableCache();
+    WriteTable("CPPAUS", kCPPAUS);
+    WriteTable("CPIA932S", kCPIA932S);
+    unsigned short* forward = nullptr;
+    unsigned char* inverse = nullptr;
+    int size = 0, rank = -1;
+    if (forwardFirst) {
+      ASSERT_EQ(LoadTransTable(12, &forward, &size, &rank), 1);
+      ASSERT_EQ(LoadTransTableInvers(33, &inverse, &size, &rank), 1);
+    } else {
+      ASSERT_EQ(LoadTransTableInvers(33, &inverse, &size, &rank), 1);
+      ASSERT_EQ(LoadTransTable(12, &forward, &size, &rank), 1);
+    }
+    const char* forwardPartner = nullptr;
+    ASSERT_EQ(LookupTransTables("CPIA932", nullptr, nullptr, nullptr, nullptr, &forwardPartner), 0);
+    EXPECT_STREQ(forwardPartner, "CPPAUS");
+    EXPECT_STREQ(LookupTransTableInversSBCS(0), "CPIA932S");
+
+    RemoveTable("CPPAUS");
+    RemoveTable("CPIA932S");
+    EXPECT_EQ(LoadTransTable(12, &forward, &size, &rank), 1);
+    EXPECT_EQ(LoadTransTableInvers(33, &inverse, &size, &rank), 1);
+    EXPECT_EQ(Difference(forward, Forward(65536, {&kCPIA932, &kCPPAUS})), "");
+    EXPECT_EQ(Difference(inverse, Inverse({&kCPIA932, &kCPIA932S})), "");
+  }
+}
+
+TEST_F(PartnerMerge, FailedPartnerChangeLeavesTheTableWithItsRecordedPartner) {
+  unsigned short* forward = nullptr;
+  unsigned char* inverse = nullptr;
+  int size = 0, rank = -1;
+  ASSERT_EQ(LoadTransTable(12, &forward, &size, &rank), 1);
+  ASSERT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 1);
+  unsigned short* cachedForward = forward;
+  unsigned char* cachedInverse = inverse;
+  const std::vector<unsigned short> usForward = Forward(65536, {&kCPIA932, &kCPPAUS});
+  const std::vector<unsigned char> usInverse = Inverse({&kCPIA932, &kCPPAUS});
+
+  SetCodePageSetting(kSettingUK);
+  struct BadPartner {
+    std::string text;  // empty: the file is missing
+    bool forwardFails, inverseFails;
+  };
+  const std::vector<BadPartner> badPartners = {
+      {"", true, true},
+      {"*START CP*\n\n\n23 A3\n", true, true},                         // truncated
+      {"*START CP*\n\n\n23 A3\n5C 5C\n100000041 41\n*END CP*\n", true, true},  // a code wider than 32 bits
+      {TableText({{0x23, 0xA3}, {0x5C, 0x5C}, {0x100, 0x41}}), true, false},       // a code beyond 255
+      {TableText({{0x23, 0xA3}, {0x5C, 0x10000}}), false, true},                    // a value beyond UCS-2
+  };
+  for (const BadPartner& bad : badPartners) {
+    SCOPED_TRACE(bad.text);
+    if (bad.text.empty()) {
+      RemoveTable("CPPAUK");
+    } else {
+      WriteFile(root_.string(), "CPPAUK", bad.text);
+    }
+    if (bad.forwardFails) {
+      rank = -1;
+      EXPECT_EQ(LoadTransTable(12, &forward, &size, &rank), 0);
+      EXPECT_EQ(forward, nullptr);
+      EXPECT_EQ(rank, 0);
+      EXPECT_EQ(Difference(cachedForward, usForward), "");
+    }
+    if (bad.inverseFails) {
+      rank = -1;
+      EXPECT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 0);
+      EXPECT_EQ(inverse, nullptr);
+      EXPECT_EQ(rank, 0);
+      EXPECT_EQ(Difference(cachedInverse, usInverse), "");
+    }
+  }
+  // The next call tries again.
+  WriteTable("CPPAUK", kCPPAUK);
+  ASSERT_EQ(LoadTransTable(12, &forward, &size, &rank), 1);
+  ASSERT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 1);
+  EXPECT_EQ(forward, cachedForward);
+  EXPECT_EQ(Difference(forward, Forward(65536, {&kCPIA932, &kCPPAUK})), "");
+  EXPECT_EQ(Difference(inverse, Inverse({&kCPIA932, &kCPPAUK})), "");
+}
+
+struct CodePageCase {
+  int num;
+  const char* file;
+  const TableLines* usPartner;
+  const TableLines* ukPartner;
+};
+
+TEST_F(PartnerMerge, CodePageChangeReachesEveryCodePageDependentSet) {
+  const TableLines own = {{0x41, 0xFF21}, {0x8140, 0x3000}};
+  const std::vector<CodePageCase> cases = {
+      {12, "CPIA932", &kCPPAUS, &kCPPAUK}, {14, "CPEKR", &kCPPAUS, &kCPPAUK}, {15, "CPETW", &kCPPAUS, &kCPPAUK},
+      {27, "CPIE930", &kCPPEUS, &kCPPEUK}, {28, "CPIE933", &kCPPEUS, &kCPPEUK},
+  };
+  for (const CodePageCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteTable(c.file, own);
+    for (int setting : {kSettingUS, kSettingUK}) {
+      SetCodePageSetting(setting);
+      const TableLines* partner = setting == kSettingUS ? c.usPartner : c.ukPartner;
+      unsigned short* forward = nullptr;
+      unsigned char* inverse = nullptr;
+      int size = 0, rank = -1;
+      ASSERT_EQ(LoadTransTable(c.num, &forward, &size, &rank), 1);
+      EXPECT_EQ(Difference(forward, Forward(65536, {&own, partner})), "");
+      ASSERT_EQ(LoadTransTableInvers(c.num, &inverse, &size, &rank), 1);
+      EXPECT_EQ(Difference(inverse, Inverse({&own, partner})), "");
+    }
+  }
+}
+
+// What the loads before the load of set 34 (CPIE930, no partner of its own) leave it.
+struct NoPartnerCase {
+  const char* what;
+  Direction before;  // ignored when beforeNum is 0
+  int beforeNum;     // 0: nothing loaded; -1: CPIE930 by name
+  Direction direction;
+  int result;
+};
+
+TEST_F(PartnerMerge, SetWithoutPartnerUsesTheTableAnotherSetCached) {
+  const std::vector<NoPartnerCase> cases = {
+      {"forward, nothing cached", kForward, 0, kForward, 0},
+      {"inverse, nothing cached", kForward, 0, kInverse, 0},
+      {"forward after forward 27", kForward, 27, kForward, 1},
+      {"inverse after inverse 27", kInverse, 27, kInverse, 1},
+      {"forward after inverse 27: the partner of the inverse", kInverse, 27, kForward, 1},
+      {"inverse after forward 27: read from the files, no partner", kForward, 27, kInverse, 0},
+      {"forward after a load by name: no partner merged", kForward, -1, kForward, 0},
+  };
+  for (const NoPartnerCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetTransTableCache();
+    unsigned short* forward = nullptr;
+    unsigned char* inverse = nullptr;
+    unsigned short* forward27 = nullptr;
+    unsigned char* inverse27 = nullptr;
+    int size = 0, rank = -1;
+    if (c.beforeNum == -1) {
+      ASSERT_EQ(LoadTransTableFromFile("CPIE930", &forward27, &size, &rank), 1);
+    } else if (c.beforeNum == 27 && c.before == kForward) {
+      ASSERT_EQ(LoadTransTable(27, &forward27, &size, &rank), 1);
+    } else if (c.beforeNum == 27) {
+      ASSERT_EQ(LoadTransTableInvers(27, &inverse27, &size, &rank), 1);
+    }
+    const int cachedSlots = ZETV4CSTransTableCacheState.count;
+
+    if (c.direction == kForward) {
+      EXPECT_EQ(LoadTransTable(34, &forward, &size, &rank), c.result);
+      if (c.result == 1) {
+        if (forward27 != nullptr) {
+          EXPECT_EQ(forward, forward27);
+        }
+        EXPECT_EQ(Difference(forward, Forward(65536, {&kCPIE930, &kCPPEUS})), "");
+      }
+    } else {
+      EXPECT_EQ(LoadTransTableInvers(34, &inverse, &size, &rank), c.result);
+      if (c.result == 1) {
+        EXPECT_EQ(inverse, inverse27);
+      }
+    }
+    if (c.result == 0) {
+      EXPECT_EQ(c.direction == kForward ? static_cast<void*>(forward) : inverse, nullptr);
+    }
+    EXPECT_EQ(ZETV4CSTransTableCacheState.count, cachedSlots);
+  }
+}
+
+}  // namespace
