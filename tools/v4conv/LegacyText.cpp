@@ -38,9 +38,13 @@ ChunkCut FindChunkCut(const LegacySet& set, const unsigned char* bytes, size_t s
       step = value == kLowLine ? 1 : 2;
     }
     if (i + step >= size) break;  // the last byte may start a character
+    const bool afterShiftOut = set.IsShifted() && bytes[i] == kShiftOut && shifted && step == 1;
     i += step;
-    boundary = i;
-    shiftedAtBoundary = shifted;
+    // A text may end in double-byte state, but not on its shift-out byte.
+    if (!afterShiftOut) {
+      boundary = i;
+      shiftedAtBoundary = shifted;
+    }
   }
   if (boundary == 0) return {size, shifted};
   return {boundary, shiftedAtBoundary};

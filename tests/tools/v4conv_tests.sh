@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# Cases of v4conv as a user runs it. Usage: v4conv_tests.sh CASE V4CONV SOURCE_DIR WORK_DIR
+set -u
+case_name=$1 v4conv=$2 source=$3 work=$4
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+examples=$source/examples
+unset ZETReffilesPath ZETSettingsPath
+export LANG=C.UTF-8 LC_ALL=
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# run EXPECTED_STATUS COMMAND...: runs it with stdout in out, stderr in err.
+run() {
+  local expected=$1; shift
+  "$@" >out 2>err
+  local status=$?
+  [ "$status" -eq "$expected" ] || { cat err >&2; fail "'$*' exited $status, expected $expected"; }
+}
+expect_err() { grep -q -- "$1" err || { cat err >&2; fail "stderr lacks '$1'"; }; }
+expect_out() { grep -q -- "$1" out || { cat out >&2; fail "stdout lacks '$1'"; }; }
+hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
+
+case $case_name in
+help)
+  run 0 "$v4conv" --help; expect_out "usage: v4conv COMMAND"
+  for command in sets decode encode reals; do
+    run 0 "$v4conv" $command --help; expect_out "usage: v4conv $command"
+  done
+  run 2 "$v4conv" frobnicate; expect_err "unknown command 'frobnicate'"
+  run 1 "$v4conv" decode --set 20 --bogus; expect_err "unknown option --bogus"
+  ;;
+sets)
+  run 0 "$v4conv" sets
+  expect_out "reference path: $source/reffiles"
+  grep -q "^  20  EBCDIC-PV-US .* CPPEUS .*reffiles/NLS/codepage/CPPEUS.codepage$" out || fail "set 20 not listed with its file"
+  grep -q "^  41  EBCDIC-882 .* CPIE882 .*not found$" out || fail "set 41 should say its file is not found"
+  expect_out "stands for set 20 (EBCDIC-PV-US)"
+  ;;
+sets_missing_path)
+  mkdir -p empty
+  ZETReffilesPath="$work/empty" run 0 "$v4conv" sets
+  grep -q "CPPEUS .*not found$" out || fail "with an empty path CPPEUS is not found"
+  ;;
+decode_records)
+  run 0 "$v4conv" decode --set 20 --record-length 40 "$examples/parts-ebcdic-us.dat"
+  printf '%s\n' "PART-0001 STEEL BRACKET, 40 x 40 mm" "PART-0002 Bolt M8 x 30 (DIN 933)" \
+    "PART-0003 Washer 8.4 mm; qty: 250" 'NOTE: price $12.50 @ 10% off!' > expected
+  cmp out expected || fail "records decode differently"
+  ;;
+decode_japanese)
+  run 0 "$v4conv" decode --set 47 "$examples/japanese-ibm930.txt"
+  [ "$(cat out)" = "部品表 ABC-123 ボルト 日本語のテキスト" ] || fail "Japanese text decodes as '$(cat out)'"
+  ;;
+decode_korean)
+  run 0 "$v4conv" decode --set 80 "$examples/korean-euckr.txt"
+  [ "$(cat out)" = "부품 목록: 볼트와 너트 123개" ] || fail "Korean text decodes as '$(cat out)'"
+  ;;
+decode_session)
+  # A Western European session: session text is Windows-1252.
+  LANG=de_DE.UTF-8 run 0 "$v4conv" decode --set 20 --record-length 40 --to session "$examples/parts-ebcdic-us.dat"
+  head -1 out | grep -q "^PART-0001 STEEL BRACKET, 40 x 40 mm$" || fail "session text differs"
+  printf 'caf\xe9' | iconv -f WINDOWS-1252 -t IBM037 > cafe.ebc
+  LANG=fr_FR.UTF-8 run 0 "$v4conv" decode --set 20 --to session cafe.ebc
+  [ "$(hex out)" = "636166e9" ] || fail "é should be 0xE9 in Windows-1252 session text, got $(hex out)"
+  ;;
+decode_by_file)
+  printf 'abc\x00def' > text.asc
+  run 0 "$v4conv" decode --file CPPAUS text.asc
+  [ "$(hex out)" = "61626300646566" ] || fail "0 bytes separate sub-strings and are kept, got $(hex out)"
+  run 1 "$v4conv" decode --file cppaus text.asc; expect_err "unknown table file 'cppaus'"
+  ;;
+decode_large_chunks)
+  # Texts longer than a read chunk, with and without long double-byte runs,
+  # come through whole: chunks are cut where no character or shift state is split.
+  for i in $(seq 1 40000); do printf '日本語テキストABC%d ' "$i"; done > ja.utf8
+  for i in $(seq 1 200000); do printf '漢'; done >> ja.utf8
+  for i in $(seq 1 60000); do printf '부품 목록%d ' "$i"; done > ko.utf8
+  for spec in "47 IBM930 ja" "33 IBM932 ja" "80 EUC-KR ko"; do
+    set -- $spec
+    iconv -f UTF-8 -t "$2" "$3.utf8" > "$3.$1" || fail "iconv cannot make $2 text"
+    run 0 "$v4conv" decode --set "$1" -o "$3.$1.utf8" "$3.$1"
+    cmp "$3.$1.utf8" "$3.utf8" || fail "set $1: a long text does not decode whole"
+    run 0 "$v4conv" encode --set "$1" -o "$3.$1.back" "$3.utf8"
+    cmp "$3.$1.back" "$3.$1" || fail "set $1: a long text does not encode back to the same bytes"
+  done
+  ;;
+encode_round_trips)
+  for pair in "20 40 parts-ebcdic-us.dat" "47 0 japanese-ibm930.txt" "80 0 korean-euckr.txt"; do
+    set -- $pair
+    records=(); [ "$2" != 0 ] && records=(--record-length "$2")
+    run 0 "$v4conv" decode --set "$1" "${records[@]}" -o text.utf8 "$examples/$3"
+    run 0 "$v4conv" encode --set "$1" "${records[@]}" -o back.bin text.utf8
+    cmp back.bin "$examples/$3" || fail "set $1 does not round-trip $3"
+  done
+  # Japanese mixed with Latin in IBM-930: shift bytes around each double-byte run.
+  printf 'AB漢字C' > mixed.utf8
+  run 0 "$v4conv" encode --set 47 mixed.utf8
+  [ "$(hex out)" = "$(printf 'AB漢字C' | iconv -f UTF-8 -t IBM930 | od -An -tx1 -v | tr -d ' \n')" ] || fail "mixed IBM-930 text: $(hex out)"
+  ;;
+encode_replacements)
+  printf 'A漢B' > text.utf8
+  run 0 "$v4conv" encode --set 20 text.utf8
+  [ "$(hex out)" = "c16dc2" ] || fail "an unmappable character becomes the set's LOW LINE, got $(hex out)"
+  expect_err "1 character not in set 20 (EBCDIC-PV-US) replaced"
+  printf 'AB\nC\n' | run 0 "$v4conv" encode --set 20 --record-length 4
+  [ "$(hex out)" = "c1c24040c3404040" ] || fail "records are padded with the EBCDIC blank, got $(hex out)"
+  ;;
+encode_record_too_long)
+  printf 'ABCDE\n' > long.utf8
+  run 1 "$v4conv" encode --set 20 --record-length 4 -o rec.bin long.utf8
+  expect_err "line 1 needs 5 bytes"
+  [ ! -e rec.bin ] || fail "a failed run left rec.bin behind"
+  ;;
+encode_not_utf8)
+  printf 'AB\xffCD' > bad.utf8
+  run 1 "$v4conv" encode --set 20 bad.utf8; expect_err "not UTF-8 at byte offset 2"
+  ;;
+reals_ibm_to_ieee)
+  run 0 "$v4conv" reals --from ibm --to ieee --width 4 "$examples/reals-ibm-big.bin"
+  [ "$(hex out | cut -c1-32)" = "3f800000c2ed40003dccccd042c80000" ] || fail "IBM to IEEE gives $(hex out)"
+  expect_err "8 values converted"
+  printf '\x7f\xff\xff\xff\x00\x10\x00\x00' > edge.bin
+  run 0 "$v4conv" reals --from ibm --to ieee --width 4 edge.bin
+  [ "$(hex out)" = "7f7fffff00000000" ] || fail "overflow and underflow give $(hex out)"
+  expect_err "1 overflow, replaced by largest value (status 7)"
+  expect_err "1 underflow, replaced by zero (status 5)"
+  ;;
+reals_round_trip)
+  run 0 "$v4conv" reals --from ibm --to ieee --width 4 --order big -o ieee.bin "$examples/reals-ibm-big.bin"
+  run 0 "$v4conv" reals --from ieee --to ibm --width 4 --order big -o ibm.bin ieee.bin
+  cmp ibm.bin "$examples/reals-ibm-big.bin" || fail "IBM reals do not survive IEEE and back"
+  printf '\x00\x00\x00\x00\x00\x00\xf0\x3f' > one.le
+  run 0 "$v4conv" reals --from ieee --to ibm --width 8 --order little one.le
+  [ "$(hex out)" = "0000000000001041" ] || fail "IEEE 1.0 as a little-endian double gives $(hex out)"
+  ;;
+error_unknown_set)
+  printf 'A' > a.bin
+  for bad in 999 4 0 -1 x; do
+    run 1 "$v4conv" decode --set "$bad" a.bin; expect_err "unknown set '$bad'"
+  done
+  run 1 "$v4conv" decode --set 120 a.bin; expect_err "has no table file"
+  ;;
+error_missing_table)
+  mkdir -p empty; printf 'A' > a.bin
+  ZETReffilesPath="$work/empty;$work/elsewhere" run 1 "$v4conv" decode --set 12 a.bin
+  expect_err "cannot load the table of set 12 (ASCII-PV-KJI)"
+  expect_err "CPIA932 not found, looked for as $work/empty/NLS/codepage/CPIA932.codepage $work/empty/NLS/fontcode/CPIA932.fontcode $work/elsewhere/NLS/codepage/CPIA932.codepage"
+  expect_err "CPPAUS not found"
+  ;;
+error_bad_byte)
+  printf '\xc1\xc2\x0e\xc3' > shift.ebc
+  run 1 "$v4conv" decode --set 20 shift.ebc; expect_err "the byte at offset 2 does not convert in set 20"
+  printf "\xc1\x0e\x45\x95" > dbcs.ebc   # a final shift-in may be missing
+  run 0 "$v4conv" decode --set 47 dbcs.ebc
+  printf '\xc1\x0f\xc2' > si.ebc
+  run 1 "$v4conv" decode --set 47 si.ebc; expect_err "the byte at offset 1 does not convert"
+  ;;
+error_record_length)
+  head -c 81 /dev/zero > odd.bin
+  run 1 "$v4conv" decode --set 20 --record-length 40 odd.bin
+  expect_err "input length (81 bytes) is not a multiple of the record length 40"
+  run 1 "$v4conv" decode --set 20 --record-length 0 odd.bin; expect_err "--record-length must be"
+  ;;
+error_real_width)
+  head -c 10 /dev/zero > ten.bin
+  run 1 "$v4conv" reals --from ibm --to ieee --width 8 ten.bin
+  expect_err "input length (10 bytes) is not a multiple of the real width 8"
+  run 1 "$v4conv" reals --from ibm --to ibm --width 4 ten.bin; expect_err "--from and --to"
+  run 1 "$v4conv" reals --from ibm --to ieee --width 2 ten.bin; expect_err "--width must be 4 or 8"
+  ;;
+no_output_after_failure)
+  head -c 10 /dev/zero > ten.bin
+  run 1 "$v4conv" reals --from ibm --to ieee --width 8 -o result.bin ten.bin
+  printf '\xc1\x0e\xc3' > shift.ebc
+  run 1 "$v4conv" decode --set 20 -o result.txt shift.ebc
+  [ -z "$(ls -A | grep -e '^result')" ] || fail "a failed run left $(ls -A | grep -e '^result')"
+  echo kept > existing.txt
+  run 1 "$v4conv" decode --set 20 -o existing.txt shift.ebc
+  [ "$(cat existing.txt)" = kept ] || fail "a failed run changed an existing output file"
+  ;;
+bounded_memory)
+  if [ -n "${V4CONV_SANITIZED:-}" ]; then echo "skipped: address-space limits do not apply under the sanitizers"; exit 77; fi
+  # 256 MiB through each direction under a 160 MiB address-space limit.
+  ( ulimit -v 163840
+    head -c 268435456 /dev/zero | tr '\0' 'A' | "$v4conv" encode --set 20 2>err | "$v4conv" decode --set 20 2>>err | tail -c 4 > tail.txt
+  ) || { cat err >&2; fail "conversion under the memory limit failed"; }
+  [ "$(cat tail.txt)" = AAAA ] || fail "the large input did not come through ($(cat tail.txt))"
+  ( ulimit -v 163840
+    head -c 268435456 /dev/zero | "$v4conv" reals --from ibm --to ieee --width 8 2>err | tail -c 8 | od -An -tx1 | tr -d ' \n' > tail.hex
+  ) || { cat err >&2; fail "reals under the memory limit failed"; }
+  [ "$(cat tail.hex)" = 0000000000000000 ] || fail "the large reals input did not come through"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "ok: $case_name"
