@@ -53,6 +53,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std:
   return parsed;
 }
 
+std::string OptionValue(const ParsedOptions& options, const std::string& name, const std::string& fallback) {
+  const auto it = options.values.find(name);
+  return it == options.values.end() ? fallback : it->second;
+}
+
+bool RecordLengthOption(const ParsedOptions& options, long long& length, std::string& error) {
+  length = 0;
+  const auto it = options.values.find("--record-length");
+  if (it == options.values.end() || ParseInteger(it->second, 1, 1 << 30, length)) return true;
+  error = "--record-length must be a whole number from 1 to 1073741824";
+  return false;
+}
+
 bool ParseInteger(const std::string& text, long long low, long long high, long long& value) {
   if (text.empty()) return false;
   errno = 0;

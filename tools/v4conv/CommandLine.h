@@ -22,6 +22,12 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
                            const std::set<std::string>& flagOptions);
 
+// The option's value, or fallback when it was not given.
+std::string OptionValue(const ParsedOptions& options, const std::string& name, const std::string& fallback = "");
+
+// --record-length: 0 when absent; false with error when it is not 1..2^30.
+bool RecordLengthOption(const ParsedOptions& options, long long& length, std::string& error);
+
 // Whole decimal number within [low, high]; false otherwise.
 bool ParseInteger(const std::string& text, long long low, long long high, long long& value);
 

@@ -196,17 +196,11 @@ int RunDecode(const std::vector<std::string>& arguments) {
     }
   }
   long long recordLength = 0;
-  const auto record = options.values.find("--record-length");
-  if (record != options.values.end() && !ParseInteger(record->second, 1, 1 << 30, recordLength)) {
-    return Fail("--record-length must be a whole number from 1 to 1073741824");
-  }
-  if (options.positional.size() > 1) return Fail("only one input file may be given");
+  if (!RecordLengthOption(options, recordLength, run.error)) return Fail(run.error);
   if (!LoadForward(run.set, run.error)) return Fail(run.error);
-
   Input input;
-  if (!input.Open(options.positional.empty() ? "" : options.positional[0], run.error)) return Fail(run.error);
   Output output;
-  if (!output.Open(options.values.count("-o") ? options.values.at("-o") : "", run.error)) return Fail(run.error);
+  if (!OpenStreams(options, input, output, run.error)) return Fail(run.error);
   run.output = &output;
   return recordLength > 0 ? DecodeRecords(run, input, static_cast<size_t>(recordLength)) : DecodeStream(run, input);
 }

@@ -215,17 +215,11 @@ int RunEncode(const std::vector<std::string>& arguments) {
   EncodeRun run;
   if (!ChooseLegacySet(options, run.set, run.error)) return Fail(run.error);
   long long recordLength = 0;
-  const auto record = options.values.find("--record-length");
-  if (record != options.values.end() && !ParseInteger(record->second, 1, 1 << 30, recordLength)) {
-    return Fail("--record-length must be a whole number from 1 to 1073741824");
-  }
-  if (options.positional.size() > 1) return Fail("only one input file may be given");
+  if (!RecordLengthOption(options, recordLength, run.error)) return Fail(run.error);
   if (!LoadInverse(run.set, run.error)) return Fail(run.error);
-
   Input input;
-  if (!input.Open(options.positional.empty() ? "" : options.positional[0], run.error)) return Fail(run.error);
   Output output;
-  if (!output.Open(options.values.count("-o") ? options.values.at("-o") : "", run.error)) return Fail(run.error);
+  if (!OpenStreams(options, input, output, run.error)) return Fail(run.error);
   return recordLength > 0 ? EncodeRecords(run, input, output, static_cast<size_t>(recordLength))
                           : EncodeStream(run, input, output);
 }

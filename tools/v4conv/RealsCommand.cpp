@@ -51,10 +51,7 @@ int RunReals(const std::vector<std::string>& arguments) {
     std::fputs(kRealsHelp, stdout);
     return 0;
   }
-  auto value = [&](const char* name, const char* fallback) {
-    auto it = options.values.find(name);
-    return it == options.values.end() ? std::string(fallback) : it->second;
-  };
+  auto value = [&](const char* name, const char* fallback) { return OptionValue(options, name, fallback); };
   const std::string from = value("--from", ""), to = value("--to", ""), width = value("--width", "");
   const std::string order = value("--order", "big");
   int direction;
@@ -67,16 +64,14 @@ int RunReals(const std::vector<std::string>& arguments) {
   }
   if (width != "4" && width != "8") return Fail("--width must be 4 or 8");
   if (order != "big" && order != "little") return Fail("--order must be 'big' or 'little'");
-  if (options.positional.size() > 1) return Fail("only one input file may be given");
   const int bytesPerValue = width == "4" ? 4 : 8;
   // The conversions work on host-order words; this host is little-endian.
   const bool reverse = order == "big";
 
   std::string error;
   Input input;
-  if (!input.Open(options.positional.empty() ? "" : options.positional[0], error)) return Fail(error);
   Output output;
-  if (!output.Open(value("-o", ""), error)) return Fail(error);
+  if (!OpenStreams(options, input, output, error)) return Fail(error);
   Progress progress(input.KnownSize());
 
   std::array<long long, kStatusCount> counts{};

@@ -1,6 +1,8 @@
 // Standard or file streams; atomic file output; a progress line.
 #include "Streams.h"
 
+#include "CommandLine.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +106,15 @@ void Output::Discard() {
     std::remove(temporaryPath_.c_str());
     temporaryPath_.clear();
   }
+}
+
+bool OpenStreams(const ParsedOptions& options, Input& input, Output& output, std::string& error) {
+  if (options.positional.size() > 1) {
+    error = "only one input file may be given";
+    return false;
+  }
+  return input.Open(options.positional.empty() ? "" : options.positional[0], error) &&
+         output.Open(OptionValue(options, "-o"), error);
 }
 
 Progress::Progress(int64_t totalBytes)

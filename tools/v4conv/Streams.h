@@ -45,6 +45,11 @@ class Output {
   std::string temporaryPath_;
 };
 
+struct ParsedOptions;
+
+// The one optional positional argument as input, -o as output.
+bool OpenStreams(const ParsedOptions& options, Input& input, Output& output, std::string& error);
+
 // A progress line on standard error for large inputs read on a terminal.
 class Progress {
  public:
