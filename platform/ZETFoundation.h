@@ -46,7 +46,7 @@ class ZETFOUNDATION_API ZETUnicodeString {
   int _capacity;
   mutable char* _text;  // session text, built on demand
   mutable size_t _textCapacity;
-  mutable bool _textValid;
+  mutable unsigned _textGeneration;  // session encoding _text was built in; 0: not built
 };
 
 class ZETISysSettingController;

@@ -9,7 +9,9 @@
 
 #define ZETLEGACY_API __attribute__((visibility("default")))
 
-// Documented sizes of the common-data blocks of the runtime.
+// Documented sizes of the common-data blocks of the runtime: data is 4 MiB
+// (4194304 bytes), decale 16 signed 64-bit entries (128 bytes), toler 64 KiB
+// (65536 bytes); data and toler are aligned to 8 bytes.
 enum {
   ZET_DATA_BLOCK_BYTES = 4 * 1024 * 1024,  // data: the model data
   ZET_DECALE_BLOCK_ENTRIES = 16,           // decale: 64-bit offsets

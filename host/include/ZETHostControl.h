@@ -1,4 +1,13 @@
 // Controls of the foundation stand-in for tests, tools and demonstrations.
+//
+// Like the library, the stand-in expects one thread at a time.
+//
+// Session text (ZETUnicodeString's 8-bit form) is in the ANSI code page the
+// locale service reports: 874, 932, 936, 949, 950 and 1250 to 1258 as their
+// Windows code pages through glibc iconv; no answer or any other page: ASCII.
+// Bytes that do not decode become U+FFFD (one per byte that starts them), as
+// do characters outside the BMP, which UCS-2 cannot hold; units that do not
+// encode, surrogates among them, become "?".
 #ifndef ZETHOSTCONTROL_H
 #define ZETHOSTCONTROL_H
 
@@ -10,8 +19,11 @@
 namespace zethost {
 
 // Locale service. By default the answer follows the environment (the first
-// non-empty of LC_ALL, LC_CTYPE, LANG). An override answers with the given
-// code-page text ("932", "", ...); a failing override makes the call fail.
+// non-empty of LC_ALL, LC_CTYPE, LANG), read at every call. An override
+// answers with the given code-page text ("932", "", ...); a failing override
+// makes the call fail. The session text's code page is worked out from the
+// answer at first use and again after each of these three calls, so after
+// changing the environment call ClearAnsiCodePageOverride to follow it.
 ZETFOUNDATION_API void SetAnsiCodePageAnswer(const std::string& codePageText);
 ZETFOUNDATION_API void SetAnsiCodePageFailure();
 ZETFOUNDATION_API void ClearAnsiCodePageOverride();
@@ -20,7 +32,9 @@ ZETFOUNDATION_API std::string CurrentAnsiCodePage();
 // The iconv name of the session text's code page ("WINDOWS-1252", "CP932", "ASCII", ...).
 ZETFOUNDATION_API std::string SessionTextEncoding();
 
-// Settings repositories defined in memory take precedence over files.
+// Settings repositories defined in memory take precedence over files. A
+// repository handed out by GetRepository stays valid for the life of the
+// process; the next GetRepository of its name refreshes its entries.
 ZETFOUNDATION_API void SetMemoryRepository(const std::string& name, const std::map<std::string, std::string>& entries);
 ZETFOUNDATION_API void RemoveMemoryRepository(const std::string& name);
 ZETFOUNDATION_API void ClearMemoryRepositories();
@@ -35,7 +49,9 @@ ZETFOUNDATION_API int TraceObjectsCreated();
 ZETFOUNDATION_API int TraceObjectsDestroyed();
 ZETFOUNDATION_API TraceRecord LastTrace();
 
-// Number of files open now (to check that every handle is closed).
+// Number of files open now (to check that every handle is closed). ZETFOpen
+// answers -1 for a null or empty (or NUL-holding) path, -2 for a mode other
+// than "r", -3 when the file cannot be opened or is a directory.
 ZETFOUNDATION_API int OpenFileCount();
 
 // UTF-8 text to UCS-2 units and back; invalid input becomes U+FFFD.

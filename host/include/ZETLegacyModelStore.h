@@ -33,10 +33,23 @@ ZETLEGACY_API void ResetModelStore();
 ZETLEGACY_API int AddRecord(int type);
 // Places bytes (a multiple of 8 long, padded with zeros otherwise) as the
 // record's data under key, in the data block after 4 x decale[9]; returns
-// the address in 8-byte steps from 1.
+// the address in 8-byte steps from 1, or 0 for an unknown record, a decale[9]
+// outside the block or a full block. Each placement takes a fresh area after
+// the previous ones (set decale[9] first); placing data under a key again
+// moves them to the new area. The area's size bounds what moddat may write
+// back: moddat does not relocate.
 ZETLEGACY_API int SetRecordData(int identifier, int key0, int key1, const std::vector<unsigned char>& bytes);
 // The record's data under key as they stand in the data block.
 ZETLEGACY_API std::vector<unsigned char> RecordData(int identifier, int key0, int key1);
+// Reasons moddat gives in its error argument (0: written back).
+enum ModdatError {
+  ModdatNoRecord = 1,      // no record of that identifier
+  ModdatNoData = 2,        // the record has no data under the key
+  ModdatTooLong = 3,       // length exceeds the area the data were placed in
+  ModdatBadArgument = 4,   // a null argument or a negative length
+  ModdatOutsideBlock = 5,  // decale[9] moved the area out of the data block
+};
+
 // Makes moddat fail with this error code (0: succeed).
 ZETLEGACY_API void SetModdatFailure(int error);
 
@@ -45,7 +58,8 @@ ZETLEGACY_API void SetCurrentModel(bool present, int basic = 0);
 
 ZETLEGACY_API const std::vector<DebugHookCall>& DebugHookCalls();
 ZETLEGACY_API const std::vector<ModdatCall>& ModdatCalls();
-// Names of the runtime operations called, in order ("igraplus", "dectol", ...).
+// Names of the runtime operations called, in order ("igraplus", "dectol", ...);
+// the logs grow until ClearCallLog or ResetModelStore.
 ZETLEGACY_API const std::vector<std::string>& CallsSeen();
 ZETLEGACY_API void ClearCallLog();
 // Makes crccop fail (return 1) from now on, or succeed again.

@@ -1,0 +1,294 @@
+// Conversions of one code page through glibc iconv, and the tables read out
+// of it for stateless pages (see ZETIconvCodec.h).
+#include "ZETIconvCodec.h"
+
+#include <errno.h>
+#include <string.h>
+
+namespace zethost {
+namespace detail {
+namespace {
+
+constexpr unsigned short kReplacementUnit = 0xFFFD;
+constexpr char kReplacementByte = '?';
+const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+const size_t kIconvFailed = static_cast<size_t>(-1);
+
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr const char* kUcs2 = "UCS-2LE";
+#else
+constexpr const char* kUcs2 = "UCS-2BE";
+#endif
+
+// Table entries; 0 is "not probed yet".
+constexpr uint32_t kProbed = 0x80000000u;
+constexpr uint32_t kInvalidPair = 0x40000000u;  // pair entry: the lead byte does not decode with this trail
+constexpr uint32_t kNoCode = 0x40000000u;       // unit entry: no code in the page
+constexpr int kLengthShift = 16;                // unit entry: code length (1, 2) above the code
+
+void ResetShiftState(iconv_t descriptor) { iconv(descriptor, nullptr, nullptr, nullptr, nullptr); }
+
+// One conversion of a whole input from a reset state; false unless all of it
+// converted.
+bool ConvertWhole(iconv_t descriptor, const void* input, size_t inputBytes, void* output, size_t outputBytes,
+                  size_t& written) {
+  ResetShiftState(descriptor);
+  char* in = const_cast<char*>(static_cast<const char*>(input));
+  char* out = static_cast<char*>(output);
+  size_t inLeft = inputBytes, outLeft = outputBytes;
+  errno = 0;  // callers tell an incomplete input (EINVAL) from the rest
+  bool whole = iconv(descriptor, &in, &inLeft, &out, &outLeft) != kIconvFailed && inLeft == 0;
+  written = outputBytes - outLeft;
+  return whole;
+}
+
+bool AllAscii(const unsigned char* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (bytes[i] >= 0x80) return false;
+  return true;
+}
+
+bool AllAscii(const unsigned short* units, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (units[i] >= 0x80) return false;
+  return true;
+}
+
+void Reserve(char*& buffer, size_t& capacity, size_t needed) {
+  if (capacity >= needed) return;
+  delete[] buffer;
+  buffer = new char[needed];
+  capacity = needed;
+}
+
+void Grow(char*& buffer, size_t& capacity, size_t written) {
+  size_t larger = capacity * 2 + 16;
+  char* grown = new char[larger];
+  memcpy(grown, buffer, written);
+  delete[] buffer;
+  buffer = grown;
+  capacity = larger;
+}
+
+}  // namespace
+
+IconvCodec* IconvCodec::Ascii() {
+  static IconvCodec* ascii = [] {
+    IconvCodec* codec = new IconvCodec;
+    codec->_name = "ASCII";
+    codec->_asciiIdentity = true;
+    return codec;
+  }();
+  return ascii;
+}
+
+IconvCodec* IconvCodec::Open(const char* name, bool stateful) {
+  iconv_t toUcs2 = iconv_open(kUcs2, name);
+  if (toUcs2 == kNoDescriptor) return nullptr;
+  iconv_t fromUcs2 = iconv_open(name, kUcs2);
+  if (fromUcs2 == kNoDescriptor) {
+    iconv_close(toUcs2);
+    return nullptr;
+  }
+  IconvCodec* codec = new IconvCodec;
+  codec->_name = name;
+  codec->_toUcs2 = toUcs2;
+  codec->_fromUcs2 = fromUcs2;
+
+  unsigned char ascii[128];
+  unsigned short units[128];
+  for (int i = 0; i < 128; ++i) ascii[i] = static_cast<unsigned char>(i);
+  size_t written = 0;
+  codec->_asciiIdentity = ConvertWhole(toUcs2, ascii, sizeof ascii, units, sizeof units, written) &&
+                          written == sizeof units;
+  for (int i = 0; codec->_asciiIdentity && i < 128; ++i) codec->_asciiIdentity = units[i] == i;
+
+  if (!stateful) {
+    bool anyLead = false;
+    for (int byte = 0; byte < 256; ++byte) {
+      unsigned char in = static_cast<unsigned char>(byte);
+      unsigned short unit = 0;
+      if (ConvertWhole(toUcs2, &in, 1, &unit, sizeof unit, written) && written == sizeof unit) {
+        codec->_singleUnit[byte] = unit;
+      } else if (errno == EINVAL) {  // incomplete: the byte begins a pair
+        codec->_leadByte[byte] = true;
+        anyLead = true;
+      } else {
+        codec->_singleUnit[byte] = kReplacementUnit;
+      }
+    }
+    if (anyLead) codec->_pairUnit.assign(0x10000, 0);
+    codec->_unitCode.assign(0x10000, 0);
+    codec->_tabled = true;
+  }
+  return codec;
+}
+
+uint32_t IconvCodec::ProbePair(unsigned char lead, unsigned char trail) {
+  unsigned char in[2] = {lead, trail};
+  unsigned short unit = 0;
+  size_t written = 0;
+  if (ConvertWhole(_toUcs2, in, 2, &unit, sizeof unit, written) && written == sizeof unit) return kProbed | unit;
+  return kProbed | kInvalidPair;
+}
+
+uint32_t IconvCodec::ProbeUnit(unsigned short unit) {
+  unsigned char out[4] = {};
+  size_t written = 0;
+  // Pages converted by table have at most two bytes per character.
+  if (!ConvertWhole(_fromUcs2, &unit, sizeof unit, out, sizeof out, written) || written == 0 || written > 2)
+    return kProbed | kNoCode;
+  uint32_t code = written == 1 ? out[0] : (uint32_t{out[0]} << 8) | out[1];
+  return kProbed | (static_cast<uint32_t>(written) << kLengthShift) | code;
+}
+
+size_t IconvCodec::Decode(const unsigned char* bytes, size_t length, unsigned short* units) {
+  if (_asciiIdentity && AllAscii(bytes, length)) {
+    for (size_t i = 0; i < length; ++i) units[i] = bytes[i];
+    return length;
+  }
+  if (_toUcs2 == kNoDescriptor) {  // ASCII: every other byte is undecodable
+    for (size_t i = 0; i < length; ++i) units[i] = bytes[i] < 0x80 ? bytes[i] : kReplacementUnit;
+    return length;
+  }
+  return _tabled ? DecodeByTable(bytes, length, units) : DecodeByIconv(bytes, length, units);
+}
+
+size_t IconvCodec::Encode(const unsigned short* units, size_t count, char*& buffer, size_t& capacity) {
+  if (_asciiIdentity && AllAscii(units, count)) {
+    Reserve(buffer, capacity, count + 1);
+    for (size_t i = 0; i < count; ++i) buffer[i] = static_cast<char>(units[i]);
+    buffer[count] = '\0';
+    return count;
+  }
+  if (_fromUcs2 == kNoDescriptor) {  // ASCII
+    Reserve(buffer, capacity, count + 1);
+    for (size_t i = 0; i < count; ++i) buffer[i] = units[i] < 0x80 ? static_cast<char>(units[i]) : kReplacementByte;
+    buffer[count] = '\0';
+    return count;
+  }
+  if (_tabled) {
+    Reserve(buffer, capacity, count * 2 + 1);
+    size_t written = EncodeByTable(units, count, buffer);
+    buffer[written] = '\0';
+    return written;
+  }
+  return EncodeByIconv(units, count, buffer, capacity);
+}
+
+size_t IconvCodec::DecodeByTable(const unsigned char* bytes, size_t length, unsigned short* units) {
+  // Locals, since the output may alias the tables as far as the compiler knows.
+  const unsigned short* single = _singleUnit;
+  if (_pairUnit.empty()) {
+    for (size_t i = 0; i < length; ++i) units[i] = single[bytes[i]];
+    return length;
+  }
+  const bool* lead = _leadByte;
+  uint32_t* pairs = _pairUnit.data();
+  size_t count = 0;
+  for (size_t i = 0; i < length;) {
+    unsigned char byte = bytes[i];
+    if (!lead[byte]) {
+      units[count++] = single[byte];
+      ++i;
+      continue;
+    }
+    uint32_t entry = kProbed | kInvalidPair;  // a lead byte at the end is cut short
+    if (i + 1 < length) {
+      uint32_t& slot = pairs[(static_cast<size_t>(byte) << 8) | bytes[i + 1]];
+      if (slot == 0) slot = ProbePair(byte, bytes[i + 1]);
+      entry = slot;
+    }
+    if (entry & kInvalidPair) {
+      units[count++] = kReplacementUnit;  // for the lead byte; the next byte starts afresh
+      ++i;
+    } else {
+      units[count++] = static_cast<unsigned short>(entry);
+      i += 2;
+    }
+  }
+  return count;
+}
+
+size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char* buffer) {
+  uint32_t* codes = _unitCode.data();
+  size_t written = 0;
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t& slot = codes[units[i]];
+    if (slot == 0) slot = ProbeUnit(units[i]);
+    uint32_t entry = slot;
+    if (entry & kNoCode) {
+      buffer[written++] = kReplacementByte;
+    } else if (((entry >> kLengthShift) & 3) == 1) {
+      buffer[written++] = static_cast<char>(entry & 0xFF);
+    } else {
+      buffer[written++] = static_cast<char>((entry >> 8) & 0xFF);
+      buffer[written++] = static_cast<char>(entry & 0xFF);
+    }
+  }
+  return written;
+}
+
+size_t IconvCodec::DecodeByIconv(const unsigned char* bytes, size_t length, unsigned short* units) {
+  ResetShiftState(_toUcs2);
+  char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
+  size_t inLeft = length;
+  char* outStart = reinterpret_cast<char*>(units);
+  char* out = outStart;
+  // Every byte gives at most one unit, so length units always suffice.
+  size_t outLeft = length * sizeof(unsigned short);
+  while (inLeft > 0) {
+    if (iconv(_toUcs2, &in, &inLeft, &out, &outLeft) != kIconvFailed) break;
+    if (errno != EILSEQ && errno != EINVAL) break;
+    // A byte that does not decode, an incomplete sequence at the end, or a
+    // character UCS-2 cannot hold: first whatever the converter still holds
+    // back, then one replacement for the byte that starts it.
+    iconv(_toUcs2, nullptr, nullptr, &out, &outLeft);
+    if (outLeft < sizeof(unsigned short)) break;
+    memcpy(out, &kReplacementUnit, sizeof kReplacementUnit);
+    out += sizeof(unsigned short);
+    outLeft -= sizeof(unsigned short);
+    ++in;
+    --inLeft;
+  }
+  iconv(_toUcs2, nullptr, nullptr, &out, &outLeft);
+  return static_cast<size_t>(out - outStart) / sizeof(unsigned short);
+}
+
+size_t IconvCodec::EncodeByIconv(const unsigned short* units, size_t count, char*& buffer, size_t& capacity) {
+  Reserve(buffer, capacity, count * 2 + 1);
+  ResetShiftState(_fromUcs2);
+  char* in = const_cast<char*>(reinterpret_cast<const char*>(units));
+  size_t inLeft = count * sizeof(unsigned short);
+  size_t written = 0;
+  bool flushing = false;
+  for (;;) {
+    char* out = buffer + written;
+    size_t outLeft = capacity - 1 - written;  // keeps room for the terminator
+    size_t result = flushing ? iconv(_fromUcs2, nullptr, nullptr, &out, &outLeft)
+                             : iconv(_fromUcs2, &in, &inLeft, &out, &outLeft);
+    int error = errno;
+    written = static_cast<size_t>(out - buffer);
+    if (result != kIconvFailed) {
+      if (flushing) break;
+      flushing = true;  // all input taken: write out what the converter holds back
+      continue;
+    }
+    if (error == E2BIG) {
+      Grow(buffer, capacity, written);
+    } else if (error == EILSEQ || error == EINVAL) {
+      // A unit that does not encode (or a lone surrogate): "?" in its place.
+      if (capacity - 1 - written == 0) Grow(buffer, capacity, written);
+      buffer[written++] = kReplacementByte;
+      in += sizeof(unsigned short);
+      inLeft -= sizeof(unsigned short);
+    } else {
+      break;
+    }
+  }
+  buffer[written] = '\0';
+  return written;
+}
+
+}  // namespace detail
+}  // namespace zethost

@@ -1,1 +1,0 @@
-int zet_stub_r;

@@ -1,0 +1,254 @@
+// ZETUnicodeString: UCS-2 content whose 8-bit form is session text in the
+// ANSI code page the locale service reports, converted with iconv.
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "ZETFoundation.h"
+#include "ZETHostControl.h"
+
+namespace {
+
+using Units = std::vector<unsigned short>;
+
+Units UnitsOf(const ZETUnicodeString& text) {
+  const unsigned short* units = text.ConvertToUCChar();
+  return Units(units, units + text.GetLengthInChar());
+}
+
+Units Decode(const std::string& sessionText) {
+  return UnitsOf(ZETUnicodeString(sessionText.data(), sessionText.size()));
+}
+
+std::string Encode(const Units& units) {
+  ZETUnicodeString text;
+  EXPECT_EQ(text.BuildFromUCChar(units.data(), static_cast<int>(units.size())), 1);
+  return text.ConvertToChar();
+}
+
+class SessionText : public ::testing::Test {
+ protected:
+  void TearDown() override { zethost::ClearAnsiCodePageOverride(); }
+};
+
+struct CodePageCase {
+  const char* codePage;  // the locale service's answer
+  const char* encoding;
+  std::string text;  // session text ...
+  Units units;       // ... and its UCS-2 form, both ways
+};
+
+TEST_F(SessionText, ConvertsBothWaysInTheReportedCodePage) {
+  const CodePageCase cases[] = {
+      {"1252", "WINDOWS-1252", "caf\xE9 \x80", {0x63, 0x61, 0x66, 0xE9, 0x20, 0x20AC}},
+      {"932", "CP932", "\x82\xA0\xB1\\~A", {0x3042, 0xFF71, 0x5C, 0x7E, 0x41}},
+      {"936", "CP936", "\xC4\xE3 a", {0x4F60, 0x20, 0x61}},
+      {"949", "CP949", "\xB0\xA1", {0xAC00}},
+      {"950", "CP950", "\xA4\x40", {0x4E00}},
+      {"1251", "WINDOWS-1251", "\xC6", {0x0416}},
+      {"874", "WINDOWS-874", "\xA1", {0x0E01}},
+      {"1258", "WINDOWS-1258", "a\xCC", {0x00E0}},  // base and combining mark compose
+  };
+  for (const CodePageCase& c : cases) {
+    zethost::SetAnsiCodePageAnswer(c.codePage);
+    EXPECT_EQ(zethost::SessionTextEncoding(), c.encoding);
+    EXPECT_EQ(Decode(c.text), c.units) << c.codePage;
+    if (std::string(c.codePage) != "1258") {  // 1258 writes U+00E0 as its own code
+      EXPECT_EQ(Encode(c.units), c.text) << c.codePage;
+    }
+  }
+}
+
+TEST_F(SessionText, UndecodableBytesBecomeReplacementCharacters) {
+  const CodePageCase cases[] = {
+      {"1252", "WINDOWS-1252", "a\x81z", {0x61, 0xFFFD, 0x7A}},
+      {"932", "CP932", "\x80\x82\xA0", {0xFFFD, 0x3042}},
+      {"932", "CP932", "a\x82 b", {0x61, 0xFFFD, 0x20, 0x62}},  // lead byte, then no trail
+      {"932", "CP932", "ab\x82", {0x61, 0x62, 0xFFFD}},        // cut after a lead byte
+      {"949", "CP949", "\xB0", {0xFFFD}},
+      {"949", "CP949", "a\xA2\xE8z", {0x61, 0xFFFD, 0xFFFD, 0x7A}},  // no pair; the z survives
+      {"1258", "WINDOWS-1258", "a\x81", {0x61, 0xFFFD}},  // a pending base is kept
+  };
+  for (const CodePageCase& c : cases) {
+    zethost::SetAnsiCodePageAnswer(c.codePage);
+    EXPECT_EQ(Decode(c.text), c.units) << c.codePage << " " << c.text;
+  }
+}
+
+TEST_F(SessionText, UnencodableCharactersBecomeQuestionMarks) {
+  const CodePageCase cases[] = {
+      {"1252", "WINDOWS-1252", "a?b", {0x61, 0x3042, 0x62}},
+      {"932", "CP932", "?\x82\xA0", {0x00E9, 0x3042}},
+      {"936", "CP936", "?", {0xAC00}},
+      {"949", "CP949", "x?", {0x78, 0x0E01}},
+      {"1252", "WINDOWS-1252", "??", {0xD83D, 0xDE00}},  // surrogates are no UCS-2 characters
+  };
+  for (const CodePageCase& c : cases) {
+    zethost::SetAnsiCodePageAnswer(c.codePage);
+    EXPECT_EQ(Encode(c.units), c.text) << c.codePage;
+  }
+}
+
+TEST_F(SessionText, WithoutAnAnswerSessionTextIsAscii) {
+  for (const char* answer : {"", "437", "UTF-8"}) {
+    zethost::SetAnsiCodePageAnswer(answer);
+    EXPECT_EQ(zethost::SessionTextEncoding(), "ASCII") << answer;
+  }
+  zethost::SetAnsiCodePageFailure();
+  EXPECT_EQ(zethost::SessionTextEncoding(), "ASCII");
+  EXPECT_EQ(Decode("A\xE9\x7F"), (Units{0x41, 0xFFFD, 0x7F}));
+  EXPECT_EQ(Encode({0x41, 0xE9, 0x7F}), "A?\x7F");
+}
+
+TEST_F(SessionText, TextFollowsAChangeOfTheLocaleServiceAnswer) {
+  zethost::SetAnsiCodePageAnswer("1252");
+  ZETUnicodeString text("\xE9");
+  EXPECT_STREQ(text.ConvertToChar(), "\xE9");
+  zethost::SetAnsiCodePageAnswer("932");
+  EXPECT_STREQ(text.ConvertToChar(), "?") << "U+00E9 has no CP932 code";
+  EXPECT_EQ(UnitsOf(text), Units{0xE9}) << "the content stays";
+  zethost::SetAnsiCodePageAnswer("1252");
+  EXPECT_STREQ(text.ConvertToChar(), "\xE9");
+}
+
+TEST_F(SessionText, ContentOperations) {
+  zethost::SetAnsiCodePageAnswer("1252");
+  ZETUnicodeString empty;
+  EXPECT_EQ(empty.GetLengthInChar(), 0);
+  EXPECT_STREQ(empty.ConvertToChar(), "");
+  EXPECT_EQ(empty.ConvertToUCChar()[0], 0);
+
+  ZETUnicodeString text("abc");
+  ZETUnicodeString copy(text);
+  text = "";
+  EXPECT_EQ(text.GetLengthInChar(), 0);
+  EXPECT_STREQ(text.ConvertToChar(), "");
+  EXPECT_STREQ(copy.ConvertToChar(), "abc");
+  text = copy;
+  text = text;
+  EXPECT_STREQ(text.ConvertToChar(), "abc");
+
+  // The length form keeps bytes past a NUL; the units end with a 0 besides.
+  ZETUnicodeString withNul("a\0b", 3);
+  EXPECT_EQ(UnitsOf(withNul), (Units{0x61, 0, 0x62}));
+  EXPECT_EQ(withNul.ConvertToUCChar()[3], 0);
+
+  const unsigned short units[] = {0x41, 0x42};
+  EXPECT_EQ(text.BuildFromUCChar(units, -1), 0);
+  EXPECT_EQ(text.BuildFromUCChar(nullptr, 2), 0);
+  EXPECT_STREQ(text.ConvertToChar(), "abc") << "a failed build keeps the content";
+  EXPECT_EQ(text.BuildFromUCChar(units, 0), 1);
+  EXPECT_EQ(text.GetLengthInChar(), 0);
+  // Building from its own units, as a caller may do to cut a string.
+  text = "hello";
+  EXPECT_EQ(text.BuildFromUCChar(text.ConvertToUCChar(), 4), 1);
+  EXPECT_STREQ(text.ConvertToChar(), "hell");
+
+  ZETUnicodeString fromNull(static_cast<const char*>(nullptr));
+  EXPECT_EQ(fromNull.GetLengthInChar(), 0);
+}
+
+TEST_F(SessionText, LongTextsGrowTheirBuffers) {
+  zethost::SetAnsiCodePageAnswer("932");
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "\x82\xA0" "a";
+  ZETUnicodeString string(text.data(), text.size());
+  EXPECT_EQ(string.GetLengthInChar(), 2000);
+  EXPECT_EQ(std::string(string.ConvertToChar()), text);
+}
+
+// Straight iconv, one character at a time (one byte, or two when the first
+// alone is incomplete), with the documented replacements: U+FFFD for each
+// byte that starts nothing decodable, "?" for each unit without a code.
+// (Character by character, since some glibc converters report a bad pair
+// past its second byte, which would hide a good byte after it.)
+bool ReferenceCharacter(iconv_t descriptor, const char* bytes, size_t size, unsigned short& unit, int& error) {
+  iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+  char* in = const_cast<char*>(bytes);
+  size_t inLeft = size;
+  char* out = reinterpret_cast<char*>(&unit);
+  size_t outLeft = 2;
+  bool converted = iconv(descriptor, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
+  error = errno;
+  return converted && inLeft == 0 && outLeft == 0;
+}
+
+Units ReferenceDecode(iconv_t descriptor, const std::string& text) {
+  Units units;
+  for (size_t i = 0; i < text.size();) {
+    unsigned short unit = 0;
+    int error = 0;
+    if (ReferenceCharacter(descriptor, &text[i], 1, unit, error)) {
+      units.push_back(unit);
+      ++i;
+    } else if (error == EINVAL && i + 1 < text.size() && ReferenceCharacter(descriptor, &text[i], 2, unit, error)) {
+      units.push_back(unit);
+      i += 2;
+    } else {
+      units.push_back(0xFFFD);
+      ++i;
+    }
+  }
+  return units;
+}
+
+std::string ReferenceEncode(iconv_t descriptor, unsigned short unit) {
+  iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+  char bytes[8];
+  char* in = reinterpret_cast<char*>(&unit);
+  size_t inLeft = 2;
+  char* out = bytes;
+  size_t outLeft = sizeof bytes;
+  if (iconv(descriptor, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) return "?";
+  return std::string(bytes, out).c_str();  // as far as a C string shows it
+}
+
+TEST_F(SessionText, AgreesWithIconvOnEveryByteSequenceAndUnit) {
+  for (const char* codePage : {"932", "936", "949", "950", "1252", "1250"}) {
+    zethost::SetAnsiCodePageAnswer(codePage);
+    std::string name = zethost::SessionTextEncoding();
+    iconv_t decoder = iconv_open("UCS-2LE", name.c_str());
+    iconv_t encoder = iconv_open(name.c_str(), "UCS-2LE");
+    ASSERT_NE(decoder, reinterpret_cast<iconv_t>(-1)) << name;
+    ASSERT_NE(encoder, reinterpret_cast<iconv_t>(-1)) << name;
+    int mismatches = 0;
+    for (int code = 0; code < 0x10000 && mismatches < 5; ++code) {
+      // Each pair in the middle of ASCII context, and each unit on its own.
+      std::string text = {'a', static_cast<char>(code >> 8), static_cast<char>(code & 0xFF), 'z'};
+      Units expected = ReferenceDecode(decoder, text);
+      if (Decode(text) != expected) {
+        ++mismatches;
+        ADD_FAILURE() << name << " decodes bytes " << std::hex << code << " differently";
+      }
+      if (Encode({static_cast<unsigned short>(code)}) != ReferenceEncode(encoder, static_cast<unsigned short>(code))) {
+        ++mismatches;
+        ADD_FAILURE() << name << " encodes U+" << std::hex << code << " differently";
+      }
+    }
+    iconv_close(decoder);
+    iconv_close(encoder);
+  }
+}
+
+TEST(Utf8Helpers, MapInvalidAndOutOfPlaneInputToReplacement) {
+  struct Case {
+    std::string utf8;
+    std::u16string units;
+  } cases[] = {
+      {"a\xC3\xA9\xE3\x81\x82", u"a\u00E9\u3042"},
+      {"\xF0\x9F\x98\x80", u"\uFFFD"},         // outside the BMP: one replacement
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},           // overlong
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+      {"\xE3\x81", u"\uFFFD\uFFFD"},           // cut short
+      {"\xFF", u"\uFFFD"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zethost::Utf8ToUcs2(c.utf8), c.units) << c.utf8;
+  EXPECT_EQ(zethost::Ucs2ToUtf8(u"a\u00E9\u3042"), "a\xC3\xA9\xE3\x81\x82");
+  EXPECT_EQ(zethost::Ucs2ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+}  // namespace
