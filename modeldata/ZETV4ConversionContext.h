@@ -59,6 +59,11 @@ struct ZETV4ModelDataStorage {
   struct {
     int dectolWord, count;
   } tolerance;  // cvttoler
+  struct {
+    int sessionSet, sessionType;         // trcinit, trcv5v4init
+    int keptByteOrder, set, realFormat;  // cvtinit
+    int nationalCodePage;                // trcpv
+  } contextSetup;
 };
 extern ZETV4ModelDataStorage ZETV4ModelData;
 // The context as it stands when the library is loaded.

@@ -9,4 +9,4 @@ const ZETV4ConversionContext ZETV4ContextAtLoad = {
     0, 0, 0,     // dbcsSessionFlag1, spareWord, dbcsSessionFlag2
     -1, 0, 0};   // presetByte1 true, presetByte2 false, v4ToV5 false
 
-ZETV4ModelDataStorage ZETV4ModelData = {ZETV4ContextAtLoad, 0, {}, {}, {}, {}, {}, {}};
+ZETV4ModelDataStorage ZETV4ModelData = {ZETV4ContextAtLoad, 0, {}, {}, {}, {}, {}, {}, {}};

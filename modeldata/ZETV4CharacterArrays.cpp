@@ -1,0 +1,84 @@
+// Character arrays of a legacy model converted in place under the conversion
+// context, and the byte and unused-area entries, which only announce their
+// data to the conversion debug hook.
+#include <stddef.h>
+
+#include "ZETLegacyRuntime.h"
+#include "ZETV4DataAdminEntries.h"
+#include "modeldata/ZETV4ConversionContext.h"
+
+namespace {
+
+enum { kConvertCharacters = 1 };
+enum { kEbcdicBase = 1 };
+
+const char kCharacterTag = 'C';
+const char kByteTag = 'L';
+const char kUnusedTag = '*';
+
+void AnnounceCharacters(const char* array, const int* length, int& status) {
+  cvtdbg_set(array, length, &kCharacterTag, &status, static_cast<size_t>(1), static_cast<size_t>(1));
+}
+
+// The array as its own input and output, with the kept length as capacity.
+int ConvertInPlace(char* array, const int* length, const int* keptLength, int& status) {
+  return trctrc(array, length, array, keptLength, &status, static_cast<size_t>(1), static_cast<size_t>(1)) != 0 ? 1 : 0;
+}
+
+// cvtcoc and cvtcos: only text read from an EBCDIC set into a set of another
+// base coding is converted, whatever the mode says.
+int ConvertFromEbcdic(char* array, const int* length, int& keptLength, int& status) {
+  keptLength = *length;
+  if (*length < 1) return 1;
+  AnnounceCharacters(array, length, status);
+  // Copies: the context is packed, its fields are not passed by address.
+  const int sourceSet = ZETV4ModelData.context.sourceSet;
+  const int targetSet = ZETV4ModelData.context.targetSet;
+  int sourceBase = 0;
+  int targetBase = 0;
+  if (trcbas(&sourceSet, &sourceBase, &status) != 0) return 1;
+  if (trcbas(&targetSet, &targetBase, &status) != 0) return 1;
+  if (sourceBase != kEbcdicBase || targetBase == kEbcdicBase) return 0;
+  return ConvertInPlace(array, length, &keptLength, status);
+}
+
+}  // namespace
+
+extern "C" int cvtcrc(char* array, const int* length, size_t) {
+  int& status = ZETV4ModelData.fieldStatus.cvtcrc;
+  int& keptLength = ZETV4ModelData.fieldLength.cvtcrc;
+  keptLength = *length;
+  status = 0;
+  if (*length < 1) return 1;
+  if (ZETV4ModelData.context.conversionMode != kConvertCharacters) return 0;
+  AnnounceCharacters(array, length, status);
+  return ConvertInPlace(array, length, &keptLength, status);
+}
+
+extern "C" int crcabe(const int*, char* array, const int* length, size_t) {
+  int& status = ZETV4ModelData.fieldStatus.crcabe;
+  int& keptLength = ZETV4ModelData.fieldLength.crcabe;
+  keptLength = *length;
+  status = 0;
+  if (*length < 1) return 1;
+  if (ZETV4ModelData.context.conversionMode != kConvertCharacters) return 0;
+  return ConvertInPlace(array, length, &keptLength, status);
+}
+
+extern "C" int cvtcoc(char* array, const int* length, size_t) {
+  return ConvertFromEbcdic(array, length, ZETV4ModelData.fieldLength.cvtcoc, ZETV4ModelData.fieldStatus.cvtcoc);
+}
+
+extern "C" int cvtcos(char* array, const int* length, size_t) {
+  return ConvertFromEbcdic(array, length, ZETV4ModelData.fieldLength.cvtcos, ZETV4ModelData.fieldStatus.cvtcos);
+}
+
+extern "C" int cvtbyte(void* bytes, const int* count) {
+  cvtdbg_set(bytes, count, &kByteTag, &ZETV4ModelData.fieldStatus.cvtbyte, static_cast<size_t>(1));
+  return 0;
+}
+
+extern "C" int cvtunused(void* area, const int* count) {
+  cvtdbg_set(area, count, &kUnusedTag, &ZETV4ModelData.fieldStatus.cvtunused, static_cast<size_t>(1));
+  return 0;
+}

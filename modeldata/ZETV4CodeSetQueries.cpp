@@ -1,0 +1,98 @@
+// Questions the model-data routines ask about a V4 character set, answered
+// from the code-set attribute block: availability, base coding, single-byte
+// set, the national set of a code-page-dependent set, and the set number kept
+// in bits 1..15 of a model's set mark word.
+#include <stdint.h>
+
+#include "ZETV4DataAdminEntries.h"
+#include "catalogue/ZETV4CSAttributeBlock.h"
+#include "modeldata/ZETV4ConversionContext.h"
+
+namespace {
+
+enum { kUnavailableSet = 745 };
+enum { kSingleByte = 1 };
+
+constexpr uint32_t kMarkFieldMask = 0xFFFFu;     // the low half holds the set field
+constexpr uint32_t kMarkKeptBits = 0xFFFF0001u;  // bit 0 and bits 16..31 belong to others
+constexpr uint32_t kSetFieldMask = 0x7FFFu;
+
+// trcpv's national sets of the generic PV sets 1 and 2, by national code page
+// 1..9. It differs from the interoperability pair table for code pages 6, 7
+// and 8; stored models depend on this one.
+struct NationalSets {
+  int asciiSet, ebcdicSet;
+};
+constexpr NationalSets kNationalSetsByCodePage[] = {
+    {11, 26},  // 1 FR
+    {5, 20},   // 2 US
+    {8, 23},   // 3 DT
+    {9, 24},   // 4 IT
+    {10, 25},  // 5 JP
+    {7, 22},   // 6 SW
+    {6, 21},   // 7 UK
+    {5, 20},   // 8 US
+    {5, 20},   // 9 US
+};
+constexpr int kNationalCodePages = sizeof(kNationalSetsByCodePage) / sizeof(kNationalSetsByCodePage[0]);
+
+int AttributeIndex(int set) { return set - 1; }
+
+}  // namespace
+
+extern "C" int trcver(const int* set, int* error) {
+  if (!ZETV4CSIsAvailableForModelData(*set)) {
+    *error = kUnavailableSet;
+    return 1;
+  }
+  *error = 0;
+  return 0;
+}
+
+extern "C" int trcrmk(const int* markWord, int* set, int* error) {
+  *error = 0;
+  *set = static_cast<int>((static_cast<uint32_t>(*markWord) & kMarkFieldMask) >> 1);
+  return trcver(set, error);
+}
+
+extern "C" int trcwmk(const int* set, int* markWord, int* error) {
+  *error = 0;
+  if (trcver(set, error) != 0) return 1;
+  const uint32_t kept = static_cast<uint32_t>(*markWord) & kMarkKeptBits;
+  const uint32_t field = (static_cast<uint32_t>(*set) & kSetFieldMask) << 1;
+  *markWord = static_cast<int>(kept | field);
+  return 0;
+}
+
+extern "C" int trcbas(const int* set, int* baseCoding, int* error) {
+  *error = 0;
+  if (trcver(set, error) != 0) return 1;
+  *baseCoding = ZETV4CSCodeSetAttributes.baseCoding[AttributeIndex(*set)];
+  return 0;
+}
+
+extern "C" int trcsbc(const int* set, int* singleByteSet, int* error) {
+  *error = 0;
+  *singleByteSet = 0;
+  if (trcver(set, error) != 0) return 1;
+  const int index = AttributeIndex(*set);
+  *singleByteSet =
+      ZETV4CSCodeSetAttributes.type[index] == kSingleByte ? *set : ZETV4CSCodeSetAttributes.singleBytePartner[index];
+  return 0;
+}
+
+// A number outside the block's 1..512 is no code-page-dependent set: it is
+// given back unchanged, like any set that does not depend on the code page.
+extern "C" void trcpv(const int* set, int* nationalSet) {
+  const int requested = *set;
+  *nationalSet = requested;
+  if (requested < 1 || requested > ZETV4CS_ATTRIBUTE_SETS) return;
+  if (!ZETV4IsTrue(ZETV4CSCodeSetAttributes.codePageDependent[AttributeIndex(requested)])) return;
+
+  int& codePage = ZETV4ModelData.contextSetup.nationalCodePage;
+  getpvdefaultcp(&codePage);
+  if (codePage < 1 || codePage > kNationalCodePages) return;
+  const NationalSets& sets = kNationalSetsByCodePage[codePage - 1];
+  if (requested == 1) *nationalSet = sets.asciiSet;
+  if (requested == 2) *nationalSet = sets.ebcdicSet;
+}

@@ -1,0 +1,189 @@
+// Setting up the conversion context of a legacy model: trcinit for reading
+// legacy data into the current generation, trcv5v4init for writing them back,
+// their caller-facing entries cvtinit and cvtv5v4, and trcitm, which works out
+// a model's source set and real format from its set mark word.
+#include "ZETLocaleService.h"
+#include "ZETV4CSTableDefinition.h"
+#include "ZETV4DataAdminEntries.h"
+#include "catalogue/ZETV4CSAttributeBlock.h"
+#include "modeldata/ZETV4ConversionContext.h"
+
+namespace {
+
+enum { kHeadWord = 100 };
+enum { kNothingToConvert = 0, kConvertCharacters = 1, kCopyCharacters = 2 };
+enum { kIbmFormat = 1, kIeeeFormat = 2 };
+enum { kBigEndian = 1, kLittleEndian = 2 };
+enum { kEbcdicPlatform = 1, kAsciiPlatform = 2 };
+enum { kGenericAsciiPV = 1, kGenericEbcdicPV = 2, kIso646Set = 59 };
+enum { kEbcdicBase = 1 };
+enum { kDoubleByteSession = 2 };
+enum { kBadPlatformKind = 747, kUnavailableSet = 745 };
+
+constexpr int8_t kTrueByte = -1;
+constexpr int8_t kFalseByte = 0;
+
+// Sets whose text an ISO 646 session may copy unchanged: ISO 646 is a subset
+// of each of them.
+constexpr int kIso646SupersetSets[] = {60, 61, 65, 33, 80, 81, 82};
+// Double-byte session sets for which writing to another set raises the DBCS
+// session flags.
+constexpr int kDoubleByteSessionSets[] = {33, 82, 81, 80};
+
+template <size_t N>
+bool IsOneOf(int set, const int (&sets)[N]) {
+  for (int member : sets)
+    if (member == set) return true;
+  return false;
+}
+
+// A session of set 59 is either truly ISO 646 (the locale service gave no
+// code page, so session text is plain ASCII) or the fallback for an ANSI code
+// page the locale table lacks (1250, 1251, ...), whose text is not ISO 646.
+// Only the first may be copied unchanged into a legacy set; the session keeps
+// no record of which case it met, so the locale service is asked again.
+bool SessionTextIsIso646() {
+  char16_t answer[6] = {};
+  return GetLocaleInfoW(GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE, answer, 6) <= 0;
+}
+
+bool FormatsAgree(const ZETV4ConversionContext& context) {
+  return context.sourceRealFormat == context.targetRealFormat && context.sourceByteOrder == context.targetByteOrder;
+}
+
+}  // namespace
+
+extern "C" int trcinit(const int* sourceSet, const int* sourceRealFormat, const int* sourceByteOrder, int* mode,
+                       int* error) {
+  ZETV4ConversionContext& context = ZETV4ModelData.context;
+  int& sessionSet = ZETV4ModelData.contextSetup.sessionSet;
+
+  context.sourceSet = *sourceSet;
+  context.sourceRealFormat = *sourceRealFormat;
+  context.sourceByteOrder = *sourceByteOrder;
+
+  context.v4ToV5 = kTrueByte;
+  context.headWord = kHeadWord;
+  context.targetSet = ZETV4_SET_UCS2;
+  context.presetByte1 = kTrueByte;
+  context.presetByte2 = kFalseByte;
+  context.conversionMode = kConvertCharacters;
+  context.presetFlag1 = ZETV4_TRUE;
+  context.presetFlag2 = ZETV4_TRUE;
+  context.targetRealFormat = kIeeeFormat;
+  context.targetByteOrder = kLittleEndian;
+  *error = 0;
+
+  initsess();
+  getsessnum(&sessionSet);
+
+  // Session text, current-generation text and ISO 646 text need no conversion
+  // to become session text.
+  if (context.sourceSet == sessionSet || context.sourceSet == ZETV4_SET_UCS2 || context.sourceSet == kIso646Set) {
+    context.conversionMode = kCopyCharacters;
+    context.targetSet = context.sourceSet;
+  }
+  if (context.targetSet == context.sourceSet && FormatsAgree(context)) context.conversionMode = kNothingToConvert;
+
+  *mode = context.conversionMode;
+  return 0;
+}
+
+extern "C" int trcv5v4init(const int* targetSet, const int* targetRealFormat, const int* targetByteOrder, int* mode,
+                           int* error) {
+  ZETV4ConversionContext& context = ZETV4ModelData.context;
+  int& sessionSet = ZETV4ModelData.contextSetup.sessionSet;
+  int& sessionType = ZETV4ModelData.contextSetup.sessionType;
+
+  context.headWord = kHeadWord;
+  context.v4ToV5 = kFalseByte;
+  context.sourceSet = ZETV4_SET_UCS2;
+  context.presetByte1 = kTrueByte;
+  context.presetByte2 = kFalseByte;
+  context.presetFlag1 = ZETV4_TRUE;
+  context.presetFlag2 = ZETV4_TRUE;
+  context.dbcsSessionFlag1 = ZETV4_FALSE;
+  context.dbcsSessionFlag2 = ZETV4_FALSE;
+  context.sourceRealFormat = kIeeeFormat;
+  context.sourceByteOrder = kLittleEndian;
+
+  int nationalTarget = 0;  // the context is packed: its fields are not passed by address
+  trcpv(targetSet, &nationalTarget);
+  context.targetSet = nationalTarget;
+  context.targetRealFormat = *targetRealFormat;
+  context.targetByteOrder = *targetByteOrder;
+  context.conversionMode = kConvertCharacters;
+  *error = 0;
+
+  initsess();
+  getsessnum(&sessionSet);
+  getsesstype(&sessionType);
+
+  // Session text may be copied into the target set when it is already text of
+  // that set; a double-byte session set never lets that happen. A session of
+  // set 59 counts only when its text really is ISO 646.
+  const bool iso646Session = sessionSet == kIso646Set && SessionTextIsIso646();
+  const bool sessionTextIsTarget = context.targetSet == sessionSet && sessionType != kDoubleByteSession &&
+                                   (sessionSet != kIso646Set || iso646Session);
+  const bool iso646IntoSuperset = iso646Session && IsOneOf(context.targetSet, kIso646SupersetSets);
+  if (sessionTextIsTarget || iso646IntoSuperset) {
+    context.conversionMode = kCopyCharacters;
+    context.sourceSet = context.targetSet;
+  }
+  if (context.targetSet == context.sourceSet && FormatsAgree(context)) context.conversionMode = kNothingToConvert;
+
+  if (IsOneOf(sessionSet, kDoubleByteSessionSets) && context.targetSet != sessionSet) {
+    context.dbcsSessionFlag1 = ZETV4_TRUE;
+    context.dbcsSessionFlag2 = ZETV4_TRUE;
+  }
+
+  *mode = context.conversionMode;
+  return 0;
+}
+
+extern "C" int trcitm(const int* platformKind, const int* markWord, int* set, int* realFormat, int* error) {
+  *error = 0;
+  bool markPresent = false;
+  if (*markWord != 0 && *markWord != 1) {
+    if (trcrmk(markWord, set, error) == 0)
+      markPresent = true;
+    else if (*error == kUnavailableSet)
+      *error = 0;
+  }
+
+  switch (*platformKind) {
+    case kAsciiPlatform:
+      if (!markPresent) *set = kGenericAsciiPV;
+      *realFormat = kIeeeFormat;
+      return 0;
+    case kEbcdicPlatform:
+      if (!markPresent) *set = kGenericEbcdicPV;
+      *realFormat = kIbmFormat;
+      return 0;
+    default:
+      *error = kBadPlatformKind;
+      return 1;
+  }
+}
+
+extern "C" int cvtinit(const int* markWord, const int* platformKind, const int* byteOrder, int* mode, int* error) {
+  auto& setup = ZETV4ModelData.contextSetup;
+  setup.keptByteOrder = *byteOrder;
+  *mode = 0;
+  *error = 0;
+  if (trcitm(platformKind, markWord, &setup.set, &setup.realFormat, error) != 0) return 1;
+  trcinit(&setup.set, &setup.realFormat, &setup.keptByteOrder, mode, error);
+  return 0;
+}
+
+void cvtv5v4(int targetSet, int targetRealFormat, int targetByteOrder, int& mode, int& error) {
+  error = 1;
+  if (ZETV4CSTableDefinition::IsAvailable(targetSet) == 0) return;
+  if (targetRealFormat != kIbmFormat && targetRealFormat != kIeeeFormat) return;
+  // EBCDIC data live on IBM platforms, everything else with IEEE reals.
+  const bool ebcdic = ZETV4CSTableDefinition::GetBaseFromNum(targetSet) == kEbcdicBase;
+  if (ebcdic && targetRealFormat != kIbmFormat) return;
+  if (!ebcdic && targetRealFormat != kIeeeFormat) return;
+  if (targetByteOrder != kBigEndian && targetByteOrder != kLittleEndian) return;
+  trcv5v4init(&targetSet, &targetRealFormat, &targetByteOrder, &mode, &error);
+}

@@ -1,0 +1,117 @@
+// Test support for the character fields: small code-page table files in a
+// temporary directory that ZETReffilesPath names, a single-byte Western
+// session (set 60, Windows-1252 text), and every cache and state of the
+// process back to its values at load around each case.
+#ifndef CHARACTERFIELDTESTSUPPORT_H
+#define CHARACTERFIELDTESTSUPPORT_H
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ContextTestSupport.h"
+#include "engine/ZETV4CSInstanceAccess.h"
+#include "tables/ZETV4CSTableFile.h"
+#include "tables/ZETV4CSTransTableCache.h"
+
+using Bytes = std::vector<unsigned char>;
+
+inline Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// EBCDIC (IBM037) codes of the letters, digits, low line and space.
+inline unsigned char EbcdicOf(char c) {
+  if (c >= 'A' && c <= 'I') return static_cast<unsigned char>(0xC1 + (c - 'A'));
+  if (c >= 'J' && c <= 'R') return static_cast<unsigned char>(0xD1 + (c - 'J'));
+  if (c >= 'S' && c <= 'Z') return static_cast<unsigned char>(0xE2 + (c - 'S'));
+  if (c >= 'a' && c <= 'i') return static_cast<unsigned char>(0x81 + (c - 'a'));
+  if (c >= 'j' && c <= 'r') return static_cast<unsigned char>(0x91 + (c - 'j'));
+  if (c >= 's' && c <= 'z') return static_cast<unsigned char>(0xA2 + (c - 's'));
+  if (c >= '0' && c <= '9') return static_cast<unsigned char>(0xF0 + (c - '0'));
+  if (c == '_') return 0x6D;
+  return 0x40;  // space
+}
+
+inline Bytes EbcdicOf(const std::string& text) {
+  Bytes bytes;
+  for (char c : text) bytes.push_back(EbcdicOf(c));
+  return bytes;
+}
+
+class CharacterFieldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAll();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zetv4-fields-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    setenv("ZETReffilesPath", root_.c_str(), 1);
+    WriteEbcdicUs();
+    WriteAsciiUs();
+    WriteIso8859_1();
+    UseLocale(kWestern1252);
+  }
+
+  void TearDown() override {
+    ResetAll();
+    unsetenv("ZETReffilesPath");
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  static void ResetAll() {
+    ResetProcessState();
+    ResetTransTableCache();
+    ResetReferencePath();
+    ZETV4CSInstanceAccess::ResetStatics();
+  }
+
+  void WriteTable(const std::string& name, const std::vector<std::pair<unsigned, unsigned>>& lines) {
+    std::string text = "test table\n*START CP*\nCODE UCS2\n----\n";
+    char line[40];
+    for (const auto& l : lines) {
+      std::snprintf(line, sizeof line, "0x%02X 0x%04X\n", l.first, l.second);
+      text += line;
+    }
+    text += "*END CP*\n";
+    const std::filesystem::path folder = root_ / "NLS" / "codepage";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / (name + ".codepage"), std::ios::binary) << text;
+  }
+
+  // CPPEUS (set 20): letters, digits, low line (the substitute) and space of IBM037.
+  void WriteEbcdicUs() {
+    std::vector<std::pair<unsigned, unsigned>> lines;
+    const std::string characters = " _ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (char c : characters) lines.emplace_back(EbcdicOf(c), static_cast<unsigned char>(c));
+    WriteTable("CPPEUS", lines);
+  }
+  // CPPAUS (set 5): printable ASCII without the tilde, which stays unmapped.
+  void WriteAsciiUs() {
+    std::vector<std::pair<unsigned, unsigned>> lines;
+    for (unsigned code = 0x20; code < 0x7E; ++code) lines.emplace_back(code, code);
+    WriteTable("CPPAUS", lines);
+  }
+  // CPXI1 (set 60): ISO 8859-1 from the space up.
+  void WriteIso8859_1() {
+    std::vector<std::pair<unsigned, unsigned>> lines;
+    for (unsigned code = 0x20; code < 0x100; ++code) lines.emplace_back(code, code);
+    WriteTable("CPXI1", lines);
+  }
+
+  static void ReadSetup(int source, int realFormat, int byteOrder) {
+    int mode = 0, error = 0;
+    trcinit(&source, &realFormat, &byteOrder, &mode, &error);
+  }
+  static void WriteSetup(int target, int realFormat, int byteOrder) {
+    int mode = 0, error = 0;
+    trcv5v4init(&target, &realFormat, &byteOrder, &mode, &error);
+  }
+
+  std::filesystem::path root_;
+};
+
+#endif
