@@ -111,7 +111,7 @@ int RunReals(const std::vector<std::string>& arguments) {
 
   long long total = 0;
   for (long long c : counts) total += c;
-  std::fprintf(stderr, "%lld values converted\n", total);
+  std::fprintf(stderr, "%lld value%s converted\n", total, total == 1 ? "" : "s");
   for (int status = 1; status < kStatusCount; ++status) {
     if (counts[status] != 0) std::fprintf(stderr, "  %lld %s (status %d)\n", counts[status], kStatusNames[status], status);
   }
