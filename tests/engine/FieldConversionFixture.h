@@ -1,0 +1,104 @@
+// Test fixture for the public text conversions: a session code page from the
+// locale stand-in, table files along ZETReffilesPath, every process-wide
+// state reset around each case, and fields converted from and into heap
+// buffers of exactly their lengths (so the sanitizer run sees any byte read
+// or written outside them).
+#ifndef FIELDCONVERSIONFIXTURE_H
+#define FIELDCONVERSIONFIXTURE_H
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EngineTables.h"
+#include "ZETHostControl.h"
+#include "ZETV4CSInstance.h"
+#include "ZETV5CSSession.h"
+#include "session/ZETV4CSSessionState.h"
+#include "tables/ZETV4CSTableFile.h"
+#include "tables/ZETV4CSTransTableCache.h"
+
+struct FieldResult {
+  int result;
+  std::string field;  // the output field and the byte after it
+};
+
+class FieldConversionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetAll(); }
+  void TearDown() override {
+    ResetAll();
+    unsetenv("ZETReffilesPath");
+  }
+
+  static void ResetAll() {
+    ResetTransTableCache();
+    ResetReferencePath();
+    ResetInteropState();
+    ResetSessionState();
+    Engine::ResetStatics();
+    zethost::ClearMemoryRepositories();
+    zethost::ClearAnsiCodePageOverride();
+  }
+
+  // The session's ANSI code page, e.g. "1252" (single-byte) or "932".
+  static void UseSession(const std::string& codePage) {
+    zethost::SetAnsiCodePageAnswer(codePage);
+    ResetSessionState();
+  }
+
+  // National PV code page from the "Code_page" setting index 0..8 (7: UK).
+  static void UseCodePageSetting(int index) {
+    zethost::SetMemoryRepository("Interoperability", {{"Code_page", std::to_string(index)}});
+    ResetInteropState();
+  }
+
+  static void UseReffiles(const std::string& path) {
+    setenv("ZETReffilesPath", path.c_str(), 1);
+    ResetReferencePath();
+  }
+
+  static FieldResult ToSession(int set, const std::string& input, int outLength, char fill = 'x') {
+    return Convert(&ZETV4CSInstance::ConvertV4TextToV5Text, set, input, outLength, fill);
+  }
+  static FieldResult ToLegacy(int set, const std::string& input, int outLength, char fill = 'x') {
+    return Convert(&ZETV4CSInstance::ConvertV5TextToV4Text, set, input, outLength, fill);
+  }
+
+ private:
+  using Conversion = int (*)(int, const char*, int, char*&, int);
+
+  static FieldResult Convert(Conversion conversion, int set, const std::string& input, int outLength, char fill) {
+    char* text = new char[input.size()];
+    input.copy(text, input.size());
+    const size_t outSize = static_cast<size_t>(outLength) + 1;
+    char* out = new char[outSize];
+    std::fill(out, out + outSize, fill);
+    char* const given = out;
+    FieldResult converted{conversion(set, text, static_cast<int>(input.size()), out, outLength), ""};
+    EXPECT_EQ(out, given) << "the caller's pointer is not changed";
+    converted.field.assign(out, outSize);
+    delete[] out;
+    delete[] text;
+    return converted;
+  }
+};
+
+// A code-page table file in the standard layout.
+inline std::string TableFileText(const std::vector<std::pair<unsigned, unsigned>>& lines) {
+  std::string text = "fixture\n*START CP*\nCODE UCS2\n----\n";
+  char line[40];
+  for (const auto& l : lines) {
+    std::snprintf(line, sizeof line, "0x%04X 0x%04X\n", l.first, l.second);
+    text += line;
+  }
+  return text + "*END CP*\n";
+}
+
+#endif
