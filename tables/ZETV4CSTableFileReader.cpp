@@ -62,6 +62,21 @@ bool ParseHexNumber(const char* text, const char** end, unsigned int* number) {
   return fits;
 }
 
+// Reads the next line into line (at most its first 79 characters). The rest
+// of a longer line is dropped: read as a line of its own, a trailing comment
+// would become a data line that maps some code to a wrong value.
+bool ReadLine(unsigned int handle, char (&line)[ZETV4CS_TABLE_LINE_SIZE]) {
+  if (ZETFGets(line, ZETV4CS_TABLE_LINE_SIZE, handle) == nullptr) return false;
+  size_t length = std::strlen(line);
+  if (length + 1 < ZETV4CS_TABLE_LINE_SIZE || line[length - 1] == '\n') return true;
+  char rest[ZETV4CS_TABLE_LINE_SIZE];
+  do {
+    if (ZETFGets(rest, ZETV4CS_TABLE_LINE_SIZE, handle) == nullptr) break;
+    length = std::strlen(rest);
+  } while (length + 1 == ZETV4CS_TABLE_LINE_SIZE && rest[length - 1] != '\n');
+  return true;
+}
+
 // Walks the data lines of an open file, handing each code and value to store
 // (which answers false to fail the read). 1 at the end marker or once count
 // lines were stored; 0 when store refuses a line, a number overflows, or the
@@ -70,13 +85,13 @@ template <class Store>
 int ReadDataLines(unsigned int handle, int count, Store store) {
   char line[ZETV4CS_TABLE_LINE_SIZE];
   do {
-    if (ZETFGets(line, ZETV4CS_TABLE_LINE_SIZE, handle) == nullptr) return 0;
+    if (!ReadLine(handle, line)) return 0;
   } while (std::strncmp(line, kStartMarker, kStartMarkerLength) != 0);
   for (int skipped = 0; skipped < kLinesAfterStartMarker; ++skipped) {
-    if (ZETFGets(line, ZETV4CS_TABLE_LINE_SIZE, handle) == nullptr) return 0;
+    if (!ReadLine(handle, line)) return 0;
   }
   int stored = 0;
-  while (ZETFGets(line, ZETV4CS_TABLE_LINE_SIZE, handle) != nullptr) {
+  while (ReadLine(handle, line)) {
     if (std::strncmp(line, kEndMarker, kEndMarkerLength) == 0) return 1;
     const char* end = line;
     unsigned int code = 0;

@@ -62,6 +62,12 @@ TEST_F(TableFileReader, ForwardLinesAndMarkers) {
       {"the file ends before its end marker", s + "40 1\n41 2\n", 256, 0, {{0x40, 1}, {0x41, 2}}},
       {"the file ends within the skipped lines", "*START CP*\na\n", 256, 0, {}},
       {"no start marker", "40 1\n*END CP*\n", 256, 0, {{0x40, 0x5F}}},
+      // The rest of a line beyond the buffer is part of that line, not a data line of its own.
+      {"a long line is one line", s + "41 1 #" + std::string(73, '=') + " 42 7\n43 3\n*END CP*\n", 256, 1,
+       {{0x41, 1}, {0x42, 0x5F}, {0x43, 3}}},
+      {"a line of exactly 79 characters", s + "41 1 #" + std::string(73, '=') + "\n*END CP*\n", 256, 1,
+       {{0x41, 1}, {0, 0x5F}}},
+      {"a long last line", s + "41 1 #" + std::string(200, '=') + " 42 7", 256, 0, {{0x41, 1}, {0x42, 0x5F}}},
   };
   for (const ForwardCase& c : cases) {
     std::vector<unsigned short> table(256, 0x5F);
