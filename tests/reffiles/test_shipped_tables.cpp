@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -143,6 +142,18 @@ class ShippedTableFile : public ::testing::TestWithParam<ShippedFile> {
 // The reader's buffer holds 79 characters of a line, newline included; the
 // inverse table keeps the last line of a shared value, so the code order is
 // part of the file's meaning.
+// "0x" + codeDigits upper-case hex digits, a blank, "0x" + 4 of them.
+bool IsDataLine(const std::string& line, size_t codeDigits) {
+  const std::string shape = "0x" + std::string(codeDigits, 'H') + " 0xHHHH";
+  if (line.size() != shape.size()) return false;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    const char c = line[i];
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    if (shape[i] == 'H' ? !hex : c != shape[i]) return false;
+  }
+  return true;
+}
+
 TEST_P(ShippedTableFile, LinesFitTheReaderAndCodesAscend) {
   const ShippedFile& file = GetParam();
   std::ifstream in(PathOf(file), std::ios::binary);
@@ -154,13 +165,11 @@ TEST_P(ShippedTableFile, LinesFitTheReaderAndCodesAscend) {
   EXPECT_EQ(lines.back(), "*END CP*");
   for (const std::string& line : lines) EXPECT_LE(line.size() + 1, 79u) << line;
 
-  const std::regex singleByteLine("0x[0-9A-F]{2} 0x[0-9A-F]{4}");
-  const std::regex doubleByteLine("0x[0-9A-F]{4} 0x[0-9A-F]{4}");
   long previous = -1;
   for (size_t i = 3; i + 1 < lines.size(); ++i) {
     const std::string& line = lines[i];
-    const bool single = std::regex_match(line, singleByteLine);
-    ASSERT_TRUE(single || (IsDoubleByte(file.layout) && std::regex_match(line, doubleByteLine))) << line;
+    const bool single = IsDataLine(line, 2);
+    ASSERT_TRUE(single || (IsDoubleByte(file.layout) && IsDataLine(line, 4))) << line;
     const long code = std::strtol(line.c_str(), nullptr, 16);
     EXPECT_EQ(single, code <= 0xFF) << "code width of " << line;
     ASSERT_GT(code, previous) << "codes out of order at " << line;
