@@ -6,6 +6,7 @@
 #include "ZETLegacyRuntime.h"
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
+#include "modeldata/ZETV4EntryArguments.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int ConvertInPlace(char* array, const int* length, const int* keptLength, int& s
 // cvtcoc and cvtcos: only text read from an EBCDIC set into a set of another
 // base coding is converted, whatever the mode says.
 int ConvertFromEbcdic(char* array, const int* length, int& keptLength, int& status) {
+  if (!ZETV4ArgumentsGiven(array, length)) return 1;
   keptLength = *length;
   if (*length < 1) return 1;
   AnnounceCharacters(array, length, status);
@@ -45,6 +47,7 @@ int ConvertFromEbcdic(char* array, const int* length, int& keptLength, int& stat
 }  // namespace
 
 extern "C" int cvtcrc(char* array, const int* length, size_t) {
+  if (!ZETV4ArgumentsGiven(array, length)) return 1;
   int& status = ZETV4ModelData.fieldStatus.cvtcrc;
   int& keptLength = ZETV4ModelData.fieldLength.cvtcrc;
   keptLength = *length;
@@ -56,6 +59,7 @@ extern "C" int cvtcrc(char* array, const int* length, size_t) {
 }
 
 extern "C" int crcabe(const int*, char* array, const int* length, size_t) {
+  if (!ZETV4ArgumentsGiven(array, length)) return 1;
   int& status = ZETV4ModelData.fieldStatus.crcabe;
   int& keptLength = ZETV4ModelData.fieldLength.crcabe;
   keptLength = *length;

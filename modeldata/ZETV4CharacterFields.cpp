@@ -12,6 +12,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "catalogue/ZETV4CSAttributeBlock.h"
 #include "modeldata/ZETV4ConversionContext.h"
+#include "modeldata/ZETV4EntryArguments.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ bool IsCharacterSetType(int set) {
 
 extern "C" int trcodew(const int* sourceSet, const int* targetSet, const char* input, const int* length, char* output,
                        const int* capacity, int* status, size_t, size_t) {
+  if (!ZETV4ArgumentsGiven(sourceSet, targetSet, input, length, output, capacity, status)) return 1;
   if (!FieldArgumentsPass(*targetSet, *length, *capacity, status)) return 1;
   return ConvertField(ZETV4CSInstance::ConvertV4TextToV5Text, *sourceSet, input, *length, output, kSessionBlank,
                       status);
@@ -102,6 +104,7 @@ extern "C" int trcodew(const int* sourceSet, const int* targetSet, const char* i
 
 extern "C" int trcv5v4odew(const int* sourceSet, const int* targetSet, const char* input, const int* length,
                            char* output, const int* capacity, int* status, size_t, size_t) {
+  if (!ZETV4ArgumentsGiven(sourceSet, targetSet, input, length, output, capacity, status)) return 1;
   if (!FieldArgumentsPass(*sourceSet, *length, *capacity, status)) return 1;
   return ConvertField(ZETV4CSInstance::ConvertV5TextToV4Text, *targetSet, input, *length, output,
                       LegacyBlank(*targetSet), status);
@@ -109,6 +112,7 @@ extern "C" int trcv5v4odew(const int* sourceSet, const int* targetSet, const cha
 
 extern "C" int trctrc(const char* input, const int* length, char* output, const int* capacity, int* error, size_t,
                       size_t) {
+  if (!ZETV4ArgumentsGiven(input, length, output, capacity, error)) return 1;
   const ZETV4ConversionContext& context = ZETV4ModelData.context;
   // Copies: the context is packed, its fields are not passed by address.
   const int sourceSet = context.sourceSet;

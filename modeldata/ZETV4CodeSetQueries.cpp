@@ -7,6 +7,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "catalogue/ZETV4CSAttributeBlock.h"
 #include "modeldata/ZETV4ConversionContext.h"
+#include "modeldata/ZETV4EntryArguments.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int AttributeIndex(int set) { return set - 1; }
 }  // namespace
 
 extern "C" int trcver(const int* set, int* error) {
+  if (!ZETV4ArgumentsGiven(set, error)) return 1;
   if (!ZETV4CSIsAvailableForModelData(*set)) {
     *error = kUnavailableSet;
     return 1;
@@ -50,12 +52,14 @@ extern "C" int trcver(const int* set, int* error) {
 }
 
 extern "C" int trcrmk(const int* markWord, int* set, int* error) {
+  if (!ZETV4ArgumentsGiven(markWord, set, error)) return 1;
   *error = 0;
   *set = static_cast<int>((static_cast<uint32_t>(*markWord) & kMarkFieldMask) >> 1);
   return trcver(set, error);
 }
 
 extern "C" int trcwmk(const int* set, int* markWord, int* error) {
+  if (!ZETV4ArgumentsGiven(set, markWord, error)) return 1;
   *error = 0;
   if (trcver(set, error) != 0) return 1;
   const uint32_t kept = static_cast<uint32_t>(*markWord) & kMarkKeptBits;
@@ -65,6 +69,7 @@ extern "C" int trcwmk(const int* set, int* markWord, int* error) {
 }
 
 extern "C" int trcbas(const int* set, int* baseCoding, int* error) {
+  if (!ZETV4ArgumentsGiven(set, baseCoding, error)) return 1;
   *error = 0;
   if (trcver(set, error) != 0) return 1;
   *baseCoding = ZETV4CSCodeSetAttributes.baseCoding[AttributeIndex(*set)];
@@ -72,6 +77,7 @@ extern "C" int trcbas(const int* set, int* baseCoding, int* error) {
 }
 
 extern "C" int trcsbc(const int* set, int* singleByteSet, int* error) {
+  if (!ZETV4ArgumentsGiven(set, singleByteSet, error)) return 1;
   *error = 0;
   *singleByteSet = 0;
   if (trcver(set, error) != 0) return 1;
@@ -84,6 +90,7 @@ extern "C" int trcsbc(const int* set, int* singleByteSet, int* error) {
 // A number outside the block's 1..512 is no code-page-dependent set: it is
 // given back unchanged, like any set that does not depend on the code page.
 extern "C" void trcpv(const int* set, int* nationalSet) {
+  if (!ZETV4ArgumentsGiven(set, nationalSet)) return;
   const int requested = *set;
   *nationalSet = requested;
   if (requested < 1 || requested > ZETV4CS_ATTRIBUTE_SETS) return;

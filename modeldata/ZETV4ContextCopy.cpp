@@ -5,6 +5,7 @@
 #include "ZETLegacyRuntime.h"
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
+#include "modeldata/ZETV4EntryArguments.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ extern "C" int macupdt(void) {
 }
 
 extern "C" void majact(const short* storeFlag, short* value) {
+  if (!ZETV4ArgumentsGiven(storeFlag, value)) return;
   if (*storeFlag != 0)
     ZETV4ModelData.keptValue = *value;
   else

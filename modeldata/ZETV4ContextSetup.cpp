@@ -7,6 +7,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "catalogue/ZETV4CSAttributeBlock.h"
 #include "modeldata/ZETV4ConversionContext.h"
+#include "modeldata/ZETV4EntryArguments.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ bool FormatsAgree(const ZETV4ConversionContext& context) {
 
 extern "C" int trcinit(const int* sourceSet, const int* sourceRealFormat, const int* sourceByteOrder, int* mode,
                        int* error) {
+  if (!ZETV4ArgumentsGiven(sourceSet, sourceRealFormat, sourceByteOrder, mode, error)) return 1;
   ZETV4ConversionContext& context = ZETV4ModelData.context;
   int& sessionSet = ZETV4ModelData.contextSetup.sessionSet;
 
@@ -91,6 +93,7 @@ extern "C" int trcinit(const int* sourceSet, const int* sourceRealFormat, const 
 
 extern "C" int trcv5v4init(const int* targetSet, const int* targetRealFormat, const int* targetByteOrder, int* mode,
                            int* error) {
+  if (!ZETV4ArgumentsGiven(targetSet, targetRealFormat, targetByteOrder, mode, error)) return 1;
   ZETV4ConversionContext& context = ZETV4ModelData.context;
   int& sessionSet = ZETV4ModelData.contextSetup.sessionSet;
   int& sessionType = ZETV4ModelData.contextSetup.sessionType;
@@ -142,6 +145,7 @@ extern "C" int trcv5v4init(const int* targetSet, const int* targetRealFormat, co
 }
 
 extern "C" int trcitm(const int* platformKind, const int* markWord, int* set, int* realFormat, int* error) {
+  if (!ZETV4ArgumentsGiven(platformKind, markWord, set, realFormat, error)) return 1;
   *error = 0;
   bool markPresent = false;
   if (*markWord != 0 && *markWord != 1) {
@@ -167,6 +171,7 @@ extern "C" int trcitm(const int* platformKind, const int* markWord, int* set, in
 }
 
 extern "C" int cvtinit(const int* markWord, const int* platformKind, const int* byteOrder, int* mode, int* error) {
+  if (!ZETV4ArgumentsGiven(markWord, platformKind, byteOrder, mode, error)) return 1;
   auto& setup = ZETV4ModelData.contextSetup;
   setup.keptByteOrder = *byteOrder;
   *mode = 0;

@@ -31,6 +31,10 @@ static_assert(sizeof(ZETV4ConversionContext) == 55, "the conversion context is 5
 // Set number that stands for current-generation (session) text.
 enum { ZETV4_SET_UCS2 = 120 };
 
+// Byte orders as the context records them (1 big-endian, 2 little-endian):
+// data are reversed only between the two; any other pair leaves them alone.
+inline bool ZETV4ByteOrdersDiffer(int from, int to) { return (from == 1 && to == 2) || (from == 2 && to == 1); }
+
 // Working storage: each routine's status word and the values it keeps.
 struct ZETV4ModelDataStorage {
   ZETV4ConversionContext context;

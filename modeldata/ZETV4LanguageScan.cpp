@@ -11,6 +11,7 @@
 #include "ZETLegacyRuntime.h"
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
+#include "modeldata/ZETV4EntryArguments.h"
 
 namespace {
 
@@ -50,11 +51,6 @@ int LanguageSet(int set, uint32_t languageGroup) {
     if (static_cast<uint32_t>(rule.languageGroup) == languageGroup && rule.singleByteSet == set)
       return rule.languageSet;
   return set;
-}
-
-bool OrdersDiffer(int modelOrder, int sessionOrder) {
-  return (modelOrder == kBigEndian && sessionOrder == kLittleEndian) ||
-         (modelOrder == kLittleEndian && sessionOrder == kBigEndian);
 }
 
 uint32_t LoadWord(const unsigned char* at) {
@@ -108,6 +104,7 @@ int WriteBackWithoutFlag(const unsigned char* recordData, bool reversed, int* er
 
 extern "C" ZETV4_API int verlng(const int* markWord, const int* platformKind, const int* byteOrder, int* mode,
                                 int* error) {
+  if (!ZETV4ArgumentsGiven(markWord, platformKind, byteOrder, mode, error)) return 1;
   auto& scan = ZETV4ModelData.language;
   scan.keptByteOrder = *byteOrder;
   *mode = 0;
@@ -119,7 +116,7 @@ extern "C" ZETV4_API int verlng(const int* markWord, const int* platformKind, co
   initsess();
   getsesslang(&scan.sessionLang);
   getsessintcoding(&scan.sessionIntCoding);
-  const bool reversed = OrdersDiffer(scan.keptByteOrder, scan.sessionIntCoding);
+  const bool reversed = ZETV4ByteOrdersDiffer(scan.keptByteOrder, scan.sessionIntCoding);
 
   while (reclsu(&scan.recordIdentifier, &scan.recordIdentifier, &scan.recordType, &scan.recordOther) != 1) {
     if (scan.recordType >= kFirstRecordTypeWithoutLanguage) continue;

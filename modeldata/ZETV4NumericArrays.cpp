@@ -10,7 +10,9 @@
 
 #include "ZETLegacyRuntime.h"
 #include "ZETV4DataAdminEntries.h"
+#include "catalogue/ZETV4CSAttributeBlock.h"
 #include "modeldata/ZETV4ConversionContext.h"
+#include "modeldata/ZETV4EntryArguments.h"
 #include "modeldata/ZETV4RealFormats.h"
 
 using namespace zetv4real;
@@ -60,23 +62,17 @@ void AnnounceArray(const void* array, int count, int width, const char* tag, int
   cvtdbg_set(array, &byteCount, tag, &status, static_cast<size_t>(1));
 }
 
-bool ByteOrdersDiffer(const ZETV4ConversionContext& context) {
-  return (context.sourceByteOrder == kBigEndian && context.targetByteOrder == kLittleEndian) ||
-         (context.sourceByteOrder == kLittleEndian && context.targetByteOrder == kBigEndian);
-}
-
-bool Reading(const ZETV4ConversionContext& context) { return (context.v4ToV5 & 1) != 0; }
-
 // cvti2 and cvti4: the copy array receives the values before conversion when
 // writing legacy data and after it when reading. memmove keeps the copy whole
 // even when the two arrays overlap; the same array is left as it is.
 template <typename Word>
 void ConvertIntegers(void* array, int count, void* copy) {
   const ZETV4ConversionContext& context = ZETV4ModelData.context;
+  const bool reading = ZETV4IsTrue(context.v4ToV5);
   const size_t bytes = count > 0 ? static_cast<size_t>(count) * sizeof(Word) : 0;
-  if (!Reading(context) && bytes != 0 && copy != array) memmove(copy, array, bytes);
-  if (ByteOrdersDiffer(context)) ReverseElements<Word>(array, count);
-  if (Reading(context) && bytes != 0 && copy != array) memmove(copy, array, bytes);
+  if (!reading && bytes != 0 && copy != array) memmove(copy, array, bytes);
+  if (ZETV4ByteOrdersDiffer(context.sourceByteOrder, context.targetByteOrder)) ReverseElements<Word>(array, count);
+  if (reading && bytes != 0 && copy != array) memmove(copy, array, bytes);
 }
 
 // The real converters. The format conversion needs host-order words: when
@@ -91,13 +87,6 @@ struct Ibm4ToIeee {
 struct Ieee4ToIbm {
   using Word = uint32_t;
   static Word Convert(Word word, int& status) { return IeeeToIbmSingle(word, status); }
-};
-struct Unchanged4 {
-  using Word = uint32_t;
-  static Word Convert(Word word, int& status) {
-    status = kRealConverted;
-    return word;
-  }
 };
 
 // 64-bit elements as host-order words: the low word at byte offset 0, the
@@ -115,13 +104,6 @@ struct Real8 {
 };
 using Ibm8ToIeee = Real8<IbmToIeeeDouble>;
 using Ieee8ToIbm = Real8<IeeeToIbmDouble>;
-struct Unchanged8 {
-  using Word = uint64_t;
-  static Word Convert(Word word, int& status) {
-    status = kRealConverted;
-    return word;
-  }
-};
 
 #if defined(__SSE2__)
 // IBM singles to IEEE four at a time; a group with a lane off the normal path
@@ -198,7 +180,7 @@ void ConvertRealsInOrder(unsigned char* bytes, int count, int& status, bool reve
   }
 }
 
-template <typename ToIeee, typename ToIbm, typename Unchanged>
+template <typename ToIeee, typename ToIbm>
 void ConvertReals(void* array, int count, int& status) {
   if (count <= 0) return;
   const ZETV4ConversionContext& context = ZETV4ModelData.context;
@@ -218,10 +200,10 @@ void ConvertReals(void* array, int count, int& status) {
     ConvertRealsInOrder<ToIeee>(bytes, count, status, reverseBefore, reverseAfter);
   } else if (ieeeToIbm) {
     ConvertRealsInOrder<ToIbm>(bytes, count, status, reverseBefore, reverseAfter);
-  } else if (reverseBefore || reverseAfter) {
-    ConvertRealsInOrder<Unchanged>(bytes, count, status, reverseBefore, reverseAfter);
   } else {
-    status = kRealConverted;  // nothing to do to the elements: the last one's status
+    // Formats agree: at most a reversal, and every element's status is 0.
+    if (reverseBefore || reverseAfter) ReverseElements<typename ToIeee::Word>(array, count);
+    status = kRealConverted;
   }
 }
 
@@ -230,21 +212,25 @@ void ConvertReals(void* array, int count, int& status) {
 extern "C" {
 
 ZETV4_API int swapi2(void* array, const int* count) {
+  if (!ZETV4ArgumentsGiven(array, count)) return 0;
   ReverseElements<uint16_t>(array, *count);
   return 0;
 }
 
 ZETV4_API int swapi4(void* array, const int* count) {
+  if (!ZETV4ArgumentsGiven(array, count)) return 0;
   ReverseElements<uint32_t>(array, *count);
   return 0;
 }
 
 ZETV4_API int swapr8(void* array, const int* count) {
+  if (!ZETV4ArgumentsGiven(array, count)) return 0;
   ReverseElements<uint64_t>(array, *count);
   return 0;
 }
 
 ZETV4_API int cvti2(void* array, const int* count, void* copy) {
+  if (!ZETV4ArgumentsGiven(array, count, copy)) return 0;
   const int n = *count;
   // cvti2 never writes its status word; the hook sees it as it stands.
   AnnounceArray(array, n, 2, "i", ZETV4ModelData.arrayByteCount.cvti2, ZETV4ModelData.arrayStatus.cvti2);
@@ -253,6 +239,7 @@ ZETV4_API int cvti2(void* array, const int* count, void* copy) {
 }
 
 ZETV4_API int cvti4(void* array, const int* count, void* copy) {
+  if (!ZETV4ArgumentsGiven(array, count, copy)) return 0;
   const int n = *count;
   AnnounceArray(array, n, 4, "I", ZETV4ModelData.arrayByteCount.cvti4, ZETV4ModelData.arrayStatus.cvti4);
   ConvertIntegers<uint32_t>(array, n, copy);
@@ -261,16 +248,18 @@ ZETV4_API int cvti4(void* array, const int* count, void* copy) {
 }
 
 ZETV4_API int cvtr4(void* array, const int* count) {
+  if (!ZETV4ArgumentsGiven(array, count)) return 0;
   const int n = *count;
   AnnounceArray(array, n, 4, "r", ZETV4ModelData.arrayByteCount.cvtr4, ZETV4ModelData.arrayStatus.cvtr4);
-  ConvertReals<Ibm4ToIeee, Ieee4ToIbm, Unchanged4>(array, n, ZETV4ModelData.arrayStatus.cvtr4);
+  ConvertReals<Ibm4ToIeee, Ieee4ToIbm>(array, n, ZETV4ModelData.arrayStatus.cvtr4);
   return 0;
 }
 
 ZETV4_API int cvtr8(void* array, const int* count) {
+  if (!ZETV4ArgumentsGiven(array, count)) return 0;
   const int n = *count;
   AnnounceArray(array, n, 8, "R", ZETV4ModelData.arrayByteCount.cvtr8, ZETV4ModelData.arrayStatus.cvtr8);
-  ConvertReals<Ibm8ToIeee, Ieee8ToIbm, Unchanged8>(array, n, ZETV4ModelData.arrayStatus.cvtr8);
+  ConvertReals<Ibm8ToIeee, Ieee8ToIbm>(array, n, ZETV4ModelData.arrayStatus.cvtr8);
   return 0;
 }
 

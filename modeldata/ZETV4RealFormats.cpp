@@ -6,12 +6,14 @@
 #include <string.h>
 
 #include "ZETV4DataAdminEntries.h"
+#include "modeldata/ZETV4EntryArguments.h"
 
 using namespace zetv4real;
 
 extern "C" {
 
 ZETV4_API void trans4(void* value, const int* direction, int* status) {
+  if (!ZETV4ArgumentsGiven(value, direction, status)) return;
   uint32_t word;
   memcpy(&word, value, sizeof word);
   int outcome = kRealConverted;
@@ -31,6 +33,7 @@ ZETV4_API void trans4(void* value, const int* direction, int* status) {
 }
 
 ZETV4_API void trans8(void* value, const int* direction, int* status) {
+  if (!ZETV4ArgumentsGiven(value, direction, status)) return;
   // Two host-order words: the low word at byte offset 0, the high word at 4.
   unsigned char* bytes = static_cast<unsigned char*>(value);
   RealWords words;
@@ -54,6 +57,7 @@ ZETV4_API void trans8(void* value, const int* direction, int* status) {
 }
 
 ZETV4_API int power(double* result, const double* base, const int* exponent) {
+  if (!ZETV4ArgumentsGiven(result, base, exponent)) return 1;
   // Both inputs are read before the result is written: result may be base.
   const int n = *exponent;
   double factor = *base;

@@ -15,6 +15,7 @@
 
 #include "ZETLegacyRuntime.h"
 #include "ZETV4DataAdminEntries.h"
+#include "modeldata/ZETV4EntryArguments.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ void ReverseItem(PartWalk& walk) {
 }  // namespace
 
 extern "C" ZETV4_API int cvtudbv1ofpart(int* position) {
+  if (!ZETV4ArgumentsGiven(position)) return 0;
   const UnitRange units;
   const int64_t header = *position;
   if (!units.Holds(header)) return 0;

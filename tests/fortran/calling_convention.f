@@ -1,11 +1,15 @@
 C     Calls the library as legacy model code does: every argument by
 C     address, INTEGER*4 and REAL*8 data, names without underscores.
 C     Reads a big-endian IBM model: set-up, a copy of the context, a
-C     32-bit integer array, a 64-bit real array and single reals.
+C     32-bit integer array, a 64-bit real array and single reals. Then
+C     the character entries, whose CHARACTER arguments bring hidden
+C     lengths after the others.
       PROGRAM CALLCV
       IMPLICIT NONE
       INTEGER*4 TRCINIT, CVTOOLU, CVTI4, CVTR8
+      INTEGER*4 TRCTRC, TRCODEW, CVTCRC, CRCABE
       EXTERNAL TRCINIT, CVTOOLU, CVTI4, CVTR8, TRANS4
+      EXTERNAL TRCTRC, TRCODEW, CVTCRC, CRCABE
       INTEGER*4 ISET, IFMT, IORD, MODE, IERR, IRC, NBAD, N
       INTEGER*4 ICTX(14)
       INTEGER*1 ICTXB(56)
@@ -17,6 +21,8 @@ C     32-bit integer array, a 64-bit real array and single reals.
       REAL*4 X
       INTEGER*4 IX, IDIR, ISTAT
       EQUIVALENCE (X, IX)
+      CHARACTER*8 CIN, COUT
+      INTEGER*4 ISRC, ITGT, NCAP, IDUM
 
       NBAD = 0
 
@@ -92,6 +98,48 @@ C     One single real there and back, then an IBM overflow.
       CALL CHECK('trans4 overflow', IX, 2139095039, NBAD)
       CALL CHECK('trans4 overflow status', ISTAT, 7, NBAD)
 
+C     Current-generation text with IBM reals: characters are copied.
+      ISET = 120
+      IFMT = 1
+      IORD = 1
+      IRC = TRCINIT(ISET, IFMT, IORD, MODE, IERR)
+      CALL CHECK('copy set-up mode', MODE, 2, NBAD)
+      CIN = 'ABCDEFGH'
+      COUT = '--------'
+      N = 8
+      NCAP = 8
+      IRC = TRCTRC(CIN, N, COUT, NCAP, IERR)
+      CALL CHECK('trctrc copy result', IRC, 0, NBAD)
+      CALL CHECK('trctrc copy error', IERR, 0, NBAD)
+      CALL CHECKS('trctrc copy', COUT, 'ABCDEFGH', NBAD)
+      COUT = '--------'
+      NCAP = 7
+      IRC = TRCTRC(CIN, N, COUT, NCAP, IERR)
+      CALL CHECK('trctrc no room result', IRC, 1, NBAD)
+      CALL CHECK('trctrc no room error', IERR, 747, NBAD)
+      CALL CHECKS('trctrc no room', COUT, '--------', NBAD)
+
+C     The field converter checks the room before the sets.
+      ISRC = 20
+      ITGT = 60
+      IRC = TRCODEW(ISRC, ITGT, CIN, N, COUT, NCAP, ISTAT)
+      CALL CHECK('trcodew no room status', ISTAT, 2, NBAD)
+      NCAP = 8
+      IRC = TRCODEW(ISRC, ITGT, CIN, N, COUT, NCAP, ISTAT)
+      CALL CHECK('trcodew target status', ISTAT, 3, NBAD)
+      CALL CHECK('trcodew target result', IRC, 1, NBAD)
+
+C     Copy mode leaves character arrays as they are.
+      IRC = CVTCRC(CIN, N)
+      CALL CHECK('cvtcrc result', IRC, 0, NBAD)
+      IDUM = 0
+      IRC = CRCABE(IDUM, CIN, N)
+      CALL CHECK('crcabe result', IRC, 0, NBAD)
+      CALL CHECKS('arrays in copy mode', CIN, 'ABCDEFGH', NBAD)
+      N = 0
+      IRC = CVTCRC(CIN, N)
+      CALL CHECK('cvtcrc without length', IRC, 1, NBAD)
+
       IF (NBAD .NE. 0) THEN
         WRITE (*, *) 'FAILED checks: ', NBAD
         STOP 1
@@ -105,6 +153,16 @@ C     One single real there and back, then an IBM overflow.
       INTEGER*4 IGOT, IWANT, NBAD
       IF (IGOT .NE. IWANT) THEN
         WRITE (*, *) 'FAILED: ', WHAT, ' is ', IGOT, ' not ', IWANT
+        NBAD = NBAD + 1
+      END IF
+      END
+
+      SUBROUTINE CHECKS(WHAT, CGOT, CWANT, NBAD)
+      IMPLICIT NONE
+      CHARACTER*(*) WHAT, CGOT, CWANT
+      INTEGER*4 NBAD
+      IF (CGOT .NE. CWANT) THEN
+        WRITE (*, *) 'FAILED: ', WHAT, ' is ', CGOT, ' not ', CWANT
         NBAD = NBAD + 1
       END IF
       END

@@ -262,11 +262,26 @@ TEST_F(NumericArrays, RealsOnLittleEndianModels) {
   cvtr4(singles.data(), &count);
   EXPECT_EQ(singles[0], 0x41100000u);
 
-  // Formats agree, byte orders differ: only reversed.
-  SetContext(kBig, kIeee, kLittle, kIeee, true);
-  std::vector<uint64_t> doubles = {0x0102030405060708u};
-  cvtr8(doubles.data(), &count);
-  EXPECT_EQ(doubles[0], 0x0807060504030201u);
+  // Formats agree, byte orders differ: only reversed, in either direction,
+  // and the status word is cleared as for a conversion.
+  for (bool reading : {true, false}) {
+    SCOPED_TRACE(reading ? "reading" : "writing");
+    if (reading)
+      SetContext(kBig, kIeee, kLittle, kIeee, true);
+    else
+      SetContext(kLittle, kIbm, kBig, kIbm, false);
+    std::vector<uint64_t> doubles = {0x0102030405060708u, 0x7FF0000000000000u};
+    std::vector<uint32_t> words = {0x01020304u, 0x7F800000u, 0x00000001u};
+    int two = 2, three = 3;
+    ZETV4ModelData.arrayStatus.cvtr4 = 9;
+    ZETV4ModelData.arrayStatus.cvtr8 = 9;
+    cvtr8(doubles.data(), &two);
+    cvtr4(words.data(), &three);
+    EXPECT_EQ(doubles, (std::vector<uint64_t>{0x0807060504030201u, 0x000000000000F07Fu}));
+    EXPECT_EQ(words, (std::vector<uint32_t>{0x04030201u, 0x0000807Fu, 0x01000000u}));
+    EXPECT_EQ(ZETV4ModelData.arrayStatus.cvtr4, 0);
+    EXPECT_EQ(ZETV4ModelData.arrayStatus.cvtr8, 0);
+  }
 }
 
 TEST_F(NumericArrays, BothSidesBigEndianConvertAroundAReversal) {
