@@ -9,7 +9,11 @@
 // blank, so a padded double-byte field writes back as it was read. Since only
 // whole characters are written, a double-byte result fits a span of any
 // length: an odd room leaves a blank after it instead of failing, which would
-// blank a field of odd length when it is written back in place.
+// blank a field of odd length when it is written back in place. For the same
+// reason a sub-string whose characters have codes of both widths (letters and
+// kanji in one field, as legacy fields hold them) is written run by run, each
+// EBCDIC double-byte run between its own shift-out and shift-in, instead of
+// failing.
 #include <cstring>
 
 #include "ZETFoundation.h"
@@ -18,6 +22,7 @@
 #include "ZETV4CSTableDefinition.h"
 #include "ZETV5CSSession.h"
 #include "engine/ZETV4CSFieldCursor.h"
+#include "engine/ZETV4CSLegacyRuns.h"
 #include "engine/ZETV4CSTextCodes.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -33,22 +38,44 @@ int WithoutPadding(const unsigned short* units, int count) {
   return count;
 }
 
-// Writes a legacy result of byteCount bytes into the span at destination.
-void WriteResult(const char* bytes, int byteCount, int width, bool ebcdic, long long span, char* destination) {
-  if (width == kDoubleWidth && ebcdic) {
-    // Shift-out and shift-in take two bytes of the span; the whole characters that fit go between.
-    if (span < 2) return;
-    long long kept = byteCount < span - 2 ? byteCount : span - 2;
-    kept &= ~1LL;
-    destination[0] = static_cast<char>(kShiftOut);
-    std::memcpy(destination + 1, bytes, static_cast<size_t>(kept));
-    destination[1 + kept] = static_cast<char>(kShiftIn);
-    return;
+// Legacy results written one after another into the span of a sub-string:
+// whole characters only, an EBCDIC double-byte result between shift-out and
+// shift-in (written even when no character fits between them); once a result
+// is cut, nothing after it fits.
+class LegacySpan {
+ public:
+  LegacySpan(char* destination, long long room, bool ebcdic) : at_(destination), room_(room), ebcdic_(ebcdic) {}
+
+  void Write(const char* bytes, int byteCount, int width) {
+    if (room_ <= 0) return;
+    if (width == kDoubleWidth && ebcdic_) {
+      if (room_ < 2) {
+        room_ = 0;
+        return;
+      }
+      const long long kept = (byteCount < room_ - 2 ? byteCount : room_ - 2) & ~1LL;
+      at_[0] = static_cast<char>(kShiftOut);
+      if (kept > 0) std::memcpy(at_ + 1, bytes, static_cast<size_t>(kept));
+      at_[1 + kept] = static_cast<char>(kShiftIn);
+      Advance(kept + 2, kept < byteCount);
+      return;
+    }
+    long long kept = byteCount < room_ ? byteCount : room_;
+    if (width == kDoubleWidth) kept &= ~1LL;
+    if (kept > 0) std::memcpy(at_, bytes, static_cast<size_t>(kept));
+    Advance(kept, kept < byteCount);
   }
-  long long kept = byteCount < span ? byteCount : span;
-  if (width == kDoubleWidth) kept &= ~1LL;
-  if (kept > 0) std::memcpy(destination, bytes, static_cast<size_t>(kept));
-}
+
+ private:
+  void Advance(long long written, bool cut) {
+    at_ += written;
+    room_ = cut ? 0 : room_ - written;
+  }
+
+  char* at_;
+  long long room_;
+  bool ebcdic_;
+};
 
 }  // namespace
 
@@ -86,10 +113,17 @@ int ZETV4CSInstance::ConvertV5TextToV4Text(int num, const char* text, int length
     const ZETUnicodeString sessionText(text, static_cast<size_t>(k));
     const unsigned short* units = sessionText.ConvertToUCChar();
     const int count = WithoutPadding(units, sessionText.GetLengthInChar());
+    // One result for the sub-string, or one per run when it mixes widths.
     char* bytes = nullptr;
     int byteCount = 0;
     int width = 0;
-    if (!UCS2toV4CS(units, count, bytes, byteCount, width)) {
+    int runEnd = count;
+    int converted = UCS2toV4CS(units, count, bytes, byteCount, width);
+    if (!converted && count > 0) {
+      runEnd = EndOfWidthRun(_TransTableInvers, units, 0, count);
+      if (runEnd < count) converted = UCS2toV4CS(units, runEnd, bytes, byteCount, width);
+    }
+    if (!converted) {
       delete[] bytes;
       return 0;
     }
@@ -100,7 +134,16 @@ int ZETV4CSInstance::ConvertV5TextToV4Text(int num, const char* text, int length
       FillToFieldEnd(field, outLength, cursor.offset(), ebcdic ? kEbcdicBlank : kAsciiBlank);
       filled = true;
     }
-    if (span > 0) WriteResult(bytes, byteCount, width, ebcdic, span, field + cursor.offset());
+    LegacySpan legacy(span > 0 ? field + cursor.offset() : field, span, ebcdic);
+    legacy.Write(bytes, byteCount, width);
+    for (int runStart = runEnd; runStart < count; runStart = runEnd) {
+      runEnd = EndOfWidthRun(_TransTableInvers, units, runStart, count);
+      if (!UCS2toV4CS(units + runStart, runEnd - runStart, bytes, byteCount, width)) {
+        delete[] bytes;
+        return 0;
+      }
+      legacy.Write(bytes, byteCount, width);
+    }
     delete[] bytes;
     text += k;
     cursor.Advance(span);

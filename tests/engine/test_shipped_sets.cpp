@@ -7,6 +7,7 @@
 
 #include "FieldConversionFixture.h"
 #include "ShippedTables.h"
+#include "ZETV4CSTableDefinition.h"
 
 namespace {
 
@@ -142,12 +143,81 @@ TEST_F(ShippedSets, EucKrInBothSessions) {
   ASSERT_EQ(hangul949.size(), 6u);
   EXPECT_EQ(ToSession(80, "Seoul " + legacy, 12).field, "Seoul " + hangul949 + " ");
   EXPECT_EQ(ToLegacy(80, hangul949, 6).field, legacy + " ");
-  EXPECT_EQ(ToLegacy(80, "Seoul " + hangul949, 12).result, 0) << "single- and double-byte in one sub-string";
+  EXPECT_EQ(ToLegacy(80, "Seoul " + hangul949, 12).field, "Seoul " + legacy + " ")
+      << "single- and double-byte in one sub-string";
 
   ResetSessionState();
   InSession("1252");
   EXPECT_EQ(ToLegacy(80, "Seoul 1", 7).field, "Seoul 1 ");
   EXPECT_EQ(ToSession(80, "Seoul " + legacy, 12).field, "Seoul ??? " + std::string(3, ' '));
+}
+
+// Real fields read into session text and written back in place, as legacy
+// model data are: the legacy bytes come back as they were, letters and
+// double-byte characters mixed in one field, with or without padding.
+struct RealField {
+  const char* what;
+  const char* session;
+  int set;
+  const char* file;
+  const char* partner;
+  std::u16string text;
+  int padding;  // blanks after the text
+};
+
+// The field's legacy bytes from a plain reading of the files, each run of
+// double-byte codes between shift-out and shift-in in an EBCDIC set.
+std::string LegacyField(const ReferenceSet& set, bool shifted, const std::u16string& text, int padding) {
+  std::string legacy;
+  bool inDoubleByteRun = false;
+  for (char16_t unit : text) {
+    const unsigned code = set.CodeOf(unit);
+    if (shifted && (code > 0xFF) != inDoubleByteRun) {
+      legacy += inDoubleByteRun ? kSI : kSO;
+      inDoubleByteRun = !inDoubleByteRun;
+    }
+    legacy += LegacyBytes(code);
+  }
+  if (inDoubleByteRun) legacy += kSI;
+  for (int i = 0; i < padding; ++i) legacy += LegacyBytes(set.CodeOf(u' '));
+  return legacy;
+}
+
+TEST_F(ShippedSets, RealFieldsWriteBackAsRead) {
+  const RealField fields[] = {
+      {"Latin, EBCDIC", "1252", 20, "CPPEUS", "", u"Caf\u00E9 \u00DCn\u00EFcode", 2},
+      {"Latin, ISO 8859-1", "1252", 60, "CPXI1", "", u"Caf\u00E9", 0},
+      {"letters and kanji, IBM-930", "932", 47, "CPIE930", "CPIE887", u"AB\u6F22\u5B57C", 2},
+      {"leading blanks, IBM-930", "932", 47, "CPIE930", "CPIE887", u"  \u6F22\u5B57", 0},
+      {"blank between kanji, IBM-930", "932", 47, "CPIE930", "CPIE887", u"\u6F22 \u5B57", 3},
+      {"half-width katakana, EBCDIC-887", "932", 45, "CPIE887", "", u"\uFF71\uFF72\uFF73 ABC", 1},
+      {"letters and kanji, IBM-932", "932", 33, "CPIA932", "CPIA932S", u"ABC\u6F22\u5B57", 2},
+      {"letters and kanji, EUC-JP", "932", 83, "CPEJP", "CPXI646", u"AB\u6F22\u5B57", 1},
+      {"letters and hangul, IBM-933", "949", 48, "CPIE933", "CPIE881", u"AB \uC11C\uC6B8", 2},
+      {"letters and hangul, EUC-KR", "949", 80, "CPEKR", "CPXI646", u"Seoul \uC11C\uC6B8", 2},
+      {"letters and hanzi, EUC-CN", "936", 82, "CPECN", "CPXI646", u"AB\u4E2D\u6587", 2},
+  };
+  for (const RealField& f : fields) {
+    if (!Shipped({f.file}) || (*f.partner && !Shipped({f.partner}))) continue;
+    ResetAll();
+    UseReffiles(ShippedReffiles());
+    InSession(f.session);
+    ZETV5CSSession::IsKeepKATAKANA(f.set);
+    const ReferenceSet set(f.file, f.partner);
+    const bool shifted =
+        ZETV4CSTableDefinition::GetBaseFromNum(f.set) == 1 && ZETV4CSTableDefinition::GetTypeFromNum(f.set) == 2;
+    const std::string legacy = LegacyField(set, shifted, f.text, f.padding);
+    const int length = static_cast<int>(legacy.size());
+
+    const FieldResult read = ToSession(f.set, legacy, length);
+    ASSERT_EQ(read.result, 1) << f.what;
+    EXPECT_EQ(UnitsOfSessionText(read.field.substr(0, static_cast<size_t>(length))).substr(0, f.text.size()), f.text)
+        << f.what;
+    const FieldResult written = ToLegacy(f.set, read.field.substr(0, static_cast<size_t>(length)), length);
+    ASSERT_EQ(written.result, 1) << f.what;
+    EXPECT_EQ(written.field.substr(0, static_cast<size_t>(length)), legacy)
+        << f.what << ": " << ShowBytes(written.field) << " from " << ShowBytes(legacy);
+  }
 }
 
 // Every double-byte set both ways: every double-byte character that the set
