@@ -154,6 +154,40 @@ error_bad_byte)
   printf '\xc1\x0f\xc2' > si.ebc
   run 1 "$v4conv" decode --set 47 si.ebc; expect_err "the byte at offset 1 does not convert"
   ;;
+error_offsets_in_shifted_text)
+  # A failure in double-byte text past the first read chunk, and one in the
+  # second sub-string of a record, are named at their own offsets.
+  { printf '\x0e'; head -c 1100000 /dev/zero | tr '\0' '\117'; printf '\x0e'; head -c 100000 /dev/zero | tr '\0' '\117'; } > long.ebc
+  run 1 "$v4conv" decode --set 47 long.ebc; expect_err "the byte at offset 1100001 does not convert"
+  printf '\x0e\x45\x95\x00\x0f\xc1\x40\x40' > record.ebc
+  run 1 "$v4conv" decode --set 47 --record-length 8 --to session record.ebc; expect_err "(byte at offset 4)"
+  run 1 "$v4conv" decode --set 47 --record-length 8 record.ebc; expect_err "the byte at offset 4 does not convert"
+  ;;
+error_unreadable_table)
+  mkdir -p bad/NLS/codepage; echo "not a table" > bad/NLS/codepage/CPPEUS.codepage; printf 'A' > a.bin
+  ZETReffilesPath="$work/bad" run 1 "$v4conv" decode --set 20 a.bin
+  expect_err "CPPEUS found at $work/bad/NLS/codepage/CPPEUS.codepage, but it cannot be read as a code-page table file"
+  ;;
+encode_large_chunks)
+  # Runs of one width longer than a read chunk, and a chunk that would end
+  # just before an unmappable character, encode as one text would.
+  head -c 1200000 /dev/zero | tr '\0' 'x' | sed 's/x/漢/g' > run.utf8
+  run 0 "$v4conv" encode --set 47 -o run.930 run.utf8
+  iconv -f UTF-8 -t IBM930 run.utf8 | cmp - run.930 || fail "a long double-byte run is split by the chunk cut"
+  run 0 "$v4conv" decode --set 47 -o run.back run.930
+  cmp run.back run.utf8 || fail "a double-byte run longer than a read chunk does not decode whole"
+  head -c 349000 /dev/zero | tr '\0' 'x' | sed 's/x/漢/g' > p1; printf 'A€' > p2
+  head -c 1000 /dev/zero | tr '\0' 'x' | sed 's/x/漢/g' > p3
+  for p in p1 p2 p3; do run 0 "$v4conv" encode --set 47 -o $p.930 $p; done
+  cat p1 p2 p3 > whole.utf8; cat p1.930 p2.930 p3.930 > expected.930
+  run 0 "$v4conv" encode --set 47 -o whole.930 whole.utf8
+  cmp whole.930 expected.930 || fail "the chunk cut changed how an unmappable character is replaced"
+  expect_err "1 character not in set 47 (EBCDIC-KJI) replaced"
+  ;;
+encode_line_offsets)
+  printf 'AB\r\nC\xff\r\n' > crlf.utf8
+  run 1 "$v4conv" encode --set 20 --record-length 4 crlf.utf8; expect_err "not UTF-8 at byte offset 5"
+  ;;
 error_record_length)
   head -c 81 /dev/zero > odd.bin
   run 1 "$v4conv" decode --set 20 --record-length 40 odd.bin

@@ -63,12 +63,33 @@ bool DecodeSubString(DecodeRun& run, const unsigned char* bytes, size_t size, bo
   text.append(reinterpret_cast<const char*>(bytes), size);
   ZETUnicodeString result;
   if (!ZETV4CSInstance::ConvertV4TextToUnicodeText(run.set.file.c_str(), text.c_str(), result)) {
-    const size_t bad = FirstUnconvertibleByte(run.set, bytes, size);
+    const size_t bad = FirstUnconvertibleByte(run.set, bytes, size, shiftedOut);
     run.error = "the byte at offset " + std::to_string(offset + static_cast<long long>(bad < size ? bad : 0)) +
                 " does not convert in " + run.set.Describe();
     return false;
   }
   out += Encoded(run, result);
+  return true;
+}
+
+// Text whose 0 bytes separate sub-strings, each 0 byte written as separator;
+// the first sub-string starts in double-byte state when shiftedOut.
+bool DecodeSubStrings(DecodeRun& run, const unsigned char* bytes, size_t size, bool shiftedOut, long long offset,
+                      char separator, std::string& out) {
+  size_t start = 0;
+  while (start < size) {
+    size_t end = start;
+    while (end < size && bytes[end] != 0) ++end;
+    if (end > start &&
+        !DecodeSubString(run, bytes + start, end - start, shiftedOut, offset + static_cast<long long>(start), out))
+      return false;
+    if (end < size) {
+      out += separator;
+      shiftedOut = false;  // shift state starts anew with every sub-string
+      ++end;
+    }
+    start = end;
+  }
   return true;
 }
 
@@ -86,20 +107,7 @@ int DecodeStream(DecodeRun& run, Input& input) {
     if (available == 0) break;
     const ChunkCut cut = got == 0 ? ChunkCut{available, false} : FindChunkCut(run.set, buffer.data(), available, shiftedOut);
     out.clear();
-    size_t start = 0;
-    while (start < cut.length) {
-      size_t end = start;
-      while (end < cut.length && buffer[end] != 0) ++end;
-      if (end > start && !DecodeSubString(run, buffer.data() + start, end - start, shiftedOut, offset + static_cast<long long>(start), out)) {
-        return Fail(run.error);
-      }
-      if (end < cut.length) {
-        out += '\0';
-        shiftedOut = false;  // shift state starts anew with every sub-string
-        ++end;
-      }
-      start = end;
-    }
+    if (!DecodeSubStrings(run, buffer.data(), cut.length, shiftedOut, offset, '\0', out)) return Fail(run.error);
     shiftedOut = cut.endsShiftedOut;
     if (!run.output->Write(out.data(), out.size(), run.error)) return Fail(run.error);
     progress.Advance(cut.length);
@@ -139,27 +147,16 @@ int DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
         char* target = converted.data();
         const int length = static_cast<int>(recordLength);
         if (!ZETV4CSInstance::ConvertV4TextToV5Text(run.set.number, field.data(), length, target, length)) {
-          const size_t bad = FirstUnconvertibleByte(run.set, record, recordLength);
+          const size_t bad = FirstUnconvertibleByte(run.set, record, recordLength, false);
           return Fail("the record at offset " + std::to_string(offset + static_cast<long long>(at)) +
                       " does not convert in " + run.set.Describe() +
                       (bad < recordLength ? " (byte at offset " + std::to_string(offset + static_cast<long long>(at + bad)) + ")" : ""));
         }
         line.assign(converted.data(), recordLength);
-      } else {
-        size_t start = 0;
-        while (start < recordLength) {
-          size_t end = start;
-          while (end < recordLength && record[end] != 0) ++end;
-          if (end > start && !DecodeSubString(run, record + start, end - start, false,
-                                              offset + static_cast<long long>(at + start), line)) {
-            return Fail(run.error);
-          }
-          if (end < recordLength) {
-            line += ' ';  // a 0 byte in a field stands for a blank
-            ++end;
-          }
-          start = end;
-        }
+      } else if (!DecodeSubStrings(run, record, recordLength, false, offset + static_cast<long long>(at),
+                                   ' ',  // a 0 byte in a field stands for a blank
+                                   line)) {
+        return Fail(run.error);
       }
       while (!line.empty() && line.back() == ' ') line.pop_back();
       out += line;

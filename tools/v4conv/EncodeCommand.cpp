@@ -1,5 +1,6 @@
 // v4conv encode: UTF-8 to legacy bytes, with shift bytes around the
 // double-byte runs of EBCDIC double-byte sets, as one text or as records.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,8 +10,10 @@
 #include "Commands.h"
 #include "LegacySet.h"
 #include "Streams.h"
+#include "UnicodeText.h"
 #include "Utf8.h"
 #include "engine/ZETV4CSInstanceAccess.h"
+#include "engine/ZETV4CSLegacyRuns.h"
 
 namespace v4conv {
 
@@ -34,17 +37,13 @@ const char kEncodeHelp[] =
     "sub-strings and are kept.\n";
 
 constexpr size_t kChunkBytes = 1 << 20;
+constexpr char kShiftOut = '\x0E', kShiftIn = '\x0F';
 
 struct EncodeRun {
   LegacySet set;
   long long replaced = 0;
   std::string error;
 };
-
-bool IsUnmappable(const LegacySet& set, char16_t unit) {
-  return set.inverse[2u * unit] == 0xFF && set.inverse[2u * unit + 1] == 0xFF;
-}
-bool IsDoubleWidth(const LegacySet& set, char16_t unit) { return set.inverse[2u * unit] != 0; }
 
 // One run of characters of one width through the library's engine.
 bool EncodeWidthRun(EncodeRun& run, const char16_t* units, size_t count, std::string& out) {
@@ -58,9 +57,9 @@ bool EncodeWidthRun(EncodeRun& run, const char16_t* units, size_t count, std::st
                                                     static_cast<int>(count), bytes, length, width);
   if (ok && length > 0) {
     const bool shifted = run.set.IsShifted() && width == 2;
-    if (shifted) out += '\x0E';
+    if (shifted) out += kShiftOut;
     out.append(bytes, static_cast<size_t>(length));
-    if (shifted) out += '\x0F';
+    if (shifted) out += kShiftIn;
   }
   delete[] bytes;
   if (!ok) {
@@ -69,24 +68,24 @@ bool EncodeWidthRun(EncodeRun& run, const char16_t* units, size_t count, std::st
   return ok != 0;
 }
 
-// A sub-string (no 0 units): cut into runs of one width, each unmappable
-// character going with the run it stands in.
+// A sub-string (no 0 units): cut into runs of one width as the library cuts
+// a field, each unmappable character going with the run it stands in.
 bool EncodeUnits(EncodeRun& run, const std::u16string& units, std::string& out) {
-  size_t start = 0;
-  int width = 0;  // of the run under way; 0 while undecided
-  for (size_t i = 0; i < units.size(); ++i) {
-    if (IsUnmappable(run.set, units[i])) {
-      ++run.replaced;
-      continue;
-    }
-    const int w = IsDoubleWidth(run.set, units[i]) ? 2 : 1;
-    if (width != 0 && w != width) {
-      if (!EncodeWidthRun(run, units.data() + start, i - start, out)) return false;
-      start = i;
-    }
-    width = w;
+  if (units.size() > static_cast<size_t>(INT_MAX / 2)) {
+    run.error = "a text of " + std::to_string(units.size()) + " characters without a 0 byte is too long to encode";
+    return false;
   }
-  return units.size() == start || EncodeWidthRun(run, units.data() + start, units.size() - start, out);
+  for (char16_t unit : units) {
+    if (!run.set.Holds(unit)) ++run.replaced;
+  }
+  const unsigned short* text = reinterpret_cast<const unsigned short*>(units.data());
+  const int count = static_cast<int>(units.size());
+  for (int start = 0; start < count;) {
+    const int end = EndOfWidthRun(run.set.inverse, text, start, count);
+    if (!EncodeWidthRun(run, units.data() + start, static_cast<size_t>(end - start), out)) return false;
+    start = end;
+  }
+  return true;
 }
 
 // UTF-8 bytes with 0 bytes between sub-strings.
@@ -123,33 +122,26 @@ int EncodeStream(EncodeRun& run, Input& input, Output& output) {
   std::vector<unsigned char> buffer(kChunkBytes);
   size_t pending = 0;
   long long offset = 0;
+  bool continuesShiftedRun = false;  // the last cut lay inside a run between shift-out and shift-in
   std::string out;
   for (;;) {
     const size_t got = input.Read(buffer.data() + pending, buffer.size() - pending, run.error);
     if (!run.error.empty()) return Fail(run.error);
     const size_t available = pending + got;
     if (available == 0) break;
-    // Cut after the last line end or ASCII byte, where no character and no
-    // run of double-byte characters is split; else at a character boundary.
-    size_t cut = available;
-    if (got != 0) {
-      cut = 0;
-      for (size_t i = available; i-- > 0;) {
-        if (buffer[i] < 0x80) {
-          cut = i + 1;
-          break;
-        }
-      }
-      if (cut == 0) cut = CompleteUtf8Prefix(buffer.data(), available);
-    }
+    const Utf8Cut cut = got == 0 ? Utf8Cut{available, false} : FindUtf8ChunkCut(run.set, buffer.data(), available);
     out.clear();
-    if (!EncodeText(run, buffer.data(), cut, offset, out)) return Fail(run.error);
-    if (!output.Write(out.data(), out.size(), run.error)) return Fail(run.error);
-    progress.Advance(cut);
-    offset += static_cast<long long>(cut);
-    pending = available - cut;
-    std::memmove(buffer.data(), buffer.data() + cut, pending);
-    if (got == 0 && pending == available) break;
+    if (!EncodeText(run, buffer.data(), cut.length, offset, out)) return Fail(run.error);
+    // One run cut in two keeps one shift-out and one shift-in.
+    size_t from = 0, to = out.size();
+    if (continuesShiftedRun && to > 0 && out[0] == kShiftOut) from = 1;
+    if (cut.insideShiftedRun && to > from && out[to - 1] == kShiftIn) --to;
+    if (!output.Write(out.data() + from, to - from, run.error)) return Fail(run.error);
+    continuesShiftedRun = cut.insideShiftedRun;
+    progress.Advance(cut.length);
+    offset += static_cast<long long>(cut.length);
+    pending = available - cut.length;
+    std::memmove(buffer.data(), buffer.data() + cut.length, pending);
   }
   progress.Finish();
   return ReportAndCommit(run, output);
@@ -163,6 +155,7 @@ int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLen
   std::string record, out;
   auto finishLine = [&]() {
     ++lineNumber;
+    const size_t lineBytes = line.size() + 1;  // with its line end, before a CR is taken off
     if (!line.empty() && line.back() == '\r') line.pop_back();
     record.clear();
     if (!EncodeText(run, reinterpret_cast<const unsigned char*>(line.data()), line.size(), offset, record)) return false;
@@ -173,7 +166,7 @@ int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLen
     }
     record.append(recordLength - record.size(), static_cast<char>(run.set.Blank()));
     out += record;
-    offset += static_cast<long long>(line.size()) + 1;
+    offset += static_cast<long long>(lineBytes);
     line.clear();
     return true;
   };

@@ -2,10 +2,13 @@
 // table files looked for.
 #include "LegacySet.h"
 
+#include <vector>
+
 #include "TableFileLocation.h"
 #include "ZETV4CSFileDefinition.h"
 #include "ZETV4CSInterop.h"
 #include "ZETV4CSTableDefinition.h"
+#include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
 namespace v4conv {
@@ -58,6 +61,12 @@ bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& 
 
 namespace {
 
+// Whether the table file that the search found reads as a code-page table file.
+bool ReadsAsTableFile(const std::string& file) {
+  std::vector<unsigned short> scratch(ZETV4CS_DBCS_CODES);
+  return ReadTransTableFile(file.c_str(), ZETV4CS_DBCS_CODES, scratch.data()) != 0;
+}
+
 // "CPIA932 was looked for as a, b, c" for each file the set needs.
 std::string LookedFor(const LegacySet& set) {
   std::string text;
@@ -71,6 +80,8 @@ std::string LookedFor(const LegacySet& set) {
     if (file.empty()) continue;
     const TableFileSearch search = LocateTableFile(file);
     text += "; " + file + (search.found.empty() ? " not found" : " found at " + search.found);
+    if (!search.found.empty() && !ReadsAsTableFile(file))
+      text += ", but it cannot be read as a code-page table file";
     if (search.found.empty()) {
       text += search.tried.empty() ? " (ZETReffilesPath names no directory)" : ", looked for as";
       for (const std::string& tried : search.tried) text += " " + tried;

@@ -19,6 +19,10 @@ struct LegacySet {
   const unsigned char* inverse = nullptr;
 
   bool IsShifted() const { return type == 2 && base == 1; }
+  // With the inverse table loaded: whether the set has a code for unit, and
+  // whether that code is a double-byte code.
+  bool Holds(char16_t unit) const { return inverse[2u * unit] != 0xFF || inverse[2u * unit + 1] != 0xFF; }
+  bool IsDoubleWidth(char16_t unit) const { return inverse[2u * unit] != 0; }
   unsigned char Blank() const { return base == 1 ? 0x40 : 0x20; }
   std::string Describe() const;
 };

@@ -50,7 +50,10 @@ ChunkCut FindChunkCut(const LegacySet& set, const unsigned char* bytes, size_t s
   return {boundary, shiftedAtBoundary};
 }
 
-size_t FirstUnconvertibleByte(const LegacySet& set, const unsigned char* bytes, size_t size) {
+namespace {
+
+// The first failing byte of one sub-string (no 0 bytes), or size.
+size_t FirstUnconvertibleInSubString(const LegacySet& set, const unsigned char* bytes, size_t size, bool shifted) {
   if (set.type == 1) {
     for (size_t i = 0; i < size; ++i) {
       if (set.forward[bytes[i]] == kRefused) return i;
@@ -73,7 +76,6 @@ size_t FirstUnconvertibleByte(const LegacySet& set, const unsigned char* bytes, 
     }
     return size;
   }
-  bool shifted = false;
   for (size_t i = 0; i < size;) {
     if (!shifted) {
       if (bytes[i] == kShiftIn) return i;
@@ -92,6 +94,21 @@ size_t FirstUnconvertibleByte(const LegacySet& set, const unsigned char* bytes, 
       if (set.forward[bytes[i] * 256u + bytes[i + 1]] == kRefused) return i;
       i += 2;
     }
+  }
+  return size;
+}
+
+}  // namespace
+
+size_t FirstUnconvertibleByte(const LegacySet& set, const unsigned char* bytes, size_t size, bool startsShiftedOut) {
+  bool shifted = startsShiftedOut;
+  for (size_t start = 0; start < size;) {
+    size_t end = start;
+    while (end < size && bytes[end] != 0) ++end;
+    const size_t bad = FirstUnconvertibleInSubString(set, bytes + start, end - start, shifted);
+    if (bad < end - start) return start + bad;
+    shifted = false;  // the shift state starts anew after a 0 byte
+    start = end + 1;
   }
   return size;
 }

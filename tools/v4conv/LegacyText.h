@@ -20,9 +20,11 @@ struct ChunkCut {
 // The cut is at least 1 byte when size is at least 2.
 ChunkCut FindChunkCut(const LegacySet& set, const unsigned char* bytes, size_t size, bool startsShiftedOut);
 
-// Offset of the first byte of a sub-string (no 0 bytes) that makes its
-// conversion fail, or size when none can be named.
-size_t FirstUnconvertibleByte(const LegacySet& set, const unsigned char* bytes, size_t size);
+// Offset of the first byte that makes the conversion of bytes[0, size) fail,
+// or size when none can be named. 0 bytes separate sub-strings, each starting
+// in single-byte state; startsShiftedOut puts the first one in double-byte
+// state (a chunk cut inside double-byte text).
+size_t FirstUnconvertibleByte(const LegacySet& set, const unsigned char* bytes, size_t size, bool startsShiftedOut);
 
 }  // namespace v4conv
 

@@ -16,28 +16,36 @@ int SequenceLength(unsigned char lead) {
 
 }  // namespace
 
+size_t DecodeUtf8Character(const unsigned char* bytes, size_t size, char16_t& unit) {
+  if (size == 0) return 0;
+  const unsigned char lead = bytes[0];
+  const int length = SequenceLength(lead);
+  if (length == 0 || static_cast<size_t>(length) > size) return 0;
+  if (length == 1) {
+    unit = lead;
+    return 1;
+  }
+  unsigned int value = lead & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    const unsigned char next = bytes[k];
+    if ((next & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (next & 0x3F);
+  }
+  // Overlong forms, surrogates and values above U+10FFFF are not UTF-8.
+  static const unsigned int kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return 0;
+  unit = value > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(value);
+  return static_cast<size_t>(length);
+}
+
 size_t DecodeUtf8(const unsigned char* bytes, size_t size, std::u16string& units) {
   size_t i = 0;
   while (i < size) {
-    const unsigned char lead = bytes[i];
-    const int length = SequenceLength(lead);
-    if (length == 0 || i + static_cast<size_t>(length) > size) return i;
-    if (length == 1) {
-      units.push_back(lead);
-      ++i;
-      continue;
-    }
-    unsigned int value = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      const unsigned char next = bytes[i + static_cast<size_t>(k)];
-      if ((next & 0xC0) != 0x80) return i;
-      value = (value << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and values above U+10FFFF are not UTF-8.
-    static const unsigned int kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < kSmallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return i;
-    units.push_back(value > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(value));
-    i += static_cast<size_t>(length);
+    char16_t unit = 0;
+    const size_t length = DecodeUtf8Character(bytes + i, size - i, unit);
+    if (length == 0) return i;
+    units.push_back(unit);
+    i += length;
   }
   return size;
 }

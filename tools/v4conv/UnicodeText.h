@@ -1,0 +1,29 @@
+// Where a chunk of UTF-8 input to encode may be cut so that encoding the two
+// parts one after the other writes the bytes that encoding them as one text
+// would: the runs of one width and the replacement of unmappable characters
+// stay as they are.
+#ifndef V4CONV_UNICODETEXT_H
+#define V4CONV_UNICODETEXT_H
+
+#include <cstddef>
+
+#include "LegacySet.h"
+
+namespace v4conv {
+
+struct Utf8Cut {
+  size_t length;  // bytes of the chunk to encode now
+  // EBCDIC double-byte set: the cut lies inside a run of double-byte
+  // characters, so the first part's final shift-in and the second part's
+  // leading shift-out are to be left out.
+  bool insideShiftedRun;
+};
+
+// A cut of bytes[0, size), with the set's inverse table loaded. It lies next
+// to a 0 byte or between two characters the set holds; only where no such
+// place exists (a chunk of unmappable characters) at a character boundary.
+Utf8Cut FindUtf8ChunkCut(const LegacySet& set, const unsigned char* bytes, size_t size);
+
+}  // namespace v4conv
+
+#endif
