@@ -8,6 +8,7 @@
 #include <new>
 
 #include "ZETV4CSInstance.h"
+#include "engine/ZETV4CSResultBuffers.h"
 #include "engine/ZETV4CSTextCodes.h"
 
 using namespace zetv4text;
@@ -219,6 +220,7 @@ int ZETV4CSInstance::V4CStoUCS2(const char* text, int length, unsigned short*& o
   // buffer never grows and the cost stays linear in the length.
   out = new (std::nothrow) unsigned short[static_cast<size_t>(length) + 1];
   if (out == nullptr) return 0;
+  AdviseLongResultBuffer(out, (static_cast<size_t>(length) + 1) * sizeof(unsigned short));
 
   const bool singleByte = _V4CSSRCNByteMax == 1;
   const bool ebcdic = _V4CSSRCBaseCoding == kEbcdicBase;

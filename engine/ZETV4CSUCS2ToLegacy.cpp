@@ -7,6 +7,7 @@
 #include <new>
 
 #include "ZETV4CSInstance.h"
+#include "engine/ZETV4CSResultBuffers.h"
 #include "engine/ZETV4CSTextCodes.h"
 
 using namespace zetv4text;
@@ -94,6 +95,7 @@ int ZETV4CSInstance::UCS2toV4CS(const unsigned short* text, int length, char*& o
   const size_t capacity = singleCodesOnly ? static_cast<size_t>(length) : 2 * static_cast<size_t>(length);
   unsigned char* bytes = new (std::nothrow) unsigned char[capacity + 1];
   if (bytes == nullptr) return 0;
+  AdviseLongResultBuffer(bytes, capacity + 1);
   out = reinterpret_cast<char*>(bytes);
 
   const int end = TextLength(text, length);
