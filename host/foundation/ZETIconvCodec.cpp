@@ -136,10 +136,12 @@ uint32_t IconvCodec::ProbeUnit(unsigned short unit) {
   unsigned char out[4] = {};
   size_t written = 0;
   // Pages converted by table have at most two bytes per character.
+  // The entry holds the bytes in text order (first byte lowest) and their
+  // count, so that encoding stores two bytes and moves on by the count.
   if (!ConvertWhole(_fromUcs2, &unit, sizeof unit, out, sizeof out, written) || written == 0 || written > 2)
-    return kProbed | kNoCode;
-  uint32_t code = written == 1 ? out[0] : (uint32_t{out[0]} << 8) | out[1];
-  return kProbed | (static_cast<uint32_t>(written) << kLengthShift) | code;
+    return kProbed | kNoCode | (uint32_t{1} << kLengthShift) | static_cast<unsigned char>(kReplacementByte);
+  const uint32_t bytes = written == 1 ? out[0] : out[0] | (uint32_t{out[1]} << 8);
+  return kProbed | (static_cast<uint32_t>(written) << kLengthShift) | bytes;
 }
 
 size_t IconvCodec::Decode(const unsigned char* bytes, size_t length, unsigned short* units) {
@@ -213,18 +215,15 @@ size_t IconvCodec::DecodeByTable(const unsigned char* bytes, size_t length, unsi
 size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char* buffer) {
   uint32_t* codes = _unitCode.data();
   size_t written = 0;
+  // The buffer has room for two bytes per unit: both bytes are stored, and
+  // the count says how many of them belong to the character.
   for (size_t i = 0; i < count; ++i) {
     uint32_t& slot = codes[units[i]];
     if (slot == 0) slot = ProbeUnit(units[i]);
-    uint32_t entry = slot;
-    if (entry & kNoCode) {
-      buffer[written++] = kReplacementByte;
-    } else if (((entry >> kLengthShift) & 3) == 1) {
-      buffer[written++] = static_cast<char>(entry & 0xFF);
-    } else {
-      buffer[written++] = static_cast<char>((entry >> 8) & 0xFF);
-      buffer[written++] = static_cast<char>(entry & 0xFF);
-    }
+    const uint32_t entry = slot;
+    buffer[written] = static_cast<char>(entry & 0xFF);
+    buffer[written + 1] = static_cast<char>((entry >> 8) & 0xFF);
+    written += (entry >> kLengthShift) & 3;
   }
   return written;
 }
