@@ -95,26 +95,20 @@ bool DecodeSubStrings(DecodeRun& run, const unsigned char* bytes, size_t size, b
 
 int DecodeStream(DecodeRun& run, Input& input) {
   Progress progress(input.KnownSize());
-  std::vector<unsigned char> buffer(kChunkBytes);
-  size_t pending = 0;
-  long long offset = 0;  // input offset of buffer[0]
+  ChunkReader chunks(input, kChunkBytes);
   bool shiftedOut = false;
   std::string out;
-  for (;;) {
-    const size_t got = input.Read(buffer.data() + pending, buffer.size() - pending, run.error);
-    if (!run.error.empty()) return Fail(run.error);
-    const size_t available = pending + got;
-    if (available == 0) break;
-    const ChunkCut cut = got == 0 ? ChunkCut{available, false} : FindChunkCut(run.set, buffer.data(), available, shiftedOut);
+  while (chunks.Next(run.error)) {
+    const ChunkCut cut = chunks.atEnd() ? ChunkCut{chunks.size(), false}
+                                        : FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
     out.clear();
-    if (!DecodeSubStrings(run, buffer.data(), cut.length, shiftedOut, offset, '\0', out)) return Fail(run.error);
+    if (!DecodeSubStrings(run, chunks.data(), cut.length, shiftedOut, chunks.offset(), '\0', out)) return Fail(run.error);
     shiftedOut = cut.endsShiftedOut;
     if (!run.output->Write(out.data(), out.size(), run.error)) return Fail(run.error);
     progress.Advance(cut.length);
-    offset += static_cast<long long>(cut.length);
-    pending = available - cut.length;
-    std::memmove(buffer.data(), buffer.data() + cut.length, pending);
+    chunks.Consume(cut.length);
   }
+  if (!run.error.empty()) return Fail(run.error);
   progress.Finish();
   if (!run.output->Commit(run.error)) return Fail(run.error);
   return 0;

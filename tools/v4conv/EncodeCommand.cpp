@@ -119,19 +119,13 @@ int ReportAndCommit(EncodeRun& run, Output& output) {
 
 int EncodeStream(EncodeRun& run, Input& input, Output& output) {
   Progress progress(input.KnownSize());
-  std::vector<unsigned char> buffer(kChunkBytes);
-  size_t pending = 0;
-  long long offset = 0;
+  ChunkReader chunks(input, kChunkBytes);
   bool continuesShiftedRun = false;  // the last cut lay inside a run between shift-out and shift-in
   std::string out;
-  for (;;) {
-    const size_t got = input.Read(buffer.data() + pending, buffer.size() - pending, run.error);
-    if (!run.error.empty()) return Fail(run.error);
-    const size_t available = pending + got;
-    if (available == 0) break;
-    const Utf8Cut cut = got == 0 ? Utf8Cut{available, false} : FindUtf8ChunkCut(run.set, buffer.data(), available);
+  while (chunks.Next(run.error)) {
+    const Utf8Cut cut = chunks.atEnd() ? Utf8Cut{chunks.size(), false} : FindUtf8ChunkCut(run.set, chunks.data(), chunks.size());
     out.clear();
-    if (!EncodeText(run, buffer.data(), cut.length, offset, out)) return Fail(run.error);
+    if (!EncodeText(run, chunks.data(), cut.length, chunks.offset(), out)) return Fail(run.error);
     // One run cut in two keeps one shift-out and one shift-in.
     size_t from = 0, to = out.size();
     if (continuesShiftedRun && to > 0 && out[0] == kShiftOut) from = 1;
@@ -139,10 +133,9 @@ int EncodeStream(EncodeRun& run, Input& input, Output& output) {
     if (!output.Write(out.data() + from, to - from, run.error)) return Fail(run.error);
     continuesShiftedRun = cut.insideShiftedRun;
     progress.Advance(cut.length);
-    offset += static_cast<long long>(cut.length);
-    pending = available - cut.length;
-    std::memmove(buffer.data(), buffer.data() + cut.length, pending);
+    chunks.Consume(cut.length);
   }
+  if (!run.error.empty()) return Fail(run.error);
   progress.Finish();
   return ReportAndCommit(run, output);
 }

@@ -75,16 +75,15 @@ int RunReals(const std::vector<std::string>& arguments) {
   Progress progress(input.KnownSize());
 
   std::array<long long, kStatusCount> counts{};
-  std::vector<unsigned char> buffer(1 << 20);
-  size_t pending = 0;  // bytes of an incomplete value carried to the next chunk
-  long long offset = 0;
-  for (;;) {
-    const size_t got = input.Read(buffer.data() + pending, buffer.size() - pending, error);
-    if (!error.empty()) return Fail(error);
-    const size_t available = pending + got;
-    const size_t whole = available - available % bytesPerValue;
+  ChunkReader chunks(input, 1 << 20);
+  while (chunks.Next(error)) {
+    const size_t whole = chunks.size() - chunks.size() % bytesPerValue;
+    if (whole == 0 && chunks.atEnd()) {
+      return Fail("the input length (" + std::to_string(chunks.offset() + static_cast<long long>(chunks.size())) +
+                  " bytes) is not a multiple of the real width " + std::to_string(bytesPerValue));
+    }
     for (size_t at = 0; at < whole; at += bytesPerValue) {
-      unsigned char* element = buffer.data() + at;
+      unsigned char* element = chunks.data() + at;
       if (reverse) ReverseBytes(element, bytesPerValue);
       int status = 0;
       if (bytesPerValue == 4) {
@@ -95,18 +94,12 @@ int RunReals(const std::vector<std::string>& arguments) {
       if (reverse) ReverseBytes(element, bytesPerValue);
       if (status >= 0 && status < kStatusCount) ++counts[status];
     }
-    if (!output.Write(buffer.data(), whole, error)) return Fail(error);
-    progress.Advance(got);
-    offset += static_cast<long long>(whole);
-    pending = available - whole;
-    std::memmove(buffer.data(), buffer.data() + whole, pending);
-    if (got == 0) break;
+    if (!output.Write(chunks.data(), whole, error)) return Fail(error);
+    progress.Advance(whole);
+    chunks.Consume(whole);
   }
+  if (!error.empty()) return Fail(error);
   progress.Finish();
-  if (pending != 0) {
-    return Fail("the input length (" + std::to_string(offset + static_cast<long long>(pending)) +
-                " bytes) is not a multiple of the real width " + std::to_string(bytesPerValue));
-  }
   if (!output.Commit(error)) return Fail(error);
 
   long long total = 0;

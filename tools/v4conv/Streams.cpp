@@ -108,6 +108,20 @@ void Output::Discard() {
   }
 }
 
+bool ChunkReader::Next(std::string& error) {
+  const size_t got = input_.Read(buffer_.data() + available_, buffer_.size() - available_, error);
+  if (!error.empty()) return false;
+  atEnd_ = got == 0;
+  available_ += got;
+  return available_ != 0;
+}
+
+void ChunkReader::Consume(size_t bytes) {
+  available_ -= bytes;
+  offset_ += static_cast<long long>(bytes);
+  std::memmove(buffer_.data(), buffer_.data() + bytes, available_);
+}
+
 bool OpenStreams(const ParsedOptions& options, Input& input, Output& output, std::string& error) {
   if (options.positional.size() > 1) {
     error = "only one input file may be given";

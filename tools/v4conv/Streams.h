@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace v4conv {
 
@@ -43,6 +44,30 @@ class Output {
   FILE* file_ = nullptr;
   std::string path_;
   std::string temporaryPath_;
+};
+
+// A stream read in chunks. The caller converts a prefix of each chunk, cut
+// where it splits nothing; the rest is carried over to the front of the next.
+class ChunkReader {
+ public:
+  ChunkReader(Input& input, size_t chunkBytes) : input_(input), buffer_(chunkBytes) {}
+  // The next chunk; false when nothing is left or on a read error.
+  bool Next(std::string& error);
+  unsigned char* data() { return buffer_.data(); }
+  size_t size() const { return available_; }
+  // The input is exhausted: this chunk is all that is left of it.
+  bool atEnd() const { return atEnd_; }
+  // Input offset of data()[0].
+  long long offset() const { return offset_; }
+  // The first bytes were converted; the rest starts the next chunk.
+  void Consume(size_t bytes);
+
+ private:
+  Input& input_;
+  std::vector<unsigned char> buffer_;
+  size_t available_ = 0;
+  long long offset_ = 0;
+  bool atEnd_ = false;
 };
 
 struct ParsedOptions;
