@@ -78,11 +78,13 @@ extern "C" int cvtcos(char* array, const int* length, size_t) {
 }
 
 extern "C" int cvtbyte(void* bytes, const int* count) {
+  if (!ZETV4ArgumentsGiven(bytes, count)) return 0;
   cvtdbg_set(bytes, count, &kByteTag, &ZETV4ModelData.fieldStatus.cvtbyte, static_cast<size_t>(1));
   return 0;
 }
 
 extern "C" int cvtunused(void* area, const int* count) {
+  if (!ZETV4ArgumentsGiven(area, count)) return 0;
   cvtdbg_set(area, count, &kUnusedTag, &ZETV4ModelData.fieldStatus.cvtunused, static_cast<size_t>(1));
   return 0;
 }

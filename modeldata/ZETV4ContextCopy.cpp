@@ -15,6 +15,7 @@ static_assert(sizeof(ZETV4ConversionContext) == ZETV4_CONVERSION_CONTEXT_BYTES, 
 }  // namespace
 
 extern "C" int cvtoolu(void* destination) {
+  if (!ZETV4ArgumentsGiven(destination)) return 1;
   return crccop(&ZETV4ModelData.context, &kContextBytes, destination, static_cast<size_t>(1));
 }
 

@@ -1,0 +1,142 @@
+// ZETReffilesPath values that users get wrong: very long values and elements,
+// thousands of elements, elements that name missing directories, files,
+// directories where a table file should be, broken links and bytes that are
+// no text. The search skips what it cannot open, finds a table file in a
+// later element, leaves no file open and never reads outside its buffers.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ZETHostControl.h"
+#include "ZETV4CSInstance.h"
+#include "tables/TableFileFixture.h"
+
+namespace {
+
+class HostileReferencePath : public TableFileTest {
+ protected:
+  void SetUp() override {
+    TableFileTest::SetUp();
+    good_ = Dir("good");
+    WriteFile(good_, "CPPAUS", TableText({{0x41, 0x41}, {0x20, 0x20}}));
+  }
+
+  // 1 when CPPAUS was found along path; every file closed again.
+  static int Search(const std::string& path) {
+    ResetReferencePath();
+    SetReffilesPath(path);
+    unsigned int handle = 0;
+    const int opened = OpenTableFile("CPPAUS", &handle);
+    EXPECT_EQ(opened != 0, handle != 0);
+    if (handle != 0) ZETFClose(handle);
+    EXPECT_EQ(zethost::OpenFileCount(), 0);
+    return opened;
+  }
+
+  static std::string Elements(size_t count, const std::function<std::string(size_t)>& element) {
+    std::string path;
+    for (size_t i = 0; i < count; ++i) path += element(i) + ";";
+    return path;
+  }
+
+  std::string good_;
+};
+
+struct PathCase {
+  const char* what;
+  std::function<std::string(const std::string& root)> bad;  // elements that hold no table file
+};
+
+TEST_F(HostileReferencePath, BadElementsAreSkippedAndAGoodOneStillFound) {
+  const std::string root = root_.string();
+  std::filesystem::create_directories(root_ / "file-here");
+  std::ofstream(root_ / "plain-file") << "not a directory";
+  std::filesystem::create_directories(root_ / "dir-as-table" / "NLS" / "codepage" / "CPPAUS.codepage");
+  std::filesystem::create_directories(root_ / "dangling" / "NLS" / "codepage");
+  std::filesystem::create_symlink(root_ / "nowhere", root_ / "dangling" / "NLS" / "codepage" / "CPPAUS.codepage");
+  std::filesystem::create_directories(root_ / "loop" / "NLS" / "codepage");
+  std::filesystem::create_symlink(root_ / "loop" / "NLS" / "codepage" / "CPPAUS.codepage",
+                                  root_ / "loop" / "NLS" / "codepage" / "CPPAUS.codepage");
+
+  const std::vector<PathCase> cases = {
+      {"a missing directory", [](const std::string& r) { return r + "/missing"; }},
+      {"thousands of missing directories",
+       [](const std::string& r) {
+         return Elements(5000, [&](size_t i) { return r + "/missing-" + std::to_string(i); });
+       }},
+      {"thousands of empty elements", [](const std::string&) { return std::string(10000, ';'); }},
+      {"an element far longer than a file name may be", [](const std::string&) { return std::string(100000, 'x'); }},
+      {"an element past 1023 characters of path",
+       [](const std::string& r) { return r + "/" + std::string(600, 'y') + ";" + r + "/" + std::string(600, 'z'); }},
+      {"a plain file", [](const std::string& r) { return r + "/plain-file"; }},
+      {"a directory without table files", [](const std::string& r) { return r + "/file-here"; }},
+      {"a directory where the table file should be", [](const std::string& r) { return r + "/dir-as-table"; }},
+      {"a broken link as the table file", [](const std::string& r) { return r + "/dangling"; }},
+      {"a link to itself as the table file", [](const std::string& r) { return r + "/loop"; }},
+      {"bytes that are no text", [](const std::string&) { return std::string("\xFF\xFE\x80/\x01\x7F"); }},
+      {"only separators of the other kind", [](const std::string&) { return std::string("\\\\\\"); }},
+      {"blanks", [](const std::string&) { return std::string("   "); }},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bad = c.bad(root);
+    EXPECT_EQ(Search(bad), 0);
+    EXPECT_EQ(Search(bad + ";" + good_), 1);
+  }
+}
+
+TEST_F(HostileReferencePath, ConversionsWorkThroughAPathOfThousandsOfElements) {
+  const std::string path =
+      Elements(3000, [&](size_t i) { return root_.string() + "/gone-" + std::to_string(i); }) + good_;
+  ResetReferencePath();
+  SetReffilesPath(path);
+  char field[3] = {'A', ' ', 'A'};
+  char out[4] = {'?', '?', '?', '?'};
+  char* outPointer = out;
+  ASSERT_EQ(ZETV4CSInstance::ConvertV4TextToV5Text(5, field, 3, outPointer, 3), 1);
+  EXPECT_EQ(std::string(out, 4), "A A ");
+  EXPECT_EQ(zethost::OpenFileCount(), 0);
+}
+
+// File permissions do not hold for root, which reads every file.
+TEST_F(HostileReferencePath, UnreadableFilesAndDirectoriesAreSkipped) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
+  const std::string lockedFile = Dir("locked-file");
+  WriteFile(lockedFile, "CPPAUS", TableText({{0x41, 0x41}}));
+  const std::string lockedDir = Dir("locked-dir");
+  WriteFile(lockedDir, "CPPAUS", TableText({{0x41, 0x41}}));
+  chmod((root_ / "locked-file" / "NLS" / "codepage" / "CPPAUS.codepage").c_str(), 0);
+  chmod((root_ / "locked-dir" / "NLS" / "codepage").c_str(), 0);
+  EXPECT_EQ(Search(lockedFile + ";" + lockedDir), 0);
+  EXPECT_EQ(Search(lockedFile + ";" + lockedDir + ";" + good_), 1);
+  chmod((root_ / "locked-dir" / "NLS" / "codepage").c_str(), 0755);  // so that it can be removed
+}
+
+// A table file that never ends, such as a device, must not be read forever.
+// The foundation stand-in opens any file that is not a directory, and the
+// readers read until the start marker, so this still hangs: run it with
+// --gtest_also_run_disabled_tests once ZETFOpen takes regular files only.
+TEST_F(HostileReferencePath, DISABLED_ATableFileThatNeverEndsIsNotReadForever) {
+  const std::string endless = Dir("endless");
+  std::filesystem::create_directories(std::filesystem::path(endless) / "NLS" / "codepage");
+  std::filesystem::create_symlink("/dev/zero", std::filesystem::path(endless) / "NLS" / "codepage" / "CPPAUS.codepage");
+  ResetReferencePath();
+  SetReffilesPath(endless + ";" + good_);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        unsigned short* table = nullptr;
+        int size = 0;
+        int rank = 0;
+        _exit(LoadTransTable(5, &table, &size, &rank) == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
