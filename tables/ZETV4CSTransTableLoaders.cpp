@@ -16,7 +16,6 @@ namespace {
 const unsigned short kUnmappedCode = 0x005F;  // LOW LINE
 const unsigned char kNoCodeByte = 0xFF;
 const int kSingleByteType = 1;
-const int kDoubleByteType = 2;
 
 int ForwardSizeOf(int type) { return type == kSingleByteType ? ZETV4CS_SBCS_CODES : ZETV4CS_DBCS_CODES; }
 

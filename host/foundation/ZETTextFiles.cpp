@@ -3,7 +3,9 @@
 // Handles are small positive numbers (index in the open-file table plus one).
 #include <stdio.h>
 #include <string.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -63,11 +65,20 @@ long ZETFOpen(ZETUnicodeString* path, const char* mode, unsigned int* handle) {
   if (strcmp(mode, "r") != 0) return kUnsupportedMode;
   std::string name;
   if (!FileSystemName(*path, name)) return kBadArgument;
-  FILE* file = fopen(name.c_str(), "r");
-  if (file == nullptr) return kNotOpened;
+  // Regular files only: a device such as /dev/zero would feed a reader
+  // forever, and opening a pipe would block. Opened without blocking, checked,
+  // then read normally.
+  const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return kNotOpened;
   struct stat status;
-  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
-    fclose(file);
+  const int flags = fcntl(descriptor, F_GETFL);
+  FILE* file = nullptr;
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && flags != -1 &&
+      fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+    file = fdopen(descriptor, "r");
+  }
+  if (file == nullptr) {
+    close(descriptor);
     return kNotOpened;
   }
   *handle = Register(file);

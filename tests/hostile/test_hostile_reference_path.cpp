@@ -119,13 +119,14 @@ TEST_F(HostileReferencePath, UnreadableFilesAndDirectoriesAreSkipped) {
 }
 
 // A table file that never ends, such as a device, must not be read forever.
-// The foundation stand-in opens any file that is not a directory, and the
-// readers read until the start marker, so this still hangs: run it with
-// --gtest_also_run_disabled_tests once ZETFOpen takes regular files only.
-TEST_F(HostileReferencePath, DISABLED_ATableFileThatNeverEndsIsNotReadForever) {
+// Only regular files are table files: a device that never ends and a pipe
+// that blocks the open are passed over, and the search goes on.
+TEST_F(HostileReferencePath, DevicesAndPipesAreNotTableFiles) {
   const std::string endless = Dir("endless");
-  std::filesystem::create_directories(std::filesystem::path(endless) / "NLS" / "codepage");
-  std::filesystem::create_symlink("/dev/zero", std::filesystem::path(endless) / "NLS" / "codepage" / "CPPAUS.codepage");
+  const std::filesystem::path codepage = std::filesystem::path(endless) / "NLS" / "codepage";
+  std::filesystem::create_directories(codepage);
+  std::filesystem::create_symlink("/dev/zero", codepage / "CPPAUS.codepage");
+  ASSERT_EQ(mkfifo((codepage / "CPPAUK.codepage").c_str(), 0600), 0);
   ResetReferencePath();
   SetReffilesPath(endless + ";" + good_);
   EXPECT_EXIT(
@@ -134,7 +135,7 @@ TEST_F(HostileReferencePath, DISABLED_ATableFileThatNeverEndsIsNotReadForever) {
         unsigned short* table = nullptr;
         int size = 0;
         int rank = 0;
-        _exit(LoadTransTable(5, &table, &size, &rank) == 1 ? 0 : 1);
+        _exit(LoadTransTable(5, &table, &size, &rank) == 1 && LoadTransTable(6, &table, &size, &rank) == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

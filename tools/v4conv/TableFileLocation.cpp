@@ -1,6 +1,7 @@
 // Candidate names of a table file along ZETReffilesPath, in search order.
 #include "TableFileLocation.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,7 +30,10 @@ TableFileSearch LocateTableFile(const std::string& baseName) {
         if (c == '\\') c = '/';
       }
       search.tried.push_back(candidate);
-      if (search.found.empty() && access(candidate.c_str(), R_OK) == 0) {
+      // The library opens regular files only.
+      struct stat status;
+      if (search.found.empty() && stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+          access(candidate.c_str(), R_OK) == 0) {
         search.found = candidate;
         return search;
       }
