@@ -2,6 +2,12 @@
 # package configuration and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
+# Installed programs and libraries find the libraries installed beside them.
+set_target_properties(ZETV4DataAdmin PROPERTIES INSTALL_RPATH "$ORIGIN")
+if(TARGET v4conv)
+  set_target_properties(v4conv PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+endif()
+
 install(TARGETS ZETV4DataAdmin ZETFoundation ZETLegacyRuntime EXPORT ZETV4DataAdminTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

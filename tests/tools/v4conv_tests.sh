@@ -223,6 +223,17 @@ bounded_memory)
   ) || { cat err >&2; fail "reals under the memory limit failed"; }
   [ "$(cat tail.hex)" = 0000000000000000 ] || fail "the large reals input did not come through"
   ;;
+installed)
+  # Installed under a prefix, the program finds its libraries and the table
+  # files installed beside it.
+  "$V4CONV_CMAKE" --install "$V4CONV_BUILD_DIR" --prefix "$work/prefix" >install.log 2>&1 || { cat install.log >&2; fail "install failed"; }
+  run 0 "$work/prefix/bin/v4conv" sets
+  expect_out "reference path: $work/prefix/bin/../share/ZETV4DataAdmin/reffiles"
+  run 0 "$work/prefix/bin/v4conv" decode --set 80 "$examples/korean-euckr.txt"
+  [ "$(cat out)" = "부품 목록: 볼트와 너트 123개" ] || fail "the installed program decodes '$(cat out)'"
+  [ -f "$work/prefix/lib/pkgconfig/ZETV4DataAdmin.pc" ] || fail "no pkg-config file"
+  [ -f "$work/prefix/lib/cmake/ZETV4DataAdmin/ZETV4DataAdminConfig.cmake" ] || fail "no CMake package"
+  ;;
 *)
   fail "unknown case $case_name"
   ;;
