@@ -18,6 +18,7 @@
 
 #include "EngineTables.h"
 #include "ZETHostControl.h"
+#include "support/TableFileWriting.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV5CSSession.h"
 #include "session/ZETV4CSSessionState.h"
@@ -89,16 +90,5 @@ class FieldConversionTest : public ::testing::Test {
     return converted;
   }
 };
-
-// A code-page table file in the standard layout.
-inline std::string TableFileText(const std::vector<std::pair<unsigned, unsigned>>& lines) {
-  std::string text = "fixture\n*START CP*\nCODE UCS2\n----\n";
-  char line[40];
-  for (const auto& l : lines) {
-    std::snprintf(line, sizeof line, "0x%04X 0x%04X\n", l.first, l.second);
-    text += line;
-  }
-  return text + "*END CP*\n";
-}
 
 #endif

@@ -65,11 +65,7 @@ class FieldConversions : public FieldConversionTest {
     std::filesystem::remove_all(root_, ignored);
   }
 
-  void Write(const std::string& name, const Lines& lines) {
-    std::filesystem::path folder = root_ / "NLS" / "codepage";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / (name + ".codepage"), std::ios::binary) << TableFileText(lines);
-  }
+  void Write(const std::string& name, const Lines& lines) { WriteTableFile(root_.string(), name, TableFileText(lines)); }
 
   std::filesystem::path root_;
 };

@@ -24,7 +24,7 @@ class HostileReferencePath : public TableFileTest {
   void SetUp() override {
     TableFileTest::SetUp();
     good_ = Dir("good");
-    WriteFile(good_, "CPPAUS", TableText({{0x41, 0x41}, {0x20, 0x20}}));
+    WriteTableFile(good_, "CPPAUS", TableFileText({{0x41, 0x41}, {0x20, 0x20}}));
   }
 
   // 1 when CPPAUS was found along path; every file closed again.
@@ -108,9 +108,9 @@ TEST_F(HostileReferencePath, ConversionsWorkThroughAPathOfThousandsOfElements) {
 TEST_F(HostileReferencePath, UnreadableFilesAndDirectoriesAreSkipped) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
   const std::string lockedFile = Dir("locked-file");
-  WriteFile(lockedFile, "CPPAUS", TableText({{0x41, 0x41}}));
+  WriteTableFile(lockedFile, "CPPAUS", TableFileText({{0x41, 0x41}}));
   const std::string lockedDir = Dir("locked-dir");
-  WriteFile(lockedDir, "CPPAUS", TableText({{0x41, 0x41}}));
+  WriteTableFile(lockedDir, "CPPAUS", TableFileText({{0x41, 0x41}}));
   chmod((root_ / "locked-file" / "NLS" / "codepage" / "CPPAUS.codepage").c_str(), 0);
   chmod((root_ / "locked-dir" / "NLS" / "codepage").c_str(), 0);
   EXPECT_EQ(Search(lockedFile + ";" + lockedDir), 0);

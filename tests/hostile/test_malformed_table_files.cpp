@@ -91,7 +91,7 @@ class MalformedTableFile : public TableFileTest, public ::testing::WithParamInte
 
 TEST_P(MalformedTableFile, ReadersGiveTheirResultWithinTheTable) {
   const MalformedFile& file = GetParam();
-  WriteFile(root_.string(), "CPPAUS", file.text);
+  WriteTableFile(root_.string(), "CPPAUS", file.text);
 
   std::vector<unsigned short> forward(file.forwardSize + kGuardEntries, kGuard);
   std::fill(forward.begin(), forward.begin() + file.forwardSize, 0x005F);
@@ -124,7 +124,7 @@ class MalformedTableFileLoad : public MalformedTableFile {};
 
 TEST_P(MalformedTableFileLoad, KeepsATableOnlyWhenTheReadSucceeds) {
   const MalformedFile& file = GetParam();
-  WriteFile(root_.string(), "CPPAUS", file.text);
+  WriteTableFile(root_.string(), "CPPAUS", file.text);
 
   unsigned short* table = nullptr;
   int size = 0;

@@ -15,6 +15,7 @@
 
 #include "ContextTestSupport.h"
 #include "engine/ZETV4CSInstanceAccess.h"
+#include "support/TableFileWriting.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -69,17 +70,8 @@ class CharacterFieldTest : public ::testing::Test {
     ZETV4CSInstanceAccess::ResetStatics();
   }
 
-  void WriteTable(const std::string& name, const std::vector<std::pair<unsigned, unsigned>>& lines) {
-    std::string text = "test table\n*START CP*\nCODE UCS2\n----\n";
-    char line[40];
-    for (const auto& l : lines) {
-      std::snprintf(line, sizeof line, "0x%02X 0x%04X\n", l.first, l.second);
-      text += line;
-    }
-    text += "*END CP*\n";
-    const std::filesystem::path folder = root_ / "NLS" / "codepage";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / (name + ".codepage"), std::ios::binary) << text;
+  void WriteTable(const std::string& name, const TableLines& lines) {
+    WriteTableFile(root_.string(), name, TableFileText(lines));
   }
 
   // CPPEUS (set 20): letters, digits, low line (the substitute) and space of IBM037.

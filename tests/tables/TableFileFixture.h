@@ -15,14 +15,12 @@
 #include <vector>
 
 #include "ZETHostControl.h"
+#include "support/TableFileWriting.h"
 #include "ZETV4CSInterop.h"
 #include "session/ZETV4CSSessionState.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
-// A data line of a table file: code, then UCS-2 value.
-using TableLine = std::pair<unsigned int, unsigned int>;
-using TableLines = std::vector<TableLine>;
 
 class TableFileTest : public ::testing::Test {
  protected:
@@ -57,27 +55,8 @@ class TableFileTest : public ::testing::Test {
     return dir.string();
   }
 
-  // A table file of the standard layout: one line before the start marker,
-  // the two lines after it that are skipped, the data lines, the end marker.
-  static std::string TableText(const TableLines& lines) {
-    std::string text = "code page table\n*START CP*\nCODE UCS2\n----\n";
-    char line[40];
-    for (const TableLine& l : lines) {
-      std::snprintf(line, sizeof line, "0x%04X 0x%04X\n", l.first, l.second);
-      text += line;
-    }
-    return text + "*END CP*\n";
-  }
-
-  // Writes dir/NLS/<kind>/<name>.<kind>; kind is "codepage" or "fontcode".
-  static void WriteFile(const std::string& dir, const std::string& name, const std::string& text,
-                        const std::string& kind = "codepage") {
-    std::filesystem::path folder = std::filesystem::path(dir) / "NLS" / kind;
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / (name + "." + kind), std::ios::binary) << text;
-  }
   void WriteTable(const std::string& name, const TableLines& lines) {
-    WriteFile(root_.string(), name, TableText(lines));
+    WriteTableFile(root_.string(), name, TableFileText(lines));
   }
   void RemoveTable(const std::string& name) {
     std::filesystem::remove(root_ / "NLS" / "codepage" / (name + ".codepage"));

@@ -28,7 +28,7 @@ class TableFileReader : public TableFileTest {
   // Opens the file just written as CPPAUS and runs read on it; the file is closed afterwards.
   template <class Read>
   int ReadWritten(const std::string& text, Read read) {
-    WriteFile(root_.string(), "CPPAUS", text);
+    WriteTableFile(root_.string(), "CPPAUS", text);
     unsigned int handle = 0;
     EXPECT_EQ(OpenTableFile("CPPAUS", &handle), 1);
     int result = read(&handle);

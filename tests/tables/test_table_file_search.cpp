@@ -11,7 +11,7 @@ class TableFileSearch : public TableFileTest {
  protected:
   // Writes a file whose code 0x41 maps to mark, so a read tells which file was found.
   static void WriteMarked(const std::string& dir, const std::string& kind, unsigned int mark) {
-    WriteFile(dir, "CPPAUS", TableText({{0x41, mark}}), kind);
+    WriteTableFile(dir, "CPPAUS", TableFileText({{0x41, mark}}), kind);
   }
 
   // The mark of the file found for CPPAUS, 0 when none was found.

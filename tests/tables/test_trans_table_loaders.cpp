@@ -80,7 +80,7 @@ TEST_F(TransTableLoaders, FailedReadsLeaveNoSlotAndTheNextLoadTriesAgain) {
   EXPECT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 0);
   EXPECT_EQ(ZETV4CSTransTableCacheState.count, 0);
 
-  WriteFile(root_.string(), "CPPAUS", TableText(kCPPAUS) + "garbage after the end marker\n");
+  WriteTableFile(root_.string(), "CPPAUS", TableFileText(kCPPAUS) + "garbage after the end marker\n");
   EXPECT_EQ(LoadTransTable(12, &table, &size, &rank), 1);
   EXPECT_EQ(Difference(table, Forward(65536, {&kCPIA932, &kCPPAUS})), "");
   EXPECT_EQ(LoadTransTableInvers(5, &inverse, &size, &rank), 1);
@@ -88,7 +88,7 @@ TEST_F(TransTableLoaders, FailedReadsLeaveNoSlotAndTheNextLoadTriesAgain) {
   // A code beyond a single-byte table, a truncated file, a value beyond UCS-2.
   WriteTable("CPPAUK", {{0x23, 0xA3}, {0x100, 0x41}});
   EXPECT_EQ(LoadTransTable(6, &table, &size, &rank), 0);
-  WriteFile(root_.string(), "CPPAUK", "*START CP*\n\n\n23 A3\n");
+  WriteTableFile(root_.string(), "CPPAUK", "*START CP*\n\n\n23 A3\n");
   EXPECT_EQ(LoadTransTable(6, &table, &size, &rank), 0);
   WriteTable("CPPAUK", {{0x23, 0x10000}});
   EXPECT_EQ(LoadTransTableInvers(6, &inverse, &size, &rank), 0);

@@ -152,15 +152,15 @@ TEST_F(PartnerMerge, FailedPartnerChangeLeavesTheTableWithItsRecordedPartner) {
       {"", true, true},
       {"*START CP*\n\n\n23 A3\n", true, true},                         // truncated
       {"*START CP*\n\n\n23 A3\n5C 5C\n100000041 41\n*END CP*\n", true, true},  // a code wider than 32 bits
-      {TableText({{0x23, 0xA3}, {0x5C, 0x5C}, {0x100, 0x41}}), true, false},       // a code beyond 255
-      {TableText({{0x23, 0xA3}, {0x5C, 0x10000}}), false, true},                    // a value beyond UCS-2
+      {TableFileText({{0x23, 0xA3}, {0x5C, 0x5C}, {0x100, 0x41}}), true, false},       // a code beyond 255
+      {TableFileText({{0x23, 0xA3}, {0x5C, 0x10000}}), false, true},                    // a value beyond UCS-2
   };
   for (const BadPartner& bad : badPartners) {
     SCOPED_TRACE(bad.text);
     if (bad.text.empty()) {
       RemoveTable("CPPAUK");
     } else {
-      WriteFile(root_.string(), "CPPAUK", bad.text);
+      WriteTableFile(root_.string(), "CPPAUK", bad.text);
     }
     if (bad.forwardFails) {
       rank = -1;
