@@ -15,6 +15,7 @@
 
 #include "ContextTestSupport.h"
 #include "engine/ZETV4CSInstanceAccess.h"
+#include "support/Ebcdic037.h"
 #include "support/TableFileWriting.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
@@ -22,25 +23,6 @@
 using Bytes = std::vector<unsigned char>;
 
 inline Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-// EBCDIC (IBM037) codes of the letters, digits, low line and space.
-inline unsigned char EbcdicOf(char c) {
-  if (c >= 'A' && c <= 'I') return static_cast<unsigned char>(0xC1 + (c - 'A'));
-  if (c >= 'J' && c <= 'R') return static_cast<unsigned char>(0xD1 + (c - 'J'));
-  if (c >= 'S' && c <= 'Z') return static_cast<unsigned char>(0xE2 + (c - 'S'));
-  if (c >= 'a' && c <= 'i') return static_cast<unsigned char>(0x81 + (c - 'a'));
-  if (c >= 'j' && c <= 'r') return static_cast<unsigned char>(0x91 + (c - 'j'));
-  if (c >= 's' && c <= 'z') return static_cast<unsigned char>(0xA2 + (c - 's'));
-  if (c >= '0' && c <= '9') return static_cast<unsigned char>(0xF0 + (c - '0'));
-  if (c == '_') return 0x6D;
-  return 0x40;  // space
-}
-
-inline Bytes EbcdicOf(const std::string& text) {
-  Bytes bytes;
-  for (char c : text) bytes.push_back(EbcdicOf(c));
-  return bytes;
-}
 
 class CharacterFieldTest : public ::testing::Test {
  protected:
@@ -78,7 +60,7 @@ class CharacterFieldTest : public ::testing::Test {
   void WriteEbcdicUs() {
     std::vector<std::pair<unsigned, unsigned>> lines;
     const std::string characters = " _ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (char c : characters) lines.emplace_back(EbcdicOf(c), static_cast<unsigned char>(c));
+    for (char c : characters) lines.emplace_back(Ebcdic037Of(c), static_cast<unsigned char>(c));
     WriteTable("CPPEUS", lines);
   }
   // CPPAUS (set 5): printable ASCII without the tilde, which stays unmapped.

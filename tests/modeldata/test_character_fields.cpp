@@ -32,7 +32,7 @@ FieldResult RunConverter(Converter convert, int source, int target, const Bytes&
 }
 
 TEST_F(CharacterFieldTest, ReadsALegacyFieldIntoSessionText) {
-  FieldResult r = RunConverter(trcodew, 20, 120, EbcdicOf("Part 42 "), 8, 8);
+  FieldResult r = RunConverter(trcodew, 20, 120, Ebcdic037Of("Part 42 "), 8, 8);
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.output, BytesOf("Part 42 "));
@@ -49,13 +49,13 @@ TEST_F(CharacterFieldTest, WritesSessionTextAsALegacyField) {
   FieldResult r = RunConverter(trcv5v4odew, 120, 20, BytesOf("Part 42 "), 8, 8);
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.output, EbcdicOf("Part 42 "));
+  EXPECT_EQ(r.output, Ebcdic037Of("Part 42 "));
   EXPECT_TRUE(r.guardKept);
 
   // The generic EBCDIC set writes with its national set (code page 9: US).
   r = RunConverter(trcv5v4odew, 120, 2, BytesOf("AB"), 2, 2);
   EXPECT_EQ(r.result, 0);
-  EXPECT_EQ(r.output, EbcdicOf("AB"));
+  EXPECT_EQ(r.output, Ebcdic037Of("AB"));
 }
 
 struct RefusalCase {
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlankCase{false, 4, 120, "ABCDE", 1, 4, 0x20}, BlankCase{true, 120, 999, "ABCDE", 1, 4, 0x20}));
 
 TEST_F(CharacterFieldTest, ConvertsInPlace) {
-  Bytes field = EbcdicOf("in place");
+  Bytes field = Ebcdic037Of("in place");
   const int n = 8;
   int status = -7;
   const int ebcdic = 20, session = 120;
@@ -138,7 +138,7 @@ TEST_F(CharacterFieldTest, ConvertsInPlace) {
   EXPECT_EQ(trcodew(&ebcdic, &session, bytes, &n, bytes, &n, &status, 1, 1), 0);
   EXPECT_EQ(field, BytesOf("in place"));
   EXPECT_EQ(trcv5v4odew(&session, &ebcdic, bytes, &n, bytes, &n, &status, 1, 1), 0);
-  EXPECT_EQ(field, EbcdicOf("in place"));
+  EXPECT_EQ(field, Ebcdic037Of("in place"));
 }
 
 // trctrc under a context set up as the cases say.
@@ -159,7 +159,7 @@ TrctrcResult Trctrc(const Bytes& input, int n, int capacity) {
 
 TEST_F(CharacterFieldTest, TrctrcConvertsInTheContextsDirection) {
   ReadSetup(20, 1, 1);
-  TrctrcResult r = Trctrc(EbcdicOf("READ"), 4, 4);
+  TrctrcResult r = Trctrc(Ebcdic037Of("READ"), 4, 4);
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.output, BytesOf("READ"));
@@ -168,7 +168,7 @@ TEST_F(CharacterFieldTest, TrctrcConvertsInTheContextsDirection) {
   r = Trctrc(BytesOf("BACK"), 4, 4);
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(r.error, 0);
-  EXPECT_EQ(r.output, EbcdicOf("BACK"));
+  EXPECT_EQ(r.output, Ebcdic037Of("BACK"));
 
   // The converters' status comes back as the error.
   WriteSetup(20, 1, 1);

@@ -57,7 +57,7 @@ void ExpectAnnounced(const NamedEntry& entry, const ArrayRun& run, size_t bytes)
 TEST_F(CharacterFieldTest, EbcdicSourceIsConvertedByEveryEntry) {
   ReadSetup(20, 1, 1);
   for (const NamedEntry& entry : kAllEntries) {
-    const ArrayRun run = RunEntry(entry, EbcdicOf("Shaft 7 "));
+    const ArrayRun run = RunEntry(entry, Ebcdic037Of("Shaft 7 "));
     EXPECT_EQ(run.result, 0) << entry.name;
     EXPECT_EQ(run.array, BytesOf("Shaft 7 ")) << entry.name;
     ExpectAnnounced(entry, run, 8);
@@ -71,7 +71,7 @@ TEST_F(CharacterFieldTest, UnmarkedEbcdicModelReadsThroughItsNationalSet) {
   int mode = 0, error = 0;
   ASSERT_EQ(cvtinit(&mark, &kind, &byteOrder, &mode, &error), 0);
   for (const NamedEntry& entry : {kCvtcoc, kCvtcrc}) {
-    const ArrayRun run = RunEntry(entry, EbcdicOf("PV text"));
+    const ArrayRun run = RunEntry(entry, Ebcdic037Of("PV text"));
     EXPECT_EQ(run.result, 0) << entry.name;
     EXPECT_EQ(run.array, BytesOf("PV text")) << entry.name;
   }
@@ -96,7 +96,7 @@ TEST_F(CharacterFieldTest, WritingConvertsOnlyThroughTheGeneralEntries) {
     const ArrayRun run = RunEntry(entry, field);
     EXPECT_EQ(run.result, 0) << entry.name;
     const bool converts = entry.entry == cvtcrc || entry.entry == CallCrcabe;
-    EXPECT_EQ(run.array, converts ? EbcdicOf("Back 9") : field) << entry.name;
+    EXPECT_EQ(run.array, converts ? Ebcdic037Of("Back 9") : field) << entry.name;
     ExpectAnnounced(entry, run, 6);
   }
 }
@@ -168,7 +168,7 @@ TEST_F(CharacterFieldTest, UnavailableSourceIsReportedByEveryEntry) {
 TEST_F(CharacterFieldTest, ErrorsOfTheFieldReachTheStatusWord) {
   // No table file for CPPEUK: the conversion fails and the array is blanked.
   ReadSetup(21, 1, 1);
-  ArrayRun run = RunEntry(kCvtcrc, EbcdicOf("LOST"));
+  ArrayRun run = RunEntry(kCvtcrc, Ebcdic037Of("LOST"));
   EXPECT_EQ(run.result, 1);
   EXPECT_EQ(run.array, BytesOf("    "));
   EXPECT_EQ(run.statusAfter, 4);
@@ -189,7 +189,7 @@ TEST_F(CharacterFieldTest, ErrorsOfTheFieldReachTheStatusWord) {
 
   // A successful conversion sets the word back to 0.
   ReadSetup(20, 1, 1);
-  run = RunEntry(kCvtcrc, EbcdicOf("OK"));
+  run = RunEntry(kCvtcrc, Ebcdic037Of("OK"));
   EXPECT_EQ(run.result, 0);
   EXPECT_EQ(run.statusAfter, 0);
 }

@@ -20,6 +20,7 @@
 #include "engine/ZETV4CSInstanceAccess.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/Ebcdic037.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -32,25 +33,6 @@ constexpr int kIbmPlatform = 1;
 constexpr int kBigEndian = 1;
 constexpr int kIbmFormat = 1;
 constexpr int kLanguageKey0 = 156, kLanguageKey1 = 39029;
-
-// EBCDIC (IBM037, on which EBCDIC-PV-US rests) of the characters the fields use.
-unsigned char Ebcdic(char c) {
-  if (c >= 'A' && c <= 'I') return static_cast<unsigned char>(0xC1 + (c - 'A'));
-  if (c >= 'J' && c <= 'R') return static_cast<unsigned char>(0xD1 + (c - 'J'));
-  if (c >= 'S' && c <= 'Z') return static_cast<unsigned char>(0xE2 + (c - 'S'));
-  if (c >= 'a' && c <= 'i') return static_cast<unsigned char>(0x81 + (c - 'a'));
-  if (c >= 'j' && c <= 'r') return static_cast<unsigned char>(0x91 + (c - 'j'));
-  if (c >= 's' && c <= 'z') return static_cast<unsigned char>(0xA2 + (c - 's'));
-  if (c >= '0' && c <= '9') return static_cast<unsigned char>(0xF0 + (c - '0'));
-  switch (c) {
-    case ' ': return 0x40;
-    case '.': return 0x4B;
-    case '-': return 0x60;
-    case '\0': return 0x00;
-  }
-  ADD_FAILURE() << "no EBCDIC code for " << c;
-  return 0x6F;
-}
 
 Bytes BigEndian(uint64_t value, int width) {
   Bytes bytes(width);
@@ -98,7 +80,7 @@ constexpr int64_t kToleranceStep = 2;  // decale[4]
 
 Bytes EbcdicField(const char* text, int length) {
   Bytes bytes;
-  for (int i = 0; i < length; ++i) bytes.push_back(Ebcdic(text[i]));
+  for (int i = 0; i < length; ++i) bytes.push_back(Ebcdic037Of(text[i]));
   return bytes;
 }
 
