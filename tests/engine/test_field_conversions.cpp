@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FieldConversionFixture.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
@@ -40,9 +41,8 @@ class FieldConversions : public FieldConversionTest {
  protected:
   void SetUp() override {
     FieldConversionTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "zetv4-fields-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(directory_.path().empty());
+    root_ = directory_.path();
     Write("CPPAUS", Ascii());                                         // 5, and 1 by default
     Write("CPPAUK", Ascii({{0x23, 0xA3}}));                           // 6, and 1 for the UK
     Write("CPXI1", Ascii({{0xE9, 0xE9}, {0xC0, 0xC0}}));              // 60
@@ -59,14 +59,9 @@ class FieldConversions : public FieldConversionTest {
     UseSession("1252");
   }
 
-  void TearDown() override {
-    FieldConversionTest::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
   void Write(const std::string& name, const Lines& lines) { WriteTableFile(root_.string(), name, TableFileText(lines)); }
 
+  TemporaryDirectory directory_;
   std::filesystem::path root_;
 };
 

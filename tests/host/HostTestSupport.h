@@ -1,5 +1,5 @@
-// Helpers shared by the stand-ins' tests: a temporary directory, files in it,
-// and environment variables restored after a test.
+// Helpers shared by the stand-ins' tests: environment variables restored
+// after a test (temporary directories: support/TemporaryDirectory.h).
 #ifndef HOSTTESTSUPPORT_H
 #define HOSTTESTSUPPORT_H
 
@@ -11,35 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "support/TemporaryDirectory.h"
+
 namespace hosttest {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zethost-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) != nullptr) path_ = buffer.data();
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-
-  std::string Write(const std::string& relative, const std::string& content) const {
-    std::filesystem::path file = std::filesystem::path(path_) / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-    return file.string();
-  }
-
- private:
-  std::string path_;
-};
 
 // Sets (or unsets, with nullopt) a variable and puts the old value back.
 class ScopedEnv {

@@ -17,7 +17,7 @@ ZETSettingRepository* Interoperability() {
 class Settings : public ::testing::Test {
  protected:
   void TearDown() override { zethost::ClearMemoryRepositories(); }
-  hosttest::TempDir dir_;
+  TemporaryDirectory dir_;
   hosttest::ScopedEnv path_{"ZETSettingsPath", dir_.path()};
 };
 

@@ -33,7 +33,7 @@ std::vector<std::string> ReadAll(unsigned int handle, int size) {
 }
 
 TEST(TextFiles, ReadsLinesUntilEndOfFileThroughABackslashPath) {
-  hosttest::TempDir dir;
+  TemporaryDirectory dir;
   std::string path = dir.Write("NLS/codepage/CPTEST.codepage", "*START CP*\n0x41 0x0041\n*END CP*");
   unsigned int handle = 99;
   ASSERT_EQ(Open(WithBackslashes(path), handle), 0);
@@ -48,7 +48,7 @@ TEST(TextFiles, ReadsLinesUntilEndOfFileThroughABackslashPath) {
 }
 
 TEST(TextFiles, LongLinesComeInPiecesOfSizeMinusOne) {
-  hosttest::TempDir dir;
+  TemporaryDirectory dir;
   std::string line(200, 'a');
   line[79] = 'b';
   std::string path = dir.Write("long.txt", line + "\nend\n");
@@ -64,7 +64,7 @@ TEST(TextFiles, LongLinesComeInPiecesOfSizeMinusOne) {
 }
 
 TEST(TextFiles, HandlesAreSmallAndReused) {
-  hosttest::TempDir dir;
+  TemporaryDirectory dir;
   std::string path = dir.Write("a.txt", "a\n");
   unsigned int first = 0, second = 0, third = 0;
   ASSERT_EQ(Open(path, first), 0);
@@ -80,7 +80,7 @@ TEST(TextFiles, HandlesAreSmallAndReused) {
 }
 
 TEST(TextFiles, OpenFailuresAreNegativeAndLeaveNoHandle) {
-  hosttest::TempDir dir;
+  TemporaryDirectory dir;
   std::string file = dir.Write("present.txt", "x\n");
   struct Case {
     std::string path;
@@ -103,7 +103,7 @@ TEST(TextFiles, OpenFailuresAreNegativeAndLeaveNoHandle) {
 }
 
 TEST(TextFiles, NamesWithNonAsciiCharactersAreUtf8OnDisk) {
-  hosttest::TempDir dir;
+  TemporaryDirectory dir;
   std::string path = dir.Write("caf\xC3\xA9.txt", "ok\n");  // café.txt
   std::u16string units = zethost::Utf8ToUcs2(WithBackslashes(path));
   ZETUnicodeString name;
@@ -123,7 +123,7 @@ TEST(TextFiles, BadHandlesReadNothingAndDoNotClose) {
     EXPECT_STREQ(buffer, "");
     EXPECT_NE(ZETFClose(handle), 0);
   }
-  hosttest::TempDir dir;
+  TemporaryDirectory dir;
   unsigned int handle = 0;
   ASSERT_EQ(Open(dir.Write("x.txt", "x\n"), handle), 0);
   EXPECT_EQ(ZETFClose(handle), 0);

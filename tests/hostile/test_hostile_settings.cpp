@@ -13,6 +13,7 @@
 #include "ZETV4CSInterop.h"
 #include "ZETV4DataAdminEntries.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
@@ -57,9 +58,8 @@ void PrintTo(const SettingsFile& c, std::ostream* os) { *os << c.name; }
 class HostileSettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zetv4-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(directory_.path().empty());
+    dir_ = directory_.path();
     setenv("ZETSettingsPath", dir_.c_str(), 1);
     zethost::ClearMemoryRepositories();
     ResetInteropState();
@@ -67,10 +67,9 @@ class HostileSettingsFile : public ::testing::Test {
   void TearDown() override {
     unsetenv("ZETSettingsPath");
     ResetInteropState();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
+  TemporaryDirectory directory_;
   std::filesystem::path dir_;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/ZETV4CSInstanceAccess.h"
 #include "support/Ebcdic037.h"
 #include "support/TableFileWriting.h"
+#include "support/TemporaryDirectory.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -28,9 +29,8 @@ class CharacterFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAll();
-    std::string pattern = (std::filesystem::temp_directory_path() / "zetv4-fields-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(directory_.path().empty());
+    root_ = directory_.path();
     setenv("ZETReffilesPath", root_.c_str(), 1);
     WriteEbcdicUs();
     WriteAsciiUs();
@@ -41,8 +41,6 @@ class CharacterFieldTest : public ::testing::Test {
   void TearDown() override {
     ResetAll();
     unsetenv("ZETReffilesPath");
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
   static void ResetAll() {
@@ -85,6 +83,7 @@ class CharacterFieldTest : public ::testing::Test {
     trcv5v4init(&target, &realFormat, &byteOrder, &mode, &error);
   }
 
+  TemporaryDirectory directory_;
   std::filesystem::path root_;
 };
 

@@ -12,6 +12,7 @@
 #include "ZETV4CSInterop.h"
 #include "ZETV4DataAdminEntries.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
@@ -112,19 +113,17 @@ class SettingsFile : public NationalCodePage {
  protected:
   void SetUp() override {
     NationalCodePage::SetUp();
-    char pattern[] = "/tmp/zetv4-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
+    ASSERT_FALSE(temporary_.path().empty());
+    directory_ = temporary_.path();
     setenv("ZETSettingsPath", directory_.c_str(), 1);
   }
   void TearDown() override {
-    unlink(FilePath().c_str());
-    rmdir(directory_.c_str());
     NationalCodePage::TearDown();
   }
   std::string FilePath() const { return directory_ + "/Interoperability.settings"; }
   void Write(const std::string& contents) const { std::ofstream(FilePath()) << contents; }
 
+  TemporaryDirectory temporary_;
   std::string directory_;
 };
 

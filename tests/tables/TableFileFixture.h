@@ -16,6 +16,7 @@
 
 #include "ZETHostControl.h"
 #include "support/TableFileWriting.h"
+#include "support/TemporaryDirectory.h"
 #include "ZETV4CSInterop.h"
 #include "session/ZETV4CSSessionState.h"
 #include "tables/ZETV4CSTableFile.h"
@@ -26,17 +27,14 @@ class TableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAll();
-    std::string pattern = (std::filesystem::temp_directory_path() / "zetv4-tables-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(directory_.path().empty());
+    root_ = directory_.path();
     SetReffilesPath(root_.string());
   }
 
   void TearDown() override {
     ResetAll();
     unsetenv("ZETReffilesPath");
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
   static void ResetAll() {
@@ -68,6 +66,7 @@ class TableFileTest : public ::testing::Test {
     ZETV4CSInterop::GetDefaultPVCP();
   }
 
+  TemporaryDirectory directory_;
   std::filesystem::path root_;
 };
 
