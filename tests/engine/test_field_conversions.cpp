@@ -39,6 +39,26 @@ const std::string kSO = "\x0E", kSI = "\x0F";
 
 class FieldConversions : public FieldConversionTest {
  protected:
+  // A field conversion's case: the field given and what comes back.
+  struct FieldCase {
+    const char* what;
+    int set;
+    std::string input;
+    int outLength;
+    int result;
+    std::string field;
+  };
+  using Conversion = FieldResult (*)(int, const std::string&, int, char);
+
+  template <size_t N>
+  static void ExpectFields(Conversion convert, const FieldCase (&cases)[N]) {
+    for (const FieldCase& c : cases) {
+      const FieldResult converted = convert(c.set, c.input, c.outLength, 'x');
+      EXPECT_EQ(converted.result, c.result) << c.what;
+      EXPECT_EQ(converted.field, c.field) << c.what << ": " << ShowBytes(converted.field);
+    }
+  }
+
   void SetUp() override {
     FieldConversionTest::SetUp();
     ASSERT_FALSE(directory_.path().empty());
@@ -104,15 +124,7 @@ TEST_F(FieldConversions, UnicodeTextRefusals) {
 // ---- legacy field into session text
 
 TEST_F(FieldConversions, SessionFieldLayout) {
-  struct Case {
-    const char* what;
-    int set;
-    std::string input;
-    int outLength;
-    int result;
-    std::string field;
-  };
-  const Case cases[] = {
+  const FieldCase cases[] = {
       {"sub-strings at their offsets", 5, "AB" + Z(2) + "CD", 6, 1, "AB  CD "},
       {"leading 0 bytes", 5, Z(2) + "AB", 4, 1, "  AB "},
       {"only 0 bytes", 5, Z(4), 4, 1, "     "},
@@ -128,11 +140,7 @@ TEST_F(FieldConversions, SessionFieldLayout) {
       {"unknown set writes nothing", 4, "AB", 2, 0, "xxx"},
       {"empty input writes nothing", 5, "", 2, 0, "xxx"},
   };
-  for (const Case& c : cases) {
-    const FieldResult converted = ToSession(c.set, c.input, c.outLength);
-    EXPECT_EQ(converted.result, c.result) << c.what;
-    EXPECT_EQ(converted.field, c.field) << c.what << ": " << ShowBytes(converted.field);
-  }
+  ExpectFields(&FieldConversions::ToSession, cases);
 }
 
 TEST_F(FieldConversions, GenericSetsFollowTheNationalCodePage) {
@@ -184,15 +192,7 @@ TEST_F(FieldConversions, SessionTextCutKeepsWholeCharacters) {
 // ---- session text into a legacy field
 
 TEST_F(FieldConversions, LegacyFieldLayout) {
-  struct Case {
-    const char* what;
-    int set;
-    std::string input;
-    int outLength;
-    int result;
-    std::string field;
-  };
-  const Case cases[] = {
+  const FieldCase cases[] = {
       {"sub-strings at their offsets", 5, "AB" + Z(2) + "CD", 6, 1, "AB  CD "},
       {"leading 0 bytes are never written", 5, Z(2) + "AB", 5, 1, "xxAB  "},
       {"only 0 bytes leave the field", 5, Z(3), 3, 1, "xxxx"},
@@ -206,11 +206,7 @@ TEST_F(FieldConversions, LegacyFieldLayout) {
       {"table file missing", 30, "AB", 2, 0, "xxx"},
       {"unknown set", 4, "AB", 2, 0, "xxx"},
   };
-  for (const Case& c : cases) {
-    const FieldResult converted = ToLegacy(c.set, c.input, c.outLength);
-    EXPECT_EQ(converted.result, c.result) << c.what;
-    EXPECT_EQ(converted.field, c.field) << c.what << ": " << ShowBytes(converted.field);
-  }
+  ExpectFields(&FieldConversions::ToLegacy, cases);
 }
 
 TEST_F(FieldConversions, DoubleByteSetInSingleByteSession) {
@@ -222,16 +218,8 @@ TEST_F(FieldConversions, DoubleByteSetInSingleByteSession) {
 
 TEST_F(FieldConversions, DoubleByteSessionResults) {
   UseSession("932");
-  struct Case {
-    const char* what;
-    int set;
-    std::string input;
-    int outLength;
-    int result;
-    std::string field;
-  };
   const std::string e = "\x40";
-  const Case cases[] = {
+  const FieldCase cases[] = {
       {"shifted result that does not fit loses whole characters", 27, kA932 + kI932 + kU932, 6, 1,
        kSO + kAE + kIE + kSI + e},
       {"odd room keeps whole characters and a blank", 27, kA932 + kI932 + kU932 + Z(), 7, 1,
@@ -260,11 +248,7 @@ TEST_F(FieldConversions, DoubleByteSessionResults) {
       {"table-decided result cut at its span", 12, "\xB1\xB1\xB1" + Z(), 4, 1, "\x83\x92   "},
       {"single-byte set", 60, kA932 + "A", 3, 1, "_A  "},
   };
-  for (const Case& c : cases) {
-    const FieldResult converted = ToLegacy(c.set, c.input, c.outLength);
-    EXPECT_EQ(converted.result, c.result) << c.what;
-    EXPECT_EQ(converted.field, c.field) << c.what << ": " << ShowBytes(converted.field);
-  }
+  ExpectFields(&FieldConversions::ToLegacy, cases);
 }
 
 // A padded field of an EBCDIC double-byte set, read and written back in place.
