@@ -183,6 +183,33 @@ TEST_F(PartnerMerge, FailedPartnerChangeLeavesTheTableWithItsRecordedPartner) {
   EXPECT_EQ(Difference(cachedInverse, usInverse), "");
 }
 
+// An own file with encode-only fallbacks (a line of a value before the
+// round-trip line of the same code): the inverse keeps a fallback whose code
+// is still the own file's, and passes over one whose code the partner took.
+TEST_F(PartnerMerge, FallbacksSurviveOnlyWhereTheOwnCodeStays) {
+  const TableLines own = {{0x5C, 0xFFE5}, {0x5C, 0x5C},     {0x7E, 0x7E},     {0x8160, 0xFF5E},
+                          {0x8160, 0x301C}, {0x818F, 0xFFE5}, {0x8150, 0x203E}, {0x7E, 0x203E}};
+  WriteTable("CPIA932", own);
+  for (int setting : {kSettingUS, kSettingUK}) {
+    SetCodePageSetting(setting);
+    unsigned char* inverse = nullptr;
+    unsigned short* forward = nullptr;
+    int size = 0, rank = -1;
+    ASSERT_EQ(LoadTransTable(12, &forward, &size, &rank), 1);
+    ASSERT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 1);
+    const TableLines& partner = setting == kSettingUS ? kCPPAUS : kCPPAUK;
+    EXPECT_EQ(Difference(inverse, Inverse({&own, &partner})), "");
+    EXPECT_EQ(inverse[2 * 0xFF5E] * 256 + inverse[2 * 0xFF5E + 1], 0x8160);  // a kept fallback
+    EXPECT_EQ(forward[0x8160], 0x301C);
+  }
+  // CPPAUS takes 0x7E: U+203E goes back to its double-byte code, not to 0x7E.
+  unsigned char* inverse = nullptr;
+  int size = 0, rank = -1;
+  SetCodePageSetting(kSettingUS);
+  ASSERT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 1);
+  EXPECT_EQ(inverse[2 * 0x203E] * 256 + inverse[2 * 0x203E + 1], 0x8150);
+}
+
 struct CodePageCase {
   int num;
   const char* file;
