@@ -48,5 +48,6 @@ void ResetTransTableCache() {
     slot.file = nullptr;
     slot.own = TransTableOwnCodes{};
   }
+  for (std::atomic<int>& bucket : cache.buckets) bucket.store(0);
   cache.count.store(0);
 }

@@ -40,6 +40,17 @@ TransTableSlotHalf& HalfOf(int rank, TransTableHalf half) {
   return ZETV4CSTransTableCacheState.slots[rank].halves[half];
 }
 
+// FNV-1a of a file name; the bucket where the search for it starts.
+int BucketOf(const char* file) {
+  unsigned int hash = 2166136261u;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(file); *p != '\0'; ++p) {
+    hash = (hash ^ *p) * 16777619u;
+  }
+  return static_cast<int>(hash % ZETV4CS_CACHE_BUCKETS);
+}
+
+int NextBucket(int bucket) { return (bucket + 1) % ZETV4CS_CACHE_BUCKETS; }
+
 // A new slot keyed by file; -1 when the cache is full or memory ran out.
 int TakeSlot(const char* file) {
   TransTableCache& cache = ZETV4CSTransTableCacheState;
@@ -51,6 +62,10 @@ int TakeSlot(const char* file) {
   TransTableCacheEntry& slot = cache.slots[count];
   slot.file = fileCopy;
   cache.count.store(count + 1, std::memory_order_release);
+  // Twice as many buckets as slots: there is always an empty one.
+  int bucket = BucketOf(file);
+  while (cache.buckets[bucket].load(std::memory_order_relaxed) != 0) bucket = NextBucket(bucket);
+  cache.buckets[bucket].store(count + 1, std::memory_order_release);
   return count;
 }
 
@@ -132,14 +147,14 @@ int FindTransTable(const char* file, TransTableHalf half, const TransTableVersio
   if (current != nullptr) *current = nullptr;
   if (file == nullptr) return -1;
   const TransTableCache& cache = ZETV4CSTransTableCacheState;
-  const int count = cache.count.load(std::memory_order_acquire);
-  for (int rank = 0; rank < count; ++rank) {
-    const TransTableCacheEntry& slot = cache.slots[rank];
+  for (int bucket = BucketOf(file);; bucket = NextBucket(bucket)) {
+    const int entry = cache.buckets[bucket].load(std::memory_order_acquire);
+    if (entry == 0) return -1;
+    const TransTableCacheEntry& slot = cache.slots[entry - 1];
     if (std::strcmp(slot.file, file) != 0) continue;
     if (current != nullptr) *current = slot.halves[half].current.load(std::memory_order_acquire);
-    return rank;
+    return entry - 1;
   }
-  return -1;
 }
 
 int LookupTransTables(const char* file, unsigned short** forward, int* forwardSize, unsigned char** inverse,

@@ -55,8 +55,14 @@ struct TransTableCacheEntry {
   TransTableOwnCodes own;
 };
 
+enum { ZETV4CS_CACHE_BUCKETS = 2 * ZETV4CS_CACHE_SLOTS };
+
 struct TransTableCache {
   TransTableCacheEntry slots[ZETV4CS_CACHE_SLOTS];
+  // Open-addressed index of the slots by a hash of their key: rank + 1, 0
+  // for an empty bucket. Finding a file costs one hash and about one name
+  // comparison instead of a comparison per slot.
+  std::atomic<int> buckets[ZETV4CS_CACHE_BUCKETS] = {};
   std::atomic<int> count{0};  // slots in use; raised only once a slot's key is written
   std::mutex mutex;        // held by every write of the cache and by the loaders while they read files
 };
