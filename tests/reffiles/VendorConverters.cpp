@@ -3,6 +3,7 @@
 #include <gnu/libc-version.h>
 #include <iconv.h>
 #include <unicode/ucnv.h>
+#include <unicode/uset.h>
 #include <unicode/uversion.h>
 
 namespace reffiles {
@@ -59,6 +60,8 @@ class IconvConverter : public VendorConverter {
     return ConvertAll(encoder_, Utf32(character), bytes) && !bytes->empty();
   }
 
+  bool Writes(unsigned int) override { return true; }
+
  private:
   iconv_t decoder_;
   iconv_t encoder_;
@@ -66,13 +69,17 @@ class IconvConverter : public VendorConverter {
 
 class IcuConverter : public VendorConverter {
  public:
-  explicit IcuConverter(UConverter* converter) : converter_(converter) {
+  explicit IcuConverter(UConverter* converter) : converter_(converter), written_(uset_openEmpty()) {
     UErrorCode status = U_ZERO_ERROR;
+    ucnv_getUnicodeSet(converter_, written_, UCNV_ROUNDTRIP_AND_FALLBACK_SET, &status);
     ucnv_setToUCallBack(converter_, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setFromUCallBack(converter_, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setFallback(converter_, true);
   }
-  ~IcuConverter() override { ucnv_close(converter_); }
+  ~IcuConverter() override {
+    uset_close(written_);
+    ucnv_close(converter_);
+  }
   IcuConverter(const IcuConverter&) = delete;
   IcuConverter& operator=(const IcuConverter&) = delete;
 
@@ -106,8 +113,11 @@ class IcuConverter : public VendorConverter {
     return true;
   }
 
+  bool Writes(unsigned int character) override { return uset_contains(written_, static_cast<UChar32>(character)); }
+
  private:
   UConverter* converter_;
+  USet* written_;
 };
 
 }  // namespace

@@ -21,6 +21,10 @@ class VendorConverter {
   // included (ICU's are switched on); false when it has none. A stateful
   // EBCDIC set's double-byte code comes without its shift bytes.
   virtual bool Encode(unsigned int character, std::string* bytes) = 0;
+  // False for a character the vendor's own list says it cannot write (ICU's
+  // set of round-trip and fallback characters); true where the vendor keeps
+  // no such list, so that Encode decides.
+  virtual bool Writes(unsigned int character) = 0;
 };
 
 // Null when the backend has no converter of that name.

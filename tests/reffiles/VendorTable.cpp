@@ -82,7 +82,7 @@ bool BuildVendorTable(const ShippedFile& file, VendorTable* table, std::string* 
     if (character >= 0xD800 && character <= 0xDFFF) continue;
     for (size_t i = 0; i < sources.size(); ++i) {
       std::string bytes;
-      if (!sources[i].converter->Encode(character, &bytes)) continue;
+      if (!sources[i].converter->Writes(character) || !sources[i].converter->Encode(character, &bytes)) continue;
       unsigned int code = kNone;
       if (bytes.size() == 1) code = static_cast<unsigned char>(bytes[0]);
       if (bytes.size() == 2) code = static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1]);
