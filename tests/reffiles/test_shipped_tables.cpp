@@ -167,7 +167,8 @@ TEST_P(ShippedTableFile, LinesFitTheReadersAndTheHeaderNamesTheSources) {
 }
 
 // Every code reads as the vendor reads it, but the shift bytes of an EBCDIC
-// set, which the library handles itself.
+// set, which the library handles itself; the file has no line beyond those
+// of its codes and its encode-only fallbacks.
 TEST_P(ShippedTableFile, EveryCodeReadsAsTheVendorReadsIt) {
   const ShippedFile& file = GetParam();
   VendorTable vendor;
@@ -185,6 +186,14 @@ TEST_P(ShippedTableFile, EveryCodeReadsAsTheVendorReadsIt) {
   }
   EXPECT_EQ(differenceCount, 0) << differences.str();
   EXPECT_GT(codes, 0u);
+
+  // One line per code, and one more per encode-only fallback: no other line.
+  size_t fallbacks = 0;
+  for (Written written : vendor.written) fallbacks += written == Written::AsDoubleByteFallback;
+  std::vector<ZETV4CSInversEntry> lines(ZETV4CS_INVERSE_ENTRIES);
+  int lineCount = 0;
+  ASSERT_EQ(ReadTransTableInversEntriesFile(file.name, ZETV4CS_INVERSE_ENTRIES, lines.data(), &lineCount), 1);
+  EXPECT_EQ(static_cast<size_t>(lineCount), codes + fallbacks);
   if (IsEbcdic(file.layout)) {
     EXPECT_EQ(table[kShiftOut], kUnset);
     EXPECT_EQ(table[kShiftIn], kUnset);
