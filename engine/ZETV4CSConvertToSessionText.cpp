@@ -18,12 +18,18 @@ using namespace zetv4;
 
 namespace {
 
-// Single bytes of a double-byte session keep to ISO 646, except the
-// half-width katakana that the session keeps.
+constexpr int kJapaneseSession = 1;  // language group of the session
+
+// Single bytes of a double-byte session keep to ISO 646. A Japanese session's
+// text holds half-width katakana, so they stay in it for every set: a set
+// that has them gives them, a set without them gives none. The answer of the
+// last keep-katakana question (asked for another set, perhaps) does not
+// decide how this set converts.
 Restriction SessionRestriction() {
   ZETV5CSSession::InitSession();
   if (ZETV5CSSession::GetSessionType() == kSingleByteSession) return Restriction::None;
-  return ZETV5CSSession::GetIsKeepKATAKANA() ? Restriction::Iso646KeepKatakana : Restriction::Iso646;
+  return ZETV5CSSession::GetSessionLang() == kJapaneseSession ? Restriction::Iso646KeepKatakana
+                                                                : Restriction::Iso646;
 }
 
 }  // namespace
