@@ -48,7 +48,7 @@ class Store {
   template <Restriction R>
   void Single(unsigned char byte, unsigned short value) {
     const unsigned short restricted = Restrict<R>(value);
-    substituted_ += restricted == kLowLine && byte != codec_.lowLineByte;
+    substituted_ += restricted == kLowLine && !(byte == codec_.lowLineByte && value == kLowLine);
     out_[n_++] = restricted;
   }
   void StandIn() {
