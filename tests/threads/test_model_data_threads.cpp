@@ -187,18 +187,16 @@ class ModelDataThreads : public ::testing::Test {
 };
 
 TEST_F(ModelDataThreads, RealArraysUseOneWholeContextAndTheirOwnStatusWord) {
-  ZETV4_NEEDS_LANDED("legacy-runtime stand-in");
   const Bytes input = RealsInput();
   const std::vector<Outcome> possible = OutcomesOfEverySetUp(ConvertReals, input);
   // The set-ups give three different results, so a mix would show.
   ASSERT_EQ(possible[kReadBigEndianIbm].status, 7);
   ASSERT_EQ(possible[kReadSessionSet].status, 0);
   ASSERT_NE(possible[kWriteBigEndianIbm].array, possible[kReadBigEndianIbm].array);
-  EXPECT_EQ(OutcomesOfNoSetUp(ConvertReals, input, possible, 400), 0);
+  EXPECT_EQ(OutcomesOfNoSetUp(ConvertReals, input, possible, 1500), 0);
 }
 
 TEST_F(ModelDataThreads, StatusWordsArePerThread) {
-  ZETV4_NEEDS_LANDED("legacy-runtime stand-in");
   Apply(kReadBigEndianIbm);
   // Even threads convert arrays whose last real overflows (status 7), odd
   // threads arrays whose last real is 1.0 (status 0): each sees its own.
@@ -218,13 +216,12 @@ TEST_F(ModelDataThreads, StatusWordsArePerThread) {
 }
 
 TEST_F(ModelDataThreads, IntegerArraysUseOneWholeContext) {
-  ZETV4_NEEDS_LANDED("legacy-runtime stand-in");
   const Bytes input = IntegersInput();
   const std::vector<Outcome> possible = OutcomesOfEverySetUp(ConvertIntegers, input);
   // Reading reverses into both arrays, writing keeps the copy as it was.
   ASSERT_NE(possible[kReadBigEndianIbm], possible[kReadSessionSet]);
   ASSERT_NE(possible[kReadBigEndianIbm], possible[kWriteBigEndianIbm]);
-  EXPECT_EQ(OutcomesOfNoSetUp(ConvertIntegers, input, possible, 400), 0);
+  EXPECT_EQ(OutcomesOfNoSetUp(ConvertIntegers, input, possible, 1500), 0);
 }
 
 TEST_F(ModelDataThreads, CharacterArraysUseOneWholeContext) {
