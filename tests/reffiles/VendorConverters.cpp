@@ -6,6 +6,8 @@
 #include <unicode/uset.h>
 #include <unicode/uversion.h>
 
+#include "catalogue/ZETV4Codes.h"
+
 namespace reffiles {
 
 namespace {
@@ -109,7 +111,8 @@ class IcuConverter : public VendorConverter {
     const int32_t written = ucnv_fromUChars(converter_, output, sizeof output, input, length, &status);
     if (U_FAILURE(status) || written <= 0) return false;
     bytes->assign(output, static_cast<size_t>(written));
-    if (bytes->size() == 4 && (*bytes)[0] == 0x0E && (*bytes)[3] == 0x0F) *bytes = bytes->substr(1, 2);
+    if (bytes->size() == 4 && (*bytes)[0] == static_cast<char>(zetv4::kShiftOut) &&
+        (*bytes)[3] == static_cast<char>(zetv4::kShiftIn)) *bytes = bytes->substr(1, 2);
     return true;
   }
 
