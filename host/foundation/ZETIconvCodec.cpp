@@ -5,6 +5,8 @@
 #include <errno.h>
 #include <string.h>
 
+#include "ZETSpareBuffers.h"
+
 namespace zethost {
 namespace detail {
 namespace {
@@ -54,18 +56,18 @@ bool AllAscii(const unsigned short* units, size_t count) {
   return true;
 }
 
+// Text buffers come from the thread's spares (ZETSpareBuffers.h).
 void Reserve(char*& buffer, size_t& capacity, size_t needed) {
   if (capacity >= needed) return;
-  delete[] buffer;
-  buffer = new char[needed];
-  capacity = needed;
+  GiveBackTextBuffer(buffer, capacity);
+  buffer = TakeTextBuffer(needed, capacity);
 }
 
 void Grow(char*& buffer, size_t& capacity, size_t written) {
-  size_t larger = capacity * 2 + 16;
-  char* grown = new char[larger];
+  size_t larger = 0;
+  char* grown = TakeTextBuffer(capacity * 2 + 16, larger);
   memcpy(grown, buffer, written);
-  delete[] buffer;
+  GiveBackTextBuffer(buffer, capacity);
   buffer = grown;
   capacity = larger;
 }
@@ -282,10 +284,25 @@ size_t IconvCodec::DecodeByTable(const unsigned char* bytes, size_t length, unsi
 
 size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char* buffer) {
   std::atomic<uint32_t>* codes = _unitCode.get();
-  size_t written = 0;
+  size_t i = 0;
+  if (_pairUnit == nullptr) {
+    // A single-byte page: one byte per unit, each stored at its own place,
+    // until a unit whose code is longer (if there ever is one).
+    for (; i < count; ++i) {
+      std::atomic<uint32_t>& slot = codes[units[i]];
+      uint32_t entry = slot.load(std::memory_order_relaxed);
+      if (entry == 0) {
+        entry = ProbeUnit(units[i]);
+        slot.store(entry, std::memory_order_relaxed);
+      }
+      if (((entry >> kLengthShift) & 3) != 1) break;
+      buffer[i] = static_cast<char>(entry & 0xFF);
+    }
+  }
+  size_t written = i;
   // The buffer has room for two bytes per unit: both bytes are stored, and
   // the count says how many of them belong to the character.
-  for (size_t i = 0; i < count; ++i) {
+  for (; i < count; ++i) {
     std::atomic<uint32_t>& slot = codes[units[i]];
     uint32_t entry = slot.load(std::memory_order_relaxed);
     if (entry == 0) {

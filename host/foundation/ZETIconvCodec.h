@@ -41,7 +41,7 @@ class IconvCodec {
   // At most one unit per byte; undecodable bytes and characters outside the
   // BMP become U+FFFD, one per byte that starts them.
   size_t Decode(const unsigned char* bytes, size_t length, unsigned short* units);
-  // NUL-terminated into buffer (grown with new[]/delete[]); characters that do
+  // NUL-terminated into buffer (grown through ZETSpareBuffers.h); characters that do
   // not encode become "?". Returns the length.
   size_t Encode(const unsigned short* units, size_t count, char*& buffer, size_t& capacity);
 

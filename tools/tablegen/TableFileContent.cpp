@@ -5,12 +5,14 @@
 #include <memory>
 #include <utility>
 
+#include "catalogue/ZETV4Codes.h"
+
 namespace v4tablegen {
 
 namespace {
 
-const unsigned int kShiftOut = 0x0E;
-const unsigned int kShiftIn = 0x0F;
+using zetv4::kShiftIn;
+using zetv4::kShiftOut;
 const unsigned int kCodeSpace = 0x10000;
 
 bool HasShiftBytes(CodeLayout layout) {
