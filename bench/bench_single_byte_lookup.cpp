@@ -1,6 +1,7 @@
 // The single-byte lookup alone, writing into a buffer made once: the plain
 // loop against each vector path this processor runs, an AVX2 gather variant
-// that was the other candidate, and ICU's ibm-37 converter, on 16 MiB of
+// that was the other candidate, and ICU's ibm-37 converter (ucnv_toUChars,
+// one call per piece, as an application would convert a string), on 16 MiB of
 // EBCDIC Latin text and on 80-byte fields converted one call each. A second
 // table whose entries all need both bytes shows the cost of the high plane.
 // Every implementation's result is compared with the plain loop's before it
@@ -14,9 +15,12 @@
 #include "BenchCases.h"
 #include "BenchInputs.h"
 #include "BenchLibrarySetup.h"
-#include "IcuPeer.h"
 #include "engine/ZETV4CSSingleByteLookup.h"
 #include "tables/ZETV4CSTransTableCache.h"
+
+#if defined(ZETV4_BENCH_HAVE_ICU)
+#include <unicode/ucnv.h>
+#endif
 
 namespace {
 
@@ -26,13 +30,15 @@ using zetv4::SingleByteLookupPath;
 const size_t kTextBytes = 16 * kMiB;
 const size_t kFieldCount = kMiB / kFieldLength;
 
-enum class Implementation { Scalar, Avx2, Avx512Vbmi, Gather, Icu };
+// Chosen: SingleByteLookup::LookUp, the path it takes on this processor.
+enum class Implementation { Chosen, Scalar, Avx2, Avx512Vbmi, Gather, Icu };
 
 struct Variant {
   const char* name;
   Implementation implementation;
 };
-const Variant kVariants[] = {{"scalar", Implementation::Scalar},
+const Variant kVariants[] = {{"chosen", Implementation::Chosen},
+                             {"scalar", Implementation::Scalar},
                              {"AVX2", Implementation::Avx2},
                              {"AVX512VBMI", Implementation::Avx512Vbmi},
                              {"gather", Implementation::Gather},
@@ -110,19 +116,73 @@ bool PathOf(Implementation implementation, SingleByteLookupPath* path) {
   }
 }
 
+// ICU's converter of a set, opened for the case; or why there is none.
+class IcuConverter {
+ public:
+  explicit IcuConverter(const char* name) {
+#if defined(ZETV4_BENCH_HAVE_ICU)
+    if (name == nullptr) {
+      _error = "no ICU converter holds this table";
+      return;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    _converter = ucnv_open(name, &status);
+    if (U_FAILURE(status)) {
+      if (_converter != nullptr) ucnv_close(_converter);
+      _converter = nullptr;
+      _error = std::string("ICU has no converter ") + name + ": " + u_errorName(status);
+    }
+#else
+    (void)name;
+    _error = "ICU not installed (libicu-dev)";
+#endif
+  }
+  ~IcuConverter() {
+#if defined(ZETV4_BENCH_HAVE_ICU)
+    if (_converter != nullptr) ucnv_close(_converter);
+#endif
+  }
+  IcuConverter(const IcuConverter&) = delete;
+  IcuConverter& operator=(const IcuConverter&) = delete;
+
+  const std::string& error() const { return _error; }
+
+  // n bytes to n units; out has room for n units, and ICU reports, not
+  // fails, the terminator it has no room for.
+  bool ToUChars(const unsigned char* in, size_t n, unsigned short* out) {
+#if defined(ZETV4_BENCH_HAVE_ICU)
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written = ucnv_toUChars(_converter, reinterpret_cast<UChar*>(out), static_cast<int32_t>(n),
+                                          reinterpret_cast<const char*>(in), static_cast<int32_t>(n), &status);
+    return U_SUCCESS(status) && written == static_cast<int32_t>(n);
+#else
+    (void)in;
+    (void)n;
+    (void)out;
+    return false;
+#endif
+  }
+
+ private:
+#if defined(ZETV4_BENCH_HAVE_ICU)
+  UConverter* _converter = nullptr;
+#endif
+  std::string _error;
+};
+
 // One piece (the whole text or one field) through the implementation; false
 // when it cannot convert.
 class Converter {
  public:
   Converter(const Subject& subject, Implementation implementation)
       : _subject(subject), _implementation(implementation), _prepared(subject.table.data()),
-        _icu(subject.icuName != nullptr ? subject.icuName : "none") {
+        _icu(implementation == Implementation::Icu ? subject.icuName : nullptr) {
     PathOf(implementation, &_path);
   }
 
   // Empty when the implementation can run here, else why not.
   std::string Missing() const {
-    if (_implementation == Implementation::Icu) return _subject.icuName == nullptr ? "no ICU converter" : _icu.error();
+    if (_implementation == Implementation::Icu) return _icu.error();
     if (_implementation == Implementation::Gather) return GatherRuns() ? "" : "no AVX2 on this processor";
     if (_implementation != Implementation::Scalar && !zetv4::SingleByteLookupPathRuns(_path))
       return std::string("no ") + zetv4::SingleByteLookupPathName(_path) + " on this processor";
@@ -131,6 +191,8 @@ class Converter {
 
   bool Convert(const unsigned char* in, size_t n, unsigned short* out) {
     switch (_implementation) {
+      case Implementation::Chosen:
+        return _prepared.LookUp(in, n, out);
       case Implementation::Scalar:
         zetv4::LookUpSingleBytesScalar(in, n, _subject.table.data(), out);
         return true;
@@ -141,8 +203,7 @@ class Converter {
         LookUpByGather(in, n, _subject.wide.data(), out);
         return true;
       case Implementation::Icu:
-        return _icu.ToUnicode(reinterpret_cast<const char*>(in), n, reinterpret_cast<char16_t*>(out), n) ==
-               static_cast<long>(n);
+        return _icu.ToUChars(in, n, out);
     }
     return false;
   }
@@ -152,7 +213,7 @@ class Converter {
   Implementation _implementation;
   SingleByteLookupPath _path = SingleByteLookupPath::Scalar;
   SingleByteLookup _prepared;
-  IcuPeer _icu;
+  IcuConverter _icu;
 };
 
 void Lookup(benchmark::State& state, bool wideTable, bool fields, Implementation implementation) {
@@ -175,6 +236,8 @@ void Lookup(benchmark::State& state, bool wideTable, bool fields, Implementation
     for (size_t i = 0; i < count; ++i) benchmark::DoNotOptimize(converter.Convert(text + i * length, length, units.data()));
     benchmark::ClobberMemory();
   }
+  if (implementation == Implementation::Chosen)
+    state.SetLabel(zetv4::SingleByteLookupPathName(zetv4::BestSingleByteLookupPath()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * length * count));
 }
 

@@ -23,7 +23,8 @@ import shutil
 import subprocess
 import sys
 
-import whole_process_jobs
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import whole_process_jobs  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAMS = ["bench_limits", "bench_text_engine", "bench_session_fields", "bench_numeric_arrays", "bench_table_loads",
@@ -237,31 +238,29 @@ def case_table(cases):
 # The single-byte lookup alone (bench_single_byte_lookup): each path against
 # the plain loop and ICU, writing into a buffer made once.
 LOOKUP = "SBLookup"
+LOOKUP_CHOSEN = "chosen"  # the path the lookup takes for the table on this processor
 LOOKUP_PATHS = ["scalar", "AVX2", "AVX512VBMI", "gather"]
-LOOKUP_VECTOR_PATHS = ["AVX2", "AVX512VBMI"]
-
-
-def fastest_vector_path(implementations):
-    speeds = [(speed(implementations.get(path), "bytes"), path) for path in LOOKUP_VECTOR_PATHS]
-    speeds = [(value, path) for value, path in speeds if value is not None]
-    return max(speeds) if speeds else (None, None)
 
 
 def lookup_table(cases):
     lookups = [case for case in cases if case.split("/")[0] == LOOKUP]
     if not lookups:
         return
-    headers = ["lookup case", "unit"] + LOOKUP_PATHS + ["ICU", "fastest vector ×scalar", "×ICU", "note"]
+    headers = ["lookup case", "unit", LOOKUP_CHOSEN] + LOOKUP_PATHS + ["ICU", "chosen ×scalar", "×ICU", "note"]
     rows = []
     for case in sorted(lookups):
         implementations = cases[case]
-        best, path = fastest_vector_path(implementations)
+        chosen = implementations.get(LOOKUP_CHOSEN)
+        chosen_speed = speed(chosen, "bytes")
         scalar = speed(implementations.get("scalar"), "bytes")
         icu = speed(implementations.get("ICU"), "bytes")
         notes = ["%s: %s" % (name, m.error) for name, m in sorted(implementations.items()) if m.error]
-        rows.append([case, "GB/s"] + [shown(implementations.get(p), "bytes") for p in LOOKUP_PATHS + ["ICU"]] +
-                    [shown_ratio(ratio(best, scalar)), shown_ratio(ratio(best, icu)),
-                     "; ".join(notes + (["fastest: " + path] if path else []))])
+        if chosen is not None and chosen.label:
+            notes.insert(0, "chosen: " + chosen.label)
+        rows.append([case, "GB/s"] +
+                    [shown(implementations.get(p), "bytes") for p in [LOOKUP_CHOSEN] + LOOKUP_PATHS + ["ICU"]] +
+                    [shown_ratio(ratio(chosen_speed, scalar)), shown_ratio(ratio(chosen_speed, icu)),
+                     "; ".join(notes)])
     print_table(headers, rows)
 
 
@@ -295,10 +294,10 @@ class Targets:
             case = "%s/EBCDIC-PV-US/%s" % (LOOKUP, size)
             if case not in self.cases:
                 continue
-            best, path = fastest_vector_path(self.cases[case])
-            value = ratio(best, speed(self.measurement(case, "ICU"), "bytes"))
+            chosen = self.measurement(case, LOOKUP_CHOSEN)
+            value = ratio(speed(chosen, "bytes"), speed(self.measurement(case, "ICU"), "bytes"))
             self.check("vector single-byte lookup ≥ 1.5× ICU", case, value, 1.5,
-                       None if value is None else "%.2f× ICU (%s)" % (value, path))
+                       None if value is None else "%.2f× ICU (%s)" % (value, chosen.label))
         lookup = speed(self.measurement("Limit/lookup/16MiB", "plain"), "bytes")
         case = "ToUCS2/EBCDIC-PV-US/16MiB"
         if case in self.cases:

@@ -350,14 +350,14 @@ class Bench:
                 job.results[implementation] = "failed (exit status %d: %s)" % (run.status, run.error[:160])
                 continue
             checked[implementation] = command
-        if OURS not in checked:
-            return
-        for implementation in list(checked):
-            if implementation == OURS:
+        for implementation in checked:
+            if implementation == OURS or OURS not in checked:
                 continue
             offset = first_difference(self.output(OURS), self.output(implementation))
             if offset is not None:
                 job.notes.append("v4conv's output differs from %s's at byte %d" % (implementation, offset))
+        if not checked:
+            return
         medians, failure = self.timed(checked, input_path)
         if failure is not None:
             job.notes.append("a timed run failed: " + failure)
@@ -405,9 +405,23 @@ def shown_run(result):
     return "%.3f s, %.0f MiB" % (result.seconds, result.peak_kib / 1024)
 
 
+def machine():
+    model = "?"
+    try:
+        with open("/proc/cpuinfo") as cpuinfo:
+            for line in cpuinfo:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    load = " ".join("%.1f" % value for value in os.getloadavg())
+    return "%s, %d CPUs, load average %s at the end" % (model, os.cpu_count() or 0, load)
+
+
 def report(jobs, linearity, runs):
-    print("Whole processes, outputs on tmpfs, inputs warm in the page cache; median of %d runs, "
-          "peak memory the largest resident set of any run.\n" % runs)
+    print("Whole processes on %s. Outputs on tmpfs, inputs warm in the page cache; median of %d runs, "
+          "peak memory the largest resident set of any run.\n" % (machine(), runs))
     peers = []
     for job in jobs:
         for peer, _, _ in job.peers:

@@ -26,7 +26,7 @@ enum class SingleByteLookupPath { Scalar, Avx2, Avx512Vbmi };
 
 // Whether this processor (and its operating system) can run the path.
 bool SingleByteLookupPathRuns(SingleByteLookupPath path);
-// The fastest path that runs here; what LookUp uses.
+// The widest path that runs here; what LookUp uses.
 SingleByteLookupPath BestSingleByteLookupPath();
 const char* SingleByteLookupPathName(SingleByteLookupPath path);
 

@@ -23,10 +23,10 @@ using Slices = unsigned char[2][8][16];
 // The same lookup on 32 codes (__m256i, the slice in both lanes) and on 16
 // (__m128i, for the end of a text).
 ZETV4_AVX2 void LoadSlice(const unsigned char* slice, __m256i& into) {
-  into = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(slice)));
+  into = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(slice)));
 }
 ZETV4_AVX2 void LoadSlice(const unsigned char* slice, __m128i& into) {
-  into = _mm_load_si128(reinterpret_cast<const __m128i*>(slice));
+  into = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slice));
 }
 ZETV4_AVX2 __m256i Shuffle(__m256i table, __m256i codes) { return _mm256_shuffle_epi8(table, codes); }
 ZETV4_AVX2 __m128i Shuffle(__m128i table, __m128i codes) { return _mm_shuffle_epi8(table, codes); }
@@ -44,18 +44,22 @@ ZETV4_AVX2 Vector SliceOf(const Slices& slices, int half, int row) {
   return slice;
 }
 
-// The plane's byte of each code; upper = codes ^ 0x80.
+// The plane's byte of each code; upper = codes ^ 0x80. The 16 partial
+// results are XOR-ed as a tree, so that a short text waits for a chain of
+// four XORs, not of fifteen.
 template <typename Vector>
 ZETV4_AVX2 Vector LookUpPlane(const Slices& slices, Vector codes, Vector upper) {
-  Vector found = Xor(Shuffle(SliceOf<Vector>(slices, 0, 0), codes), Shuffle(SliceOf<Vector>(slices, 1, 0), upper));
+  Vector partial[8];
+  partial[0] = Xor(Shuffle(SliceOf<Vector>(slices, 0, 0), codes), Shuffle(SliceOf<Vector>(slices, 1, 0), upper));
 #pragma GCC unroll 8
   for (int row = 1; row < 8; ++row) {
     Vector step;
     Splat(static_cast<unsigned char>(16 * row), step);
-    found = Xor(found, Shuffle(SliceOf<Vector>(slices, 0, row), SubtractSaturated(codes, step)));
-    found = Xor(found, Shuffle(SliceOf<Vector>(slices, 1, row), SubtractSaturated(upper, step)));
+    partial[row] = Xor(Shuffle(SliceOf<Vector>(slices, 0, row), SubtractSaturated(codes, step)),
+                       Shuffle(SliceOf<Vector>(slices, 1, row), SubtractSaturated(upper, step)));
   }
-  return found;
+  return Xor(Xor(Xor(partial[0], partial[1]), Xor(partial[2], partial[3])),
+             Xor(Xor(partial[4], partial[5]), Xor(partial[6], partial[7])));
 }
 
 // 32 codes to 32 units. The middle quarters of the codes are swapped first,

@@ -44,7 +44,7 @@ struct Plane {
 ZETV4_VBMI Plane LoadPlane(const unsigned char* bytes) {
   Plane plane;
 #pragma GCC unroll 4
-  for (int q = 0; q < 4; ++q) plane.quarter[q] = _mm512_load_si512(bytes + 64 * q);
+  for (int q = 0; q < 4; ++q) plane.quarter[q] = _mm512_loadu_si512(bytes + 64 * q);
   return plane;
 }
 
@@ -75,8 +75,8 @@ __attribute__((ZETV4_VBMI_TARGET)) void LookUpAll(const SingleByteLookup::Planes
                                                   size_t n, unsigned short* out) {
   const Plane low = LoadPlane(planes.low);
   const Plane high = kHighPlane ? LoadPlane(planes.high) : Plane{};
-  const __m512i first = _mm512_load_si512(kInterleave.first);
-  const __m512i second = _mm512_load_si512(kInterleave.second);
+  const __m512i first = _mm512_loadu_si512(kInterleave.first);
+  const __m512i second = _mm512_loadu_si512(kInterleave.second);
   size_t i = 0;
   for (; i + 64 <= n; i += 64) LookUpBlock<kHighPlane>(low, high, first, second, in + i, 64, out + i);
   if (i < n) LookUpBlock<kHighPlane>(low, high, first, second, in + i, n - i, out + i);
