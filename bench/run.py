@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Builds the benchmark programs (if needed), runs them one after the other on
-one thread, and prints one table: each case's throughput, its ratio to each
-peer (glibc iconv, ICU, segyio) and to the physical limit measured in the same
-run, then the speed targets and whether this run meets them.
+one thread (the Threads cases on 1, 2, 4 and 8, each thread on its own core),
+and prints one table: each case's throughput, its ratio to each peer (glibc
+iconv, ICU, segyio) and to the physical limit measured in the same run, then
+the speed targets and whether this run meets them.
 
     python3 bench/run.py                  # build into build-bench/, run, print
     python3 bench/run.py --no-build --repetitions 1 --filter 'ToUCS2'
@@ -28,7 +29,7 @@ import whole_process_jobs  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAMS = ["bench_limits", "bench_text_engine", "bench_session_fields", "bench_numeric_arrays", "bench_table_loads",
-            "bench_single_byte_lookup"]
+            "bench_threads", "bench_single_byte_lookup"]
 PEERS = ["iconv", "ICU", "segyio"]
 OURS = "ZETV4"
 
@@ -37,6 +38,8 @@ DOUBLE_BYTE_SETS = TEXT_SETS[1:]
 LINEARITY_SIZES = ["1MiB", "16MiB", "64MiB"]
 LINEARITY_LIMIT = 1.5  # largest growth of the per-byte time from one size to the next
 LARGEST_LOAD_MS = 5.0
+THREAD_COUNTS = [1, 2, 4, 8]
+THREADED_SPEEDUP = 5.0  # least total throughput of 8 threads, in units of one thread's
 
 
 def parse_arguments():
@@ -68,7 +71,7 @@ def build(build_dir):
         subprocess.run(command, check=True, stdout=sys.stderr)
 
 
-def run_program(path, options):
+def run_program(path, options, pinned=True):
     command = [path, "--benchmark_format=json", "--benchmark_min_time=%g" % options.min_time]
     if options.repetitions > 1:
         # Runs of different cases interleaved, so that a change of the machine's
@@ -77,7 +80,7 @@ def run_program(path, options):
                     "--benchmark_enable_random_interleaving=true"]
     if options.filter:
         command.append("--benchmark_filter=" + options.filter)
-    if options.cpu is not None and shutil.which("taskset"):
+    if pinned and options.cpu is not None and shutil.which("taskset"):
         command = ["taskset", "-c", str(options.cpu)] + command
     print("+ " + " ".join(command), file=sys.stderr)
     completed = subprocess.run(command, check=True, stdout=subprocess.PIPE, universal_newlines=True)
@@ -106,8 +109,13 @@ def collect(outputs):
             if aggregate not in (None, "median") and not entry.get("error_occurred"):
                 continue
             name = entry.get("run_name", entry["name"])
-            name = re.sub(r"/real_time$", "", name)
+            name = re.sub(r"/real_time($|/)", r"\1", name)
+            # A case run on several threads: "A/B/C/impl/threads:N" is case "A/B/C×N".
+            threads = re.search(r"/threads:(\d+)$", name)
+            name = name[:threads.start()] if threads else name
             case, _, implementation = name.rpartition("/")
+            if threads:
+                case += "×" + threads.group(1)
             cases.setdefault(case, {})
             # An error of any repetition stands for the case.
             if implementation not in cases[case] or entry.get("error_occurred"):
@@ -177,7 +185,7 @@ def shown_ratio(value):
 
 def ordered(cases):
     order = ["Limit", "ToUCS2", "FromUCS2", "ToSession", "FromSession", "cvtr4", "cvtr8", "cvti4", "swapi4",
-             "LoadFirst", "LoadCached"]
+             "LoadFirst", "LoadCached", "Threads"]
     sizes = ["16MiB", "80B-fields", "1MiB", "64MiB"]
 
     def key(case):
@@ -188,6 +196,13 @@ def ordered(cases):
         return (operation, size, subject, case)
 
     return sorted(cases, key=key)
+
+
+def one_thread_case(case):
+    """The one-thread run of a Threads case ("...×8" to "...×1"), or None."""
+    if not case.startswith("Threads/") or "×" not in case:
+        return None
+    return case.rpartition("×")[0] + "×1"
 
 
 def print_table(headers, rows):
@@ -226,6 +241,11 @@ def case_table(cases):
                 notes.append("%s %s" % (peer, measurement.label))
         if ours is not None and not ours.error and ours.label:
             notes.append(ours.label)
+        single = one_thread_case(case)
+        if single is not None and single != case:
+            speedup = ratio(ours_speed, speed(cases.get(single, {}).get(OURS), kind))
+            if speedup is not None:
+                notes.append("%.2f× 1 thread" % speedup)
         limit_speed = speed(limit, "bytes") if limit is not None else None
         rows.append([case, UNITS[kind], shown(ours, kind)] +
                     [shown(implementations.get(peer), kind) for peer in PEERS] +
@@ -316,6 +336,7 @@ class Targets:
         self.reals()
         self.linearity()
         self.loads()
+        self.threads()
 
     def reals(self):
         read4 = "cvtr4/read-BE-IBM/16M"
@@ -371,6 +392,15 @@ class Targets:
                 self.check("first load of the largest double-byte file < %g ms" % LARGEST_LOAD_MS, case,
                            milliseconds, LARGEST_LOAD_MS, "%.3f ms" % milliseconds, at_least=False)
 
+    def threads(self):
+        most = "×%d" % THREAD_COUNTS[-1]
+        for case in ordered(self.cases):
+            if not case.startswith("Threads/") or not case.endswith(most):
+                continue
+            value = ratio(speed(self.measurement(case, OURS), "bytes"),
+                          speed(self.measurement(one_thread_case(case), OURS), "bytes"))
+            self.check("%d threads, each on its own core, ≥ %g× 1 thread" % (THREAD_COUNTS[-1], THREADED_SPEEDUP),
+                       case, value, THREADED_SPEEDUP, None if value is None else "%.2f× 1 thread" % value)
 
 
 def print_targets(rows):
@@ -386,7 +416,8 @@ def run_programs(options):
         path = os.path.join(options.build_dir, "bin", program)
         if not os.path.exists(path):
             sys.exit("%s is missing: build with -DZETV4_BUILD_BENCH=ON or drop --no-build" % path)
-        output = run_program(path, options)
+        # bench_threads pins each of its threads to a core of its own.
+        output = run_program(path, options, pinned=program != "bench_threads")
         outputs.append(output)
         if options.keep_json:
             os.makedirs(options.keep_json, exist_ok=True)
@@ -397,7 +428,8 @@ def run_programs(options):
     printed = [output for output in outputs if output.strip()]
     context = json.loads(printed[0]).get("context", {}) if printed else {}
     load = context.get("load_avg") or []
-    print("Run on %s CPUs at %s MHz (load average %s at the start), one thread; median of %d runs of each case." %
+    print("Run on %s CPUs at %s MHz (load average %s at the start), one thread (Threads cases: ×N threads); "
+          "median of %d runs of each case." %
           (context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?"),
            " ".join("%.1f" % value for value in load) or "?", max(1, options.repetitions)))
     print("Units: GB/s of legacy text (reals: ns per value; loads: ms or ns per load). "

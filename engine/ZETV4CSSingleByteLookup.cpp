@@ -30,9 +30,9 @@ const ProcessorFeatures& Processor() {
   return features;
 }
 
-unsigned short Restricted(SingleByteRestriction restriction, unsigned short value) {
-  if (restriction == SingleByteRestriction::None || value == kForbiddenCode || value <= kIso646Last) return value;
-  if (restriction == SingleByteRestriction::Iso646KeepKatakana && value >= kHalfwidthKatakanaFirst &&
+unsigned short Restricted(Restriction restriction, unsigned short value) {
+  if (restriction == Restriction::None || value == kForbiddenCode || value <= kIso646Last) return value;
+  if (restriction == Restriction::Iso646KeepKatakana && value >= kHalfwidthKatakanaFirst &&
       value <= kHalfwidthKatakanaLast)
     return value;
   return kLowLine;
@@ -84,7 +84,7 @@ void LookUpSingleBytesScalar(const unsigned char* in, size_t n, const unsigned s
   for (size_t i = 0; i < n; ++i) out[i] = table[in[i]];
 }
 
-SingleByteLookup::SingleByteLookup(const unsigned short table[256], SingleByteRestriction restriction) {
+SingleByteLookup::SingleByteLookup(const unsigned short table[256], Restriction restriction) {
   bool highIsZero = true;
   for (int code = 0; code < 256; ++code) {
     const unsigned short entry = Restricted(restriction, table[code]);
@@ -121,7 +121,8 @@ bool SingleByteLookup::LookUpWith(SingleByteLookupPath path, const unsigned char
   return !_hasForbiddenCode || !AnyForbidden(out, n);
 }
 
-void LookUpSingleBytes(const unsigned char* in, size_t n, const unsigned short table[256], unsigned short* out) {
+void LookUpSingleBytesUnprepared(const unsigned char* in, size_t n, const unsigned short table[256],
+                                 unsigned short* out) {
   if (n < kPrepareFrom || BestSingleByteLookupPath() == SingleByteLookupPath::Scalar) {
     LookUpSingleBytesScalar(in, n, table, out);
     return;

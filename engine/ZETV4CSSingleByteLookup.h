@@ -12,13 +12,9 @@
 
 #include <cstddef>
 
-namespace zetv4 {
+#include "engine/ZETV4CSCodec.h"
 
-// What happens to the value of a single byte before it is stored: nothing;
-// values above the ISO 646 range become LOW LINE; the same but half-width
-// katakana pass. The forbidden code is never restricted: it stays what it is
-// so that a conversion can still refuse it.
-enum class SingleByteRestriction { None, Iso646, Iso646KeepKatakana };
+namespace zetv4 {
 
 // The ways the lookup can run. Scalar is the reference every other path
 // must agree with, byte for byte.
@@ -38,8 +34,9 @@ void LookUpSingleBytesScalar(const unsigned char* in, size_t n, const unsigned s
 // field the preparation costs more than the lookup.
 class alignas(64) SingleByteLookup {
  public:
-  explicit SingleByteLookup(const unsigned short table[256],
-                            SingleByteRestriction restriction = SingleByteRestriction::None);
+  // The restriction is folded into the entries, except that the forbidden
+  // code stays what it is, so that a conversion can still refuse it.
+  explicit SingleByteLookup(const unsigned short table[256], Restriction restriction = Restriction::None);
 
   // The entries after the restriction, as the lookup stores them.
   const unsigned short* Entries() const { return _entries; }
@@ -78,7 +75,8 @@ class alignas(64) SingleByteLookup {
 
 // One lookup with an unprepared table: a short text goes through the plain
 // loop, a long one prepares the table on the stack first.
-void LookUpSingleBytes(const unsigned char* in, size_t n, const unsigned short table[256], unsigned short* out);
+void LookUpSingleBytesUnprepared(const unsigned char* in, size_t n, const unsigned short table[256],
+                                 unsigned short* out);
 
 }  // namespace zetv4
 

@@ -18,7 +18,7 @@ namespace {
 
 using zetv4::SingleByteLookup;
 using zetv4::SingleByteLookupPath;
-using zetv4::SingleByteRestriction;
+using zetv4::Restriction;
 using Table = std::vector<unsigned short>;
 
 // Tables that stress different parts of the kernels: the high plane absent,
@@ -184,13 +184,13 @@ TEST(SingleByteLookup, FoldsTheRestrictionIntoItsEntries) {
   table[0x45] = 0xFFA0;
   table[0x46] = zetv4::kForbiddenCode;
   struct Expected {
-    SingleByteRestriction restriction;
+    Restriction restriction;
     unsigned short codes[8];  // entries of 0x41 to 0x46, then of 0x7E and 0x7F
   };
   const Expected cases[] = {
-      {SingleByteRestriction::None, {0x00E9, 0xFF61, 0xFF9F, 0xFF60, 0xFFA0, 0xFFFE, 0x7E, 0x7F}},
-      {SingleByteRestriction::Iso646, {0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0xFFFE, 0x7E, 0x5F}},
-      {SingleByteRestriction::Iso646KeepKatakana, {0x5F, 0xFF61, 0xFF9F, 0x5F, 0x5F, 0xFFFE, 0x7E, 0x5F}},
+      {Restriction::None, {0x00E9, 0xFF61, 0xFF9F, 0xFF60, 0xFFA0, 0xFFFE, 0x7E, 0x7F}},
+      {Restriction::Iso646, {0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0xFFFE, 0x7E, 0x5F}},
+      {Restriction::Iso646KeepKatakana, {0x5F, 0xFF61, 0xFF9F, 0x5F, 0x5F, 0xFFFE, 0x7E, 0x5F}},
   };
   for (const Expected& expected : cases) {
     const SingleByteLookup lookup(table.data(), expected.restriction);
@@ -216,7 +216,7 @@ TEST(SingleByteLookup, OneOffLookupAgreesWithTheLoopShortAndLong) {
   for (size_t n : {size_t{0}, size_t{5}, size_t{4095}, size_t{4096}, size_t{100001}}) {
     const std::vector<unsigned char> text = RandomBytes(n, static_cast<unsigned>(n));
     std::vector<unsigned short> units(n);
-    zetv4::LookUpSingleBytes(text.data(), n, table.data(), units.data());
+    zetv4::LookUpSingleBytesUnprepared(text.data(), n, table.data(), units.data());
     EXPECT_EQ(units, Reference(table, text.data(), n)) << n;
   }
 }
