@@ -45,11 +45,11 @@ void ReverseBytes(unsigned char* value, int width) {
 
 int RunReals(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--from", "--to", "--width", "--order", "-o"}, {"--help"});
-  if (!options.error.empty()) return Fail(options.error + " (see 'v4conv reals --help')");
+      ParseOptions(arguments, {"--from", "--to", "--width", "--order", "-o"}, {"--help"}, 1);
+  if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv reals --help')");
   if (options.flags.count("--help")) {
     std::fputs(kRealsHelp, stdout);
-    return 0;
+    return FinishStandardOutput();
   }
   auto value = [&](const char* name, const char* fallback) { return OptionValue(options, name, fallback); };
   const std::string from = value("--from", ""), to = value("--to", ""), width = value("--width", "");
@@ -60,10 +60,10 @@ int RunReals(const std::vector<std::string>& arguments) {
   } else if (from == "ieee" && to == "ibm") {
     direction = 1;
   } else {
-    return Fail("--from and --to must be 'ibm' and 'ieee' or 'ieee' and 'ibm' (see 'v4conv reals --help')");
+    return UsageError("--from and --to must be 'ibm' and 'ieee' or 'ieee' and 'ibm' (see 'v4conv reals --help')");
   }
-  if (width != "4" && width != "8") return Fail("--width must be 4 or 8");
-  if (order != "big" && order != "little") return Fail("--order must be 'big' or 'little'");
+  if (width != "4" && width != "8") return UsageError("--width must be 4 or 8");
+  if (order != "big" && order != "little") return UsageError("--order must be 'big' or 'little'");
   const int bytesPerValue = width == "4" ? 4 : 8;
   // The conversions work on host-order words; this host is little-endian.
   const bool reverse = order == "big";
@@ -75,7 +75,7 @@ int RunReals(const std::vector<std::string>& arguments) {
   Progress progress(input.KnownSize());
 
   std::array<long long, kStatusCount> counts{};
-  ChunkReader chunks(input, 1 << 20);
+  ChunkReader chunks(input, kChunkBytes);
   while (chunks.Next(error)) {
     const size_t whole = chunks.size() - chunks.size() % bytesPerValue;
     if (whole == 0 && chunks.atEnd()) {
