@@ -11,6 +11,70 @@
 // Size in bytes of the conversion context that cvtoolu hands out.
 #define ZETV4_CONVERSION_CONTEXT_BYTES 55
 
+/* Every code an entry point writes into its error or status argument, and
+   the values of its other coded arguments, each documented once. Results
+   are separate: every entry returns 0 for success and 1 for failure unless
+   its comment below says otherwise. */
+
+/* Error codes of the conversion context set-up, the character fields and the
+   model-level conversions (error arguments and the routines' status words). */
+enum ZETV4ErrorCode {
+  ZETV4_OK = 0,
+  /* The set number is outside 1..512, or the set is not available for
+     model-data conversion (the attribute block decides, not the catalogue). */
+  ZETV4_ERROR_SET_NOT_AVAILABLE = 745,
+  /* The context's direction does not match its sets: reading with a target
+     other than set 120, or writing with a source other than set 120. */
+  ZETV4_ERROR_DIRECTION_MISMATCH = 746,
+  /* Two meanings, told apart by the entry that writes it. Context set-up
+     (cvtinit, verlng, trcitm): the platform kind is neither 1 nor 2.
+     Character fields (trctrc, cvtcrc, cvtcoc, cvtcos, crcabe): the legacy-side
+     set is neither single- nor double-byte, or a copy did not fit or failed. */
+  ZETV4_ERROR_BAD_PLATFORM_OR_SET = 747,
+  /* ZETolerEngine: the tolerance conversion failed. */
+  ZETV4_ERROR_TOLERANCE_CONVERSION = 927
+};
+
+/* Status of the field converters trcodew and trcv5v4odew; trctrc and the
+   character-array entries pass 1 to 4 on as their error. */
+enum ZETV4FieldStatus {
+  ZETV4_FIELD_CONVERTED = 0,         /* converted, or an empty field blank-filled */
+  ZETV4_FIELD_LENGTH_BELOW_ONE = 1,  /* the field length is below 1 */
+  ZETV4_FIELD_OUTPUT_TOO_SMALL = 2,  /* the output capacity is smaller than the field length */
+  ZETV4_FIELD_NOT_SESSION_SIDE = 3,  /* the current-generation side is not set 120 */
+  ZETV4_FIELD_CONVERSION_FAILED = 4  /* the text conversion failed; the output field is blank-filled */
+};
+
+/* Status of trans4 and trans8, and of cvtr4 and cvtr8 (the last element's). */
+enum ZETV4RealStatus {
+  ZETV4_REAL_CONVERTED = 0,        /* converted normally (also: the input was zero) */
+  ZETV4_REAL_IEEE_INFINITY = 1,    /* IEEE to IBM: largest IBM magnitude with the input's sign */
+  ZETV4_REAL_IEEE_NAN = 2,         /* IEEE to IBM: largest positive IBM magnitude */
+  ZETV4_REAL_IEEE_DENORMAL = 3,    /* IEEE to IBM: denormal input, rounded (single) or zero (double) */
+  ZETV4_REAL_IBM_UNNORMALISED = 4, /* IBM to IEEE: normalised first, then converted */
+  ZETV4_REAL_UNDERFLOW = 5,        /* result too small: positive zero */
+  ZETV4_REAL_IEEE_DENORMAL_RESULT = 6, /* IBM to IEEE single: the result is an IEEE denormal */
+  ZETV4_REAL_OVERFLOW = 7,         /* result too large: largest finite magnitude with the input's sign */
+  ZETV4_REAL_IBM_EXPONENT_UNDERFLOW = 8 /* IBM to IEEE double: unnormalised input whose exponent fell
+                                           below zero while normalising: positive zero */
+};
+
+/* Direction argument of trans4 and trans8; any other value converts nothing
+   and writes status 0. */
+enum ZETV4RealDirection { ZETV4_IBM_TO_IEEE = 0, ZETV4_IEEE_TO_IBM = 1 };
+
+/* Coded values of the conversion context and of the set-up arguments. */
+enum ZETV4ConversionMode {
+  ZETV4_MODE_NOTHING = 0,            /* same set, formats and byte orders: nothing is converted */
+  ZETV4_MODE_CONVERT_CHARACTERS = 1, /* character fields are converted between a legacy set and set 120 */
+  ZETV4_MODE_COPY_CHARACTERS = 2     /* the legacy set is the session's own, 120 or 59: characters are copied */
+};
+enum ZETV4PlatformKind { ZETV4_PLATFORM_EBCDIC_IBM = 1, ZETV4_PLATFORM_ASCII_IEEE = 2 };
+enum ZETV4RealFormat { ZETV4_REAL_FORMAT_IBM = 1, ZETV4_REAL_FORMAT_IEEE = 2 };
+enum ZETV4ByteOrder { ZETV4_BYTE_ORDER_BIG = 1, ZETV4_BYTE_ORDER_LITTLE = 2 };
+/* The set number that stands for current-generation (session) text. */
+enum { ZETV4_SESSION_TEXT_SET = 120 };
+
 #ifdef __cplusplus
 extern "C" {
 #endif

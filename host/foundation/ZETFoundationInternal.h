@@ -16,15 +16,10 @@ bool AnsiCodePageText(std::string& codePage);
 // whatever was worked out from its answer can see that it is stale.
 unsigned LocaleGeneration();
 
-// Session text <-> UCS-2 in the session's code page. Decoding writes at most
-// one unit per byte into units (room for length units) and returns the count;
-// undecodable bytes and characters outside the BMP become U+FFFD. Encoding
-// writes NUL-terminated text into buffer, growing it (new[]/delete[]) as
-// needed, and returns its length; characters that do not encode become "?".
-size_t DecodeSessionText(const unsigned char* bytes, size_t length, unsigned short* units);
-size_t EncodeSessionText(const unsigned short* units, size_t count, char*& buffer, size_t& capacity);
-// Generation of the session encoding in use now (never 0).
-unsigned SessionEncodingGeneration();
+class IconvCodec;
+// The codec of session text now (see ZETIconvCodec.h), kept for the life of
+// the process; it follows the locale service's answer.
+IconvCodec& SessionCodec();
 
 // UCS-2 -> UTF-8 appended to out; surrogate units become U+FFFD.
 void AppendUtf8(const unsigned short* units, size_t count, std::string& out);

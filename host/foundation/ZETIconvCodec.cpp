@@ -70,7 +70,66 @@ void Grow(char*& buffer, size_t& capacity, size_t written) {
   capacity = larger;
 }
 
+
+using Entries = std::unique_ptr<std::atomic<uint32_t>[]>;
+
+// A table of not-yet-probed entries, one per unit or byte pair.
+Entries Zeroed() {
+  Entries entries(new std::atomic<uint32_t>[0x10000]);
+  for (size_t i = 0; i < 0x10000; ++i) entries[i].store(0, std::memory_order_relaxed);
+  return entries;
+}
+
 }  // namespace
+
+// A pair of descriptors borrowed for one conversion, given back when it goes.
+class IconvCodec::Borrowed {
+ public:
+  explicit Borrowed(IconvCodec& codec) : _codec(codec), _held(codec.Borrow(_descriptors)) {}
+  ~Borrowed() {
+    if (_held) _codec.GiveBack(_descriptors);
+  }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+
+  bool held() const { return _held; }
+  iconv_t toUcs2() const { return _descriptors.toUcs2; }
+  iconv_t fromUcs2() const { return _descriptors.fromUcs2; }
+
+ private:
+  IconvCodec& _codec;
+  Descriptors _descriptors{kNoDescriptor, kNoDescriptor};
+  bool _held;
+};
+
+IconvCodec::IconvCodec() {
+  static std::atomic<unsigned> nextId{1};
+  _id = nextId.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool IconvCodec::Borrow(Descriptors& descriptors) {
+  {
+    std::lock_guard<std::mutex> guard(_poolLock);
+    if (!_idle.empty()) {
+      descriptors = _idle.back();
+      _idle.pop_back();
+      return true;
+    }
+  }
+  descriptors.toUcs2 = iconv_open(kUcs2, _name.c_str());
+  if (descriptors.toUcs2 == kNoDescriptor) return false;
+  descriptors.fromUcs2 = iconv_open(_name.c_str(), kUcs2);
+  if (descriptors.fromUcs2 == kNoDescriptor) {
+    iconv_close(descriptors.toUcs2);
+    return false;
+  }
+  return true;
+}
+
+void IconvCodec::GiveBack(const Descriptors& descriptors) {
+  std::lock_guard<std::mutex> guard(_poolLock);
+  _idle.push_back(descriptors);
+}
 
 IconvCodec* IconvCodec::Ascii() {
   static IconvCodec* ascii = [] {
@@ -92,8 +151,7 @@ IconvCodec* IconvCodec::Open(const char* name, bool stateful) {
   }
   IconvCodec* codec = new IconvCodec;
   codec->_name = name;
-  codec->_toUcs2 = toUcs2;
-  codec->_fromUcs2 = fromUcs2;
+  codec->_iconv = true;
 
   unsigned char ascii[128];
   unsigned short units[128];
@@ -117,28 +175,35 @@ IconvCodec* IconvCodec::Open(const char* name, bool stateful) {
         codec->_singleUnit[byte] = kReplacementUnit;
       }
     }
-    if (anyLead) codec->_pairUnit.assign(0x10000, 0);
-    codec->_unitCode.assign(0x10000, 0);
+    if (anyLead) codec->_pairUnit = Zeroed();
+    codec->_unitCode = Zeroed();
     codec->_tabled = true;
   }
+  codec->_idle.push_back(Descriptors{toUcs2, fromUcs2});  // the first thread to convert takes these
   return codec;
 }
 
 uint32_t IconvCodec::ProbePair(unsigned char lead, unsigned char trail) {
+  Borrowed descriptors(*this);
+  if (!descriptors.held()) return kProbed | kInvalidPair;
   unsigned char in[2] = {lead, trail};
   unsigned short unit = 0;
   size_t written = 0;
-  if (ConvertWhole(_toUcs2, in, 2, &unit, sizeof unit, written) && written == sizeof unit) return kProbed | unit;
+  if (ConvertWhole(descriptors.toUcs2(), in, 2, &unit, sizeof unit, written) && written == sizeof unit)
+    return kProbed | unit;
   return kProbed | kInvalidPair;
 }
 
 uint32_t IconvCodec::ProbeUnit(unsigned short unit) {
+  Borrowed descriptors(*this);
   unsigned char out[4] = {};
   size_t written = 0;
   // Pages converted by table have at most two bytes per character.
   // The entry holds the bytes in text order (first byte lowest) and their
   // count, so that encoding stores two bytes and moves on by the count.
-  if (!ConvertWhole(_fromUcs2, &unit, sizeof unit, out, sizeof out, written) || written == 0 || written > 2)
+  if (!descriptors.held() ||
+      !ConvertWhole(descriptors.fromUcs2(), &unit, sizeof unit, out, sizeof out, written) || written == 0 ||
+      written > 2)
     return kProbed | kNoCode | (uint32_t{1} << kLengthShift) | static_cast<unsigned char>(kReplacementByte);
   const uint32_t bytes = written == 1 ? out[0] : out[0] | (uint32_t{out[1]} << 8);
   return kProbed | (static_cast<uint32_t>(written) << kLengthShift) | bytes;
@@ -149,7 +214,7 @@ size_t IconvCodec::Decode(const unsigned char* bytes, size_t length, unsigned sh
     for (size_t i = 0; i < length; ++i) units[i] = bytes[i];
     return length;
   }
-  if (_toUcs2 == kNoDescriptor) {  // ASCII: every other byte is undecodable
+  if (!_iconv) {  // ASCII: every other byte is undecodable
     for (size_t i = 0; i < length; ++i) units[i] = bytes[i] < 0x80 ? bytes[i] : kReplacementUnit;
     return length;
   }
@@ -163,7 +228,7 @@ size_t IconvCodec::Encode(const unsigned short* units, size_t count, char*& buff
     buffer[count] = '\0';
     return count;
   }
-  if (_fromUcs2 == kNoDescriptor) {  // ASCII
+  if (!_iconv) {  // ASCII
     Reserve(buffer, capacity, count + 1);
     for (size_t i = 0; i < count; ++i) buffer[i] = units[i] < 0x80 ? static_cast<char>(units[i]) : kReplacementByte;
     buffer[count] = '\0';
@@ -181,12 +246,12 @@ size_t IconvCodec::Encode(const unsigned short* units, size_t count, char*& buff
 size_t IconvCodec::DecodeByTable(const unsigned char* bytes, size_t length, unsigned short* units) {
   // Locals, since the output may alias the tables as far as the compiler knows.
   const unsigned short* single = _singleUnit;
-  if (_pairUnit.empty()) {
+  if (_pairUnit == nullptr) {
     for (size_t i = 0; i < length; ++i) units[i] = single[bytes[i]];
     return length;
   }
   const bool* lead = _leadByte;
-  uint32_t* pairs = _pairUnit.data();
+  std::atomic<uint32_t>* pairs = _pairUnit.get();
   size_t count = 0;
   for (size_t i = 0; i < length;) {
     unsigned char byte = bytes[i];
@@ -197,9 +262,12 @@ size_t IconvCodec::DecodeByTable(const unsigned char* bytes, size_t length, unsi
     }
     uint32_t entry = kProbed | kInvalidPair;  // a lead byte at the end is cut short
     if (i + 1 < length) {
-      uint32_t& slot = pairs[(static_cast<size_t>(byte) << 8) | bytes[i + 1]];
-      if (slot == 0) slot = ProbePair(byte, bytes[i + 1]);
-      entry = slot;
+      std::atomic<uint32_t>& slot = pairs[(static_cast<size_t>(byte) << 8) | bytes[i + 1]];
+      entry = slot.load(std::memory_order_relaxed);
+      if (entry == 0) {
+        entry = ProbePair(byte, bytes[i + 1]);
+        slot.store(entry, std::memory_order_relaxed);
+      }
     }
     if (entry & kInvalidPair) {
       units[count++] = kReplacementUnit;  // for the lead byte; the next byte starts afresh
@@ -213,14 +281,17 @@ size_t IconvCodec::DecodeByTable(const unsigned char* bytes, size_t length, unsi
 }
 
 size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char* buffer) {
-  uint32_t* codes = _unitCode.data();
+  std::atomic<uint32_t>* codes = _unitCode.get();
   size_t written = 0;
   // The buffer has room for two bytes per unit: both bytes are stored, and
   // the count says how many of them belong to the character.
   for (size_t i = 0; i < count; ++i) {
-    uint32_t& slot = codes[units[i]];
-    if (slot == 0) slot = ProbeUnit(units[i]);
-    const uint32_t entry = slot;
+    std::atomic<uint32_t>& slot = codes[units[i]];
+    uint32_t entry = slot.load(std::memory_order_relaxed);
+    if (entry == 0) {
+      entry = ProbeUnit(units[i]);
+      slot.store(entry, std::memory_order_relaxed);
+    }
     buffer[written] = static_cast<char>(entry & 0xFF);
     buffer[written + 1] = static_cast<char>((entry >> 8) & 0xFF);
     written += (entry >> kLengthShift) & 3;
@@ -229,7 +300,13 @@ size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char
 }
 
 size_t IconvCodec::DecodeByIconv(const unsigned char* bytes, size_t length, unsigned short* units) {
-  ResetShiftState(_toUcs2);
+  Borrowed descriptors(*this);
+  if (!descriptors.held()) {  // iconv out of descriptors: nothing decodes
+    for (size_t i = 0; i < length; ++i) units[i] = kReplacementUnit;
+    return length;
+  }
+  const iconv_t toUcs2 = descriptors.toUcs2();
+  ResetShiftState(toUcs2);
   char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
   size_t inLeft = length;
   char* outStart = reinterpret_cast<char*>(units);
@@ -237,12 +314,12 @@ size_t IconvCodec::DecodeByIconv(const unsigned char* bytes, size_t length, unsi
   // Every byte gives at most one unit, so length units always suffice.
   size_t outLeft = length * sizeof(unsigned short);
   while (inLeft > 0) {
-    if (iconv(_toUcs2, &in, &inLeft, &out, &outLeft) != kIconvFailed) break;
+    if (iconv(toUcs2, &in, &inLeft, &out, &outLeft) != kIconvFailed) break;
     if (errno != EILSEQ && errno != EINVAL) break;
     // A byte that does not decode, an incomplete sequence at the end, or a
     // character UCS-2 cannot hold: first whatever the converter still holds
     // back, then one replacement for the byte that starts it.
-    iconv(_toUcs2, nullptr, nullptr, &out, &outLeft);
+    iconv(toUcs2, nullptr, nullptr, &out, &outLeft);
     if (outLeft < sizeof(unsigned short)) break;
     memcpy(out, &kReplacementUnit, sizeof kReplacementUnit);
     out += sizeof(unsigned short);
@@ -250,13 +327,20 @@ size_t IconvCodec::DecodeByIconv(const unsigned char* bytes, size_t length, unsi
     ++in;
     --inLeft;
   }
-  iconv(_toUcs2, nullptr, nullptr, &out, &outLeft);
+  iconv(toUcs2, nullptr, nullptr, &out, &outLeft);
   return static_cast<size_t>(out - outStart) / sizeof(unsigned short);
 }
 
 size_t IconvCodec::EncodeByIconv(const unsigned short* units, size_t count, char*& buffer, size_t& capacity) {
   Reserve(buffer, capacity, count * 2 + 1);
-  ResetShiftState(_fromUcs2);
+  Borrowed descriptors(*this);
+  if (!descriptors.held()) {  // iconv out of descriptors: nothing encodes
+    for (size_t i = 0; i < count; ++i) buffer[i] = kReplacementByte;
+    buffer[count] = '\0';
+    return count;
+  }
+  const iconv_t fromUcs2 = descriptors.fromUcs2();
+  ResetShiftState(fromUcs2);
   char* in = const_cast<char*>(reinterpret_cast<const char*>(units));
   size_t inLeft = count * sizeof(unsigned short);
   size_t written = 0;
@@ -264,8 +348,8 @@ size_t IconvCodec::EncodeByIconv(const unsigned short* units, size_t count, char
   for (;;) {
     char* out = buffer + written;
     size_t outLeft = capacity - 1 - written;  // keeps room for the terminator
-    size_t result = flushing ? iconv(_fromUcs2, nullptr, nullptr, &out, &outLeft)
-                             : iconv(_fromUcs2, &in, &inLeft, &out, &outLeft);
+    size_t result = flushing ? iconv(fromUcs2, nullptr, nullptr, &out, &outLeft)
+                             : iconv(fromUcs2, &in, &inLeft, &out, &outLeft);
     int error = errno;
     written = static_cast<size_t>(out - buffer);
     if (result != kIconvFailed) {

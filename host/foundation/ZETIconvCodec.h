@@ -6,6 +6,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,13 @@ namespace detail {
 // pairs and units the first time each one is met. The result is exactly what
 // iconv gives, several times faster. Stateful pages (whose converters hold
 // back a base character for a following combining mark) run through iconv.
+//
+// A codec is shared by every thread. Its table entries are filled at most
+// once each (every thread that probes an entry finds the same value), so they
+// are atomic words read and written without a lock. An iconv descriptor holds
+// conversion state and serves one thread at a time: each conversion borrows a
+// pair from the codec's pool, which grows to the number of threads that
+// convert at once.
 class IconvCodec {
  public:
   // Null when iconv does not know the name.
@@ -25,6 +35,8 @@ class IconvCodec {
   static IconvCodec* Ascii();
 
   const std::string& name() const { return _name; }
+  // Tells this codec from every other one in the process; never 0.
+  unsigned id() const { return _id; }
 
   // At most one unit per byte; undecodable bytes and characters outside the
   // BMP become U+FFFD, one per byte that starts them.
@@ -34,7 +46,18 @@ class IconvCodec {
   size_t Encode(const unsigned short* units, size_t count, char*& buffer, size_t& capacity);
 
  private:
-  IconvCodec() = default;
+  IconvCodec();
+  IconvCodec(const IconvCodec&) = delete;
+  IconvCodec& operator=(const IconvCodec&) = delete;
+
+  struct Descriptors {
+    iconv_t toUcs2;
+    iconv_t fromUcs2;
+  };
+  class Borrowed;
+  // A pair of descriptors for this thread's use; false when iconv cannot open one.
+  bool Borrow(Descriptors& descriptors);
+  void GiveBack(const Descriptors& descriptors);
 
   uint32_t ProbePair(unsigned char lead, unsigned char trail);
   uint32_t ProbeUnit(unsigned short unit);
@@ -43,15 +66,20 @@ class IconvCodec {
   size_t DecodeByIconv(const unsigned char* bytes, size_t length, unsigned short* units);
   size_t EncodeByIconv(const unsigned short* units, size_t count, char*& buffer, size_t& capacity);
 
+  using Entries = std::unique_ptr<std::atomic<uint32_t>[]>;
+
   std::string _name;
-  iconv_t _toUcs2 = reinterpret_cast<iconv_t>(-1);  // none for ASCII
-  iconv_t _fromUcs2 = reinterpret_cast<iconv_t>(-1);
+  unsigned _id;
+  bool _iconv = false;          // false for the built-in ASCII codec
   bool _asciiIdentity = false;  // bytes 0x00..0x7F are U+0000..U+007F both ways
   bool _tabled = false;
   unsigned short _singleUnit[256] = {};  // tabled: unit of each single byte
   bool _leadByte[256] = {};              // tabled: the byte begins a pair
-  std::vector<uint32_t> _pairUnit;       // tabled pages with lead bytes: by lead x 256 + trail
-  std::vector<uint32_t> _unitCode;       // tabled: by unit
+  Entries _pairUnit;                     // tabled pages with lead bytes: by lead x 256 + trail
+  Entries _unitCode;                     // tabled: by unit
+
+  std::mutex _poolLock;
+  std::vector<Descriptors> _idle;  // guarded by _poolLock; never closed
 };
 
 }  // namespace detail

@@ -5,6 +5,8 @@
 #include <ctype.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 #include "ZETFoundationInternal.h"
@@ -75,11 +77,14 @@ constexpr ScriptCodePages kScriptCodePages[] = {
 // Territories whose Chinese is written in traditional characters.
 constexpr const char* kTraditionalChineseTerritories[] = {"TW", "HK", "MO"};
 
+// The override is read by every thread that asks the service and changed by
+// tests; the generation lets readers see a change without taking the lock.
 struct LocaleServiceState {
   enum class Override { None, Answer, Failure };
-  Override override = Override::None;
-  std::string answer;
-  unsigned generation = 1;
+  std::mutex lock;
+  Override override = Override::None;  // guarded by lock
+  std::string answer;                  // guarded by lock
+  std::atomic<unsigned> generation{1};
 };
 
 LocaleServiceState& State() {
@@ -160,9 +165,10 @@ std::string EnvironmentLocaleName() {
 
 void ChangeOverride(LocaleServiceState::Override kind, const std::string& answer) {
   LocaleServiceState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
   state.override = kind;
   state.answer = answer;
-  ++state.generation;
+  state.generation.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace
@@ -171,15 +177,18 @@ namespace zethost {
 namespace detail {
 
 bool AnsiCodePageText(std::string& codePage) {
-  const LocaleServiceState& state = State();
-  switch (state.override) {
-    case LocaleServiceState::Override::Answer:
-      codePage = state.answer;
-      return true;
-    case LocaleServiceState::Override::Failure:
-      return false;
-    case LocaleServiceState::Override::None:
-      break;
+  LocaleServiceState& state = State();
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    switch (state.override) {
+      case LocaleServiceState::Override::Answer:
+        codePage = state.answer;
+        return true;
+      case LocaleServiceState::Override::Failure:
+        return false;
+      case LocaleServiceState::Override::None:
+        break;
+    }
   }
   const char* page = CodePageOfLocale(EnvironmentLocaleName());
   if (page == nullptr) return false;
@@ -187,7 +196,7 @@ bool AnsiCodePageText(std::string& codePage) {
   return true;
 }
 
-unsigned LocaleGeneration() { return State().generation; }
+unsigned LocaleGeneration() { return State().generation.load(std::memory_order_acquire); }
 
 }  // namespace detail
 

@@ -3,6 +3,8 @@
 // Codecs are opened once per code page and kept for the life of the process.
 // The encoding in use follows the locale service's answer: it is worked out
 // again after every change of the service's override.
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,11 +32,14 @@ constexpr CodePageEncoding kCodePageEncodings[] = {
     {"1257", {"WINDOWS-1257", nullptr}, false},  {"1258", {"WINDOWS-1258", nullptr}, true},
 };
 
+// Every thread asks for the current codec at every conversion: the answer is
+// read without a lock while the locale service's answer is the one it was
+// worked out from, and worked out again under the lock after a change.
 struct SessionEncodingState {
-  std::vector<IconvCodec*> opened;  // every codec opened so far, never closed
-  IconvCodec* current = nullptr;
-  unsigned localeGeneration = 0;  // of the answer current was worked out from
-  unsigned generation = 0;        // grows whenever current changes
+  std::mutex lock;
+  std::vector<IconvCodec*> opened;  // guarded by lock; every codec opened so far, never closed
+  std::atomic<IconvCodec*> current{nullptr};
+  std::atomic<unsigned> localeGeneration{0};  // of the answer current was worked out from; 0: none yet
 };
 
 SessionEncodingState& State() {
@@ -42,8 +47,7 @@ SessionEncodingState& State() {
   return *state;
 }
 
-IconvCodec* Opened(const char* name, bool stateful) {
-  SessionEncodingState& state = State();
+IconvCodec* Opened(SessionEncodingState& state, const char* name, bool stateful) {
   for (IconvCodec* codec : state.opened)
     if (codec->name() == name) return codec;
   IconvCodec* codec = IconvCodec::Open(name, stateful);
@@ -51,12 +55,12 @@ IconvCodec* Opened(const char* name, bool stateful) {
   return codec;
 }
 
-IconvCodec* CodecForCodePage(const std::string& codePage) {
+IconvCodec* CodecForCodePage(SessionEncodingState& state, const std::string& codePage) {
   for (const CodePageEncoding& row : kCodePageEncodings) {
     if (codePage != row.codePage) continue;
     for (const char* name : row.iconvNames) {
       if (name == nullptr) break;
-      if (IconvCodec* codec = Opened(name, row.stateful)) return codec;
+      if (IconvCodec* codec = Opened(state, name, row.stateful)) return codec;
     }
   }
   return nullptr;
@@ -64,17 +68,19 @@ IconvCodec* CodecForCodePage(const std::string& codePage) {
 
 IconvCodec& Current() {
   SessionEncodingState& state = State();
-  unsigned localeGeneration = zethost::detail::LocaleGeneration();
-  if (state.current == nullptr || state.localeGeneration != localeGeneration) {
-    std::string codePage;
-    IconvCodec* codec = nullptr;
-    if (zethost::detail::AnsiCodePageText(codePage)) codec = CodecForCodePage(codePage);
-    if (codec == nullptr) codec = IconvCodec::Ascii();
-    if (codec != state.current) ++state.generation;
-    state.current = codec;
-    state.localeGeneration = localeGeneration;
-  }
-  return *state.current;
+  const unsigned localeGeneration = zethost::detail::LocaleGeneration();
+  if (state.localeGeneration.load(std::memory_order_acquire) == localeGeneration)
+    return *state.current.load(std::memory_order_acquire);
+  std::lock_guard<std::mutex> guard(state.lock);
+  if (state.localeGeneration.load(std::memory_order_relaxed) == localeGeneration)
+    return *state.current.load(std::memory_order_relaxed);  // another thread worked it out meanwhile
+  std::string codePage;
+  IconvCodec* codec = nullptr;
+  if (zethost::detail::AnsiCodePageText(codePage)) codec = CodecForCodePage(state, codePage);
+  if (codec == nullptr) codec = IconvCodec::Ascii();
+  state.current.store(codec, std::memory_order_release);
+  state.localeGeneration.store(localeGeneration, std::memory_order_release);
+  return *codec;
 }
 
 }  // namespace
@@ -85,18 +91,7 @@ std::string SessionTextEncoding() { return Current().name(); }
 
 namespace detail {
 
-unsigned SessionEncodingGeneration() {
-  Current();
-  return State().generation;
-}
-
-size_t DecodeSessionText(const unsigned char* bytes, size_t length, unsigned short* units) {
-  return Current().Decode(bytes, length, units);
-}
-
-size_t EncodeSessionText(const unsigned short* units, size_t count, char*& buffer, size_t& capacity) {
-  return Current().Encode(units, count, buffer, capacity);
-}
+IconvCodec& SessionCodec() { return Current(); }
 
 }  // namespace detail
 }  // namespace zethost

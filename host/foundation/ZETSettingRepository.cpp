@@ -6,14 +6,22 @@
 //
 // Each name keeps one repository object for the life of the process; a new
 // GetRepository refreshes its entries in place, so a pointer handed out
-// earlier never dangles.
+// earlier never dangles. One lock guards the repositories, so that a thread
+// reading a setting never sees the entries half refreshed by another.
+//
+// Only a regular file of at most kMaxSettingsFileBytes is read: a FIFO would
+// block every caller, and a device such as /dev/zero would never end.
 #include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
 #include <map>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,7 +34,10 @@ struct ZETSettingRepository::Entries {
 
 namespace {
 
+constexpr size_t kMaxSettingsFileBytes = 1 << 20;
+
 struct SettingsState {
+  std::mutex lock;  // guards everything below and every repository's entries
   std::map<std::string, std::map<std::string, std::string>> memoryRepositories;
   std::map<std::string, ZETSettingRepository*> handedOut;  // never freed
 };
@@ -50,11 +61,37 @@ bool UsableName(const char* name) {
   return name != nullptr && name[0] != '\0' && strpbrk(name, "/\\") == nullptr;
 }
 
+// The whole content of a regular file of at most kMaxSettingsFileBytes;
+// false for anything else.
+bool ReadRegularFile(const std::string& path, std::string& content) {
+  // Opened without blocking, so that a FIFO does not wait for a writer.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat status;
+  bool whole = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+               static_cast<unsigned long long>(status.st_size) <= kMaxSettingsFileBytes;
+  content.clear();
+  char chunk[4096];
+  while (whole) {
+    const ssize_t got = read(descriptor, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      whole = got == 0;
+      break;
+    }
+    content.append(chunk, static_cast<size_t>(got));
+    whole = content.size() <= kMaxSettingsFileBytes;  // the file may grow while it is read
+  }
+  close(descriptor);
+  return whole;
+}
+
 bool ReadSettingsFile(const std::string& name, std::map<std::string, std::string>& values) {
   const char* directory = getenv("ZETSettingsPath");
   if (directory == nullptr || directory[0] == '\0') return false;
-  std::ifstream file(std::string(directory) + "/" + name + ".settings");
-  if (!file) return false;
+  std::string content;
+  if (!ReadRegularFile(std::string(directory) + "/" + name + ".settings", content)) return false;
+  std::istringstream file(content);
   std::string line;
   while (std::getline(file, line)) {
     size_t comment = line.find('#');
@@ -105,12 +142,18 @@ ZETSettingRepository* ZETSettingRepository::GetRepository(const char* name, int,
   if (!UsableName(name)) return nullptr;
   SettingsState& state = State();
   std::map<std::string, std::string> values;
-  auto memory = state.memoryRepositories.find(name);
-  if (memory != state.memoryRepositories.end()) {
-    values = memory->second;
-  } else if (!ReadSettingsFile(name, values)) {
-    return nullptr;
+  bool inMemory = false;
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    auto memory = state.memoryRepositories.find(name);
+    if (memory != state.memoryRepositories.end()) {
+      values = memory->second;
+      inMemory = true;
+    }
   }
+  // The file is read without the lock: a slow file system holds up no one else.
+  if (!inMemory && !ReadSettingsFile(name, values)) return nullptr;
+  std::lock_guard<std::mutex> guard(state.lock);
   ZETSettingRepository*& repository = state.handedOut[name];
   if (repository == nullptr) repository = new ZETSettingRepository(new Entries);
   repository->_entries->values.swap(values);
@@ -119,11 +162,16 @@ ZETSettingRepository* ZETSettingRepository::GetRepository(const char* name, int,
 
 long ZETSettingRepository::ReadSetting(const char* key, int* value, long count) {
   if (key == nullptr || value == nullptr || count <= 0) return 0;
-  auto found = _entries->values.find(key);
-  if (found == _entries->values.end()) return 0;
+  std::string text;
+  {
+    std::lock_guard<std::mutex> guard(State().lock);
+    auto found = _entries->values.find(key);
+    if (found == _entries->values.end()) return 0;
+    text = found->second;
+  }
   // Several integers are separated by blanks or commas; all of them must be
   // whole integers and no more than count of them, or nothing is read.
-  std::vector<std::string> items = SplitValues(found->second);
+  std::vector<std::string> items = SplitValues(text);
   if (items.empty() || items.size() > static_cast<size_t>(count)) return 0;
   std::vector<int> parsed(items.size());
   for (size_t i = 0; i < items.size(); ++i)
@@ -135,11 +183,21 @@ long ZETSettingRepository::ReadSetting(const char* key, int* value, long count) 
 namespace zethost {
 
 void SetMemoryRepository(const std::string& name, const std::map<std::string, std::string>& entries) {
-  State().memoryRepositories[name] = entries;
+  SettingsState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.memoryRepositories[name] = entries;
 }
 
-void RemoveMemoryRepository(const std::string& name) { State().memoryRepositories.erase(name); }
+void RemoveMemoryRepository(const std::string& name) {
+  SettingsState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.memoryRepositories.erase(name);
+}
 
-void ClearMemoryRepositories() { State().memoryRepositories.clear(); }
+void ClearMemoryRepositories() {
+  SettingsState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.memoryRepositories.clear();
+}
 
 }  // namespace zethost

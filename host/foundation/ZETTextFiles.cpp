@@ -1,12 +1,19 @@
 // Text files for the library's readers. Paths come as UCS-2 with Windows
 // separators; they are opened as UTF-8 with every backslash turned into "/".
 // Handles are small positive numbers (index in the open-file table plus one).
+//
+// Any thread may open, read and close. The table is guarded by a lock; each
+// open file has a lock of its own, held while it is read or closed, so that a
+// read racing with a close of the same handle reads nothing instead of
+// touching a closed stream.
 #include <stdio.h>
 #include <string.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,9 +25,15 @@ namespace {
 
 enum : long { kOpened = 0, kBadArgument = -1, kUnsupportedMode = -2, kNotOpened = -3 };
 
+struct OpenFile {
+  std::mutex lock;
+  FILE* file;  // guarded by lock; null once closed
+};
+
 struct OpenFileState {
-  std::vector<FILE*> files;  // slot i holds handle i + 1; null when free
-  int openCount = 0;
+  std::mutex lock;
+  std::vector<std::shared_ptr<OpenFile>> files;  // guarded by lock; slot i holds handle i + 1, null when free
+  int openCount = 0;                             // guarded by lock
 };
 
 OpenFileState& State() {
@@ -28,20 +41,35 @@ OpenFileState& State() {
   return *state;
 }
 
-FILE* FileOf(unsigned int handle) {
+std::shared_ptr<OpenFile> FileOf(unsigned int handle) {
   OpenFileState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
   if (handle == 0 || handle > state.files.size()) return nullptr;
   return state.files[handle - 1];
 }
 
 unsigned int Register(FILE* file) {
+  auto entry = std::make_shared<OpenFile>();
+  entry->file = file;
   OpenFileState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
   size_t slot = 0;
   while (slot < state.files.size() && state.files[slot] != nullptr) ++slot;
   if (slot == state.files.size()) state.files.push_back(nullptr);
-  state.files[slot] = file;
+  state.files[slot] = std::move(entry);
   ++state.openCount;
   return static_cast<unsigned int>(slot + 1);
+}
+
+// Takes the handle's file out of the table; null when the handle is not open.
+std::shared_ptr<OpenFile> Unregister(unsigned int handle) {
+  OpenFileState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  if (handle == 0 || handle > state.files.size() || state.files[handle - 1] == nullptr) return nullptr;
+  std::shared_ptr<OpenFile> entry = std::move(state.files[handle - 1]);
+  state.files[handle - 1] = nullptr;
+  --state.openCount;
+  return entry;
 }
 
 // The file-system name of a library path; false when it cannot name a file.
@@ -88,8 +116,11 @@ long ZETFOpen(ZETUnicodeString* path, const char* mode, unsigned int* handle) {
 char* ZETFGets(char* buffer, int size, unsigned int handle) {
   if (buffer == nullptr || size <= 0) return nullptr;
   buffer[0] = '\0';
-  FILE* file = FileOf(handle);
-  if (file == nullptr) return nullptr;
+  std::shared_ptr<OpenFile> entry = FileOf(handle);
+  if (entry == nullptr) return nullptr;
+  std::lock_guard<std::mutex> guard(entry->lock);
+  FILE* file = entry->file;
+  if (file == nullptr) return nullptr;  // closed meanwhile
   if (size == 1) {
     // Room for the terminator only: an empty piece, unless the file is done.
     int next = getc(file);
@@ -105,16 +136,20 @@ char* ZETFGets(char* buffer, int size, unsigned int handle) {
 }
 
 int ZETFClose(unsigned int handle) {
-  FILE* file = FileOf(handle);
-  if (file == nullptr) return EOF;
-  OpenFileState& state = State();
-  state.files[handle - 1] = nullptr;
-  --state.openCount;
+  std::shared_ptr<OpenFile> entry = Unregister(handle);
+  if (entry == nullptr) return EOF;
+  std::lock_guard<std::mutex> guard(entry->lock);
+  FILE* file = entry->file;
+  entry->file = nullptr;
   return fclose(file);
 }
 
 namespace zethost {
 
-int OpenFileCount() { return State().openCount; }
+int OpenFileCount() {
+  OpenFileState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return state.openCount;
+}
 
 }  // namespace zethost

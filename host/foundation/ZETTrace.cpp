@@ -2,12 +2,15 @@
 // were made and destroyed and what the last one was given.
 #include <string.h>
 
+#include <mutex>
+
 #include "ZETFoundation.h"
 #include "ZETHostControl.h"
 
 namespace {
 
 struct TraceState {
+  std::mutex lock;  // guards the rest
   int created = 0;
   int destroyed = 0;
   zethost::TraceRecord last;
@@ -33,6 +36,7 @@ char* Copy(const char* text) {
 ZETTrace::ZETTrace(const char* name, char* text, ZETTraMode mode, const char* output, int size)
     : _name(Copy(name)), _text(Copy(text)), _mode(mode), _output(Copy(output)), _size(size) {
   TraceState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
   ++state.created;
   state.last.name = _name != nullptr ? _name : "";
   state.last.text = _text != nullptr ? _text : "";
@@ -42,7 +46,11 @@ ZETTrace::ZETTrace(const char* name, char* text, ZETTraMode mode, const char* ou
 }
 
 ZETTrace::~ZETTrace() {
-  ++State().destroyed;
+  {
+    TraceState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    ++state.destroyed;
+  }
   delete[] _name;
   delete[] _text;
   delete[] _output;
@@ -50,8 +58,22 @@ ZETTrace::~ZETTrace() {
 
 namespace zethost {
 
-int TraceObjectsCreated() { return State().created; }
-int TraceObjectsDestroyed() { return State().destroyed; }
-TraceRecord LastTrace() { return State().last; }
+int TraceObjectsCreated() {
+  TraceState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return state.created;
+}
+
+int TraceObjectsDestroyed() {
+  TraceState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return state.destroyed;
+}
+
+TraceRecord LastTrace() {
+  TraceState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return state.last;
+}
 
 }  // namespace zethost

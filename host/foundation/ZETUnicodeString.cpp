@@ -5,6 +5,7 @@
 
 #include "ZETFoundation.h"
 #include "ZETFoundationInternal.h"
+#include "ZETIconvCodec.h"
 
 namespace {
 
@@ -61,10 +62,10 @@ int ZETUnicodeString::BuildFromUCChar(const unsigned short* text, int count) {
 }
 
 const char* ZETUnicodeString::ConvertToChar() const {
-  unsigned generation = zethost::detail::SessionEncodingGeneration();
-  if (_textGeneration != generation || _text == nullptr) {
-    zethost::detail::EncodeSessionText(_units, static_cast<size_t>(_count), _text, _textCapacity);
-    _textGeneration = generation;
+  zethost::detail::IconvCodec& codec = zethost::detail::SessionCodec();
+  if (_textGeneration != codec.id() || _text == nullptr) {
+    codec.Encode(_units, static_cast<size_t>(_count), _text, _textCapacity);
+    _textGeneration = codec.id();
   }
   return _text;
 }
@@ -80,7 +81,7 @@ void ZETUnicodeString::AssignSessionText(const char* text, size_t length) {
   if (length > kMaxUnits) length = kMaxUnits;  // at most one unit per byte
   Reserve(_units, _capacity, length);
   _count = static_cast<int>(
-      zethost::detail::DecodeSessionText(reinterpret_cast<const unsigned char*>(text), length, _units));
+      zethost::detail::SessionCodec().Decode(reinterpret_cast<const unsigned char*>(text), length, _units));
   _units[_count] = 0;
   _textGeneration = 0;
 }

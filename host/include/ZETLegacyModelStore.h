@@ -1,7 +1,13 @@
 // The legacy-runtime stand-in's C++ API: build a model in memory, then see
 // what the library did to it.
+//
+// Every operation of the runtime, and every function here, may be called from
+// any thread. The logs are handed out by reference: read them while no other
+// thread calls into the runtime.
 #ifndef ZETLEGACYMODELSTORE_H
 #define ZETLEGACYMODELSTORE_H
+
+#include <stddef.h>
 
 #include <string>
 #include <vector>
@@ -26,7 +32,8 @@ struct ModdatCall {
   int address;
 };
 
-// Empties the store: no records, no current model, blocks zeroed, logs cleared.
+// Empties the store: no records, no current model, blocks zeroed, crccop
+// succeeding, logs cleared and logging on.
 ZETLEGACY_API void ResetModelStore();
 
 // A new record of the given type; returns its identifier (1, 2, ...).
@@ -58,10 +65,20 @@ ZETLEGACY_API void SetCurrentModel(bool present, int basic = 0);
 
 ZETLEGACY_API const std::vector<DebugHookCall>& DebugHookCalls();
 ZETLEGACY_API const std::vector<ModdatCall>& ModdatCalls();
-// Names of the runtime operations called, in order ("igraplus", "dectol", ...);
-// the logs grow until ClearCallLog or ResetModelStore.
+// Logging of the runtime's calls is off when the process starts, so that a
+// program running on the stand-in does not grow with every call it makes.
+// ResetModelStore and ClearCallLog empty the logs and turn logging on;
+// SetCallLogging turns it on or off and keeps what was logged. Each log keeps
+// its first kCallLogLimit entries after a clear (moddat's log also at most
+// kModdatLogBytes of written-back bytes); later calls are only counted.
+constexpr size_t kCallLogLimit = 4096;
+constexpr size_t kModdatLogBytes = 16u << 20;
+// Names of the runtime operations called, in order ("igraplus", "dectol", ...).
 ZETLEGACY_API const std::vector<std::string>& CallsSeen();
 ZETLEGACY_API void ClearCallLog();
+ZETLEGACY_API void SetCallLogging(bool on);
+// Log entries dropped since the last clear because a log was full.
+ZETLEGACY_API size_t CallsNotLogged();
 // Makes crccop fail (return 1) from now on, or succeed again.
 ZETLEGACY_API void SetCrccopFailure(bool fail);
 

@@ -11,7 +11,9 @@ VELTAModel theModel;
 
 int VELTAModel::GetBasic() {
   zethost::detail::NoteCall("GetBasic");
-  return zethost::detail::ModelStore().modelBasic;
+  zethost::detail::RuntimeState& runtime = zethost::detail::Runtime();
+  std::lock_guard<std::mutex> guard(runtime.lock);
+  return runtime.store.modelBasic;
 }
 
 VELTAModel* VELTAEntity::IsOfModel() {
@@ -21,7 +23,9 @@ VELTAModel* VELTAEntity::IsOfModel() {
 
 extern "C" int igraplus(const int*, VELTAEntity** entity) {
   zethost::detail::NoteCall("igraplus");
-  if (entity == nullptr || !zethost::detail::ModelStore().modelPresent) return 1;
+  zethost::detail::RuntimeState& runtime = zethost::detail::Runtime();
+  std::lock_guard<std::mutex> guard(runtime.lock);
+  if (entity == nullptr || !runtime.store.modelPresent) return 1;
   *entity = &theEntity;
   return 0;
 }
@@ -29,8 +33,10 @@ extern "C" int igraplus(const int*, VELTAEntity** entity) {
 namespace zethost {
 
 void SetCurrentModel(bool present, int basic) {
-  detail::ModelStore().modelPresent = present;
-  detail::ModelStore().modelBasic = basic;
+  detail::RuntimeState& runtime = detail::Runtime();
+  std::lock_guard<std::mutex> guard(runtime.lock);
+  runtime.store.modelPresent = present;
+  runtime.store.modelBasic = basic;
 }
 
 }  // namespace zethost

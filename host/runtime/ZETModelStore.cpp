@@ -1,7 +1,8 @@
 // The in-memory model store: records with an identifier, a type and data under
 // keys. Record data live in the data block after byte 4 x decale[9], in areas
 // of 8-byte steps handed out one after the other and never reused, so that an
-// address once reported stays valid until the store is reset.
+// address once reported stays valid until the store is reset. Every operation
+// holds the runtime's lock while it reads or changes the store.
 #include <string.h>
 
 #include <algorithm>
@@ -10,8 +11,9 @@
 
 namespace {
 
-using zethost::detail::ModelStore;
 using zethost::detail::ModelStoreState;
+using zethost::detail::Runtime;
+using zethost::detail::RuntimeState;
 using zethost::detail::Record;
 using zethost::detail::RecordArea;
 
@@ -33,8 +35,7 @@ bool AreaBytes(const RecordArea& area, int length, size_t& first) {
   return first <= ZET_DATA_BLOCK_BYTES && static_cast<size_t>(length) * kStep <= ZET_DATA_BLOCK_BYTES - first;
 }
 
-RecordArea* FindArea(int identifier, const int* key) {
-  ModelStoreState& store = ModelStore();
+RecordArea* FindArea(ModelStoreState& store, int identifier, const int* key) {
   auto record = store.records.find(identifier);
   if (record == store.records.end()) return nullptr;
   auto area = record->second.areas.find({key[0], key[1]});
@@ -44,32 +45,33 @@ RecordArea* FindArea(int identifier, const int* key) {
 }  // namespace
 
 namespace zethost {
-namespace detail {
-
-ModelStoreState& ModelStore() {
-  static ModelStoreState* state = new ModelStoreState;
-  return *state;
-}
-
-}  // namespace detail
 
 void ResetModelStore() {
-  detail::ModelStore() = detail::ModelStoreState();
-  memset(data, 0, sizeof data);
-  memset(decale, 0, sizeof decale);
-  memset(toler, 0, sizeof toler);
+  {
+    RuntimeState& runtime = Runtime();
+    std::lock_guard<std::mutex> guard(runtime.lock);
+    runtime.store = ModelStoreState();
+    memset(data, 0, sizeof data);
+    memset(decale, 0, sizeof decale);
+    memset(toler, 0, sizeof toler);
+  }
+  SetCrccopFailure(false);
   ClearCallLog();
 }
 
 int AddRecord(int type) {
-  ModelStoreState& store = ModelStore();
+  RuntimeState& runtime = Runtime();
+  std::lock_guard<std::mutex> guard(runtime.lock);
+  ModelStoreState& store = runtime.store;
   int identifier = store.nextIdentifier++;
   store.records[identifier].type = type;
   return identifier;
 }
 
 int SetRecordData(int identifier, int key0, int key1, const std::vector<unsigned char>& bytes) {
-  ModelStoreState& store = ModelStore();
+  RuntimeState& runtime = Runtime();
+  std::lock_guard<std::mutex> guard(runtime.lock);
+  ModelStoreState& store = runtime.store;
   auto record = store.records.find(identifier);
   size_t base;
   if (record == store.records.end() || !AreaBase(base)) return 0;
@@ -89,13 +91,19 @@ int SetRecordData(int identifier, int key0, int key1, const std::vector<unsigned
 
 std::vector<unsigned char> RecordData(int identifier, int key0, int key1) {
   const int key[2] = {key0, key1};
-  const RecordArea* area = FindArea(identifier, key);
+  RuntimeState& runtime = Runtime();
+  std::lock_guard<std::mutex> guard(runtime.lock);
+  const RecordArea* area = FindArea(runtime.store, identifier, key);
   size_t first;
   if (area == nullptr || !AreaBytes(*area, area->length, first)) return {};
   return std::vector<unsigned char>(data + first, data + first + kStep * static_cast<size_t>(area->length));
 }
 
-void SetModdatFailure(int error) { ModelStore().moddatFailure = error; }
+void SetModdatFailure(int error) {
+  RuntimeState& runtime = Runtime();
+  std::lock_guard<std::mutex> guard(runtime.lock);
+  runtime.store.moddatFailure = error;
+}
 
 }  // namespace zethost
 
@@ -104,7 +112,9 @@ extern "C" {
 int reclsu(const int* identifierIn, int* identifierOut, int* type, int* other) {
   zethost::detail::NoteCall("reclsu");
   if (identifierIn == nullptr || identifierOut == nullptr || type == nullptr) return 1;
-  const ModelStoreState& store = ModelStore();
+  RuntimeState& runtime = Runtime();
+  std::lock_guard<std::mutex> guard(runtime.lock);
+  const ModelStoreState& store = runtime.store;
   auto next = store.records.upper_bound(*identifierIn);
   if (next == store.records.end()) return 1;
   *identifierOut = next->first;
@@ -116,7 +126,9 @@ int reclsu(const int* identifierIn, int* identifierOut, int* type, int* other) {
 int adres1(const int* identifier, const int* key, int* address, int* length) {
   zethost::detail::NoteCall("adres1");
   if (identifier == nullptr || key == nullptr || address == nullptr || length == nullptr) return 1;
-  const RecordArea* area = FindArea(*identifier, key);
+  RuntimeState& runtime = Runtime();
+  std::lock_guard<std::mutex> guard(runtime.lock);
+  const RecordArea* area = FindArea(runtime.store, *identifier, key);
   if (area == nullptr) return 1;
   *address = area->address;
   *length = area->length;
@@ -125,7 +137,11 @@ int adres1(const int* identifier, const int* key, int* address, int* length) {
 
 int moddat(const int* identifier, const int* key, const int* length, const void* buffer, const int*,
            const int* address, int* error) {
-  zethost::detail::NoteCall("moddat");
+  RuntimeState& runtime = Runtime();
+  std::lock_guard<std::mutex> guard(runtime.lock);
+  ModelStoreState& store = runtime.store;
+  const bool logging = runtime.logging.load(std::memory_order_relaxed);
+  if (logging) zethost::detail::NoteCallLocked(runtime, "moddat");
   zethost::ModdatCall call{};
   call.identifier = identifier != nullptr ? *identifier : 0;
   call.key[0] = key != nullptr ? key[0] : 0;
@@ -136,14 +152,14 @@ int moddat(const int* identifier, const int* key, const int* length, const void*
   int reason = 0;
   RecordArea* area = nullptr;
   size_t first = 0;
-  if (ModelStore().moddatFailure != 0) {
-    reason = ModelStore().moddatFailure;
+  if (store.moddatFailure != 0) {
+    reason = store.moddatFailure;
   } else if (identifier == nullptr || key == nullptr || length == nullptr || *length < 0 ||
              (buffer == nullptr && *length > 0)) {
     reason = zethost::ModdatBadArgument;
-  } else if (ModelStore().records.count(*identifier) == 0) {
+  } else if (store.records.count(*identifier) == 0) {
     reason = zethost::ModdatNoRecord;
-  } else if ((area = FindArea(*identifier, key)) == nullptr) {
+  } else if ((area = FindArea(store, *identifier, key)) == nullptr) {
     reason = zethost::ModdatNoData;
   } else if (*length > area->capacity) {
     reason = zethost::ModdatTooLong;
@@ -155,9 +171,18 @@ int moddat(const int* identifier, const int* key, const int* length, const void*
     // The buffer may be the record's own data in the block.
     if (bytes > 0) memmove(data + first, buffer, bytes);
     area->length = *length;
-    call.bytes.assign(data + first, data + first + bytes);
+    if (logging) call.bytes.assign(data + first, data + first + bytes);
   }
-  zethost::detail::CallLog().moddatCalls.push_back(std::move(call));
+  if (logging) {
+    zethost::detail::CallLogState& log = runtime.log;
+    if (log.moddatCalls.size() < zethost::kCallLogLimit &&
+        call.bytes.size() <= zethost::kModdatLogBytes - log.moddatBytes) {
+      log.moddatBytes += call.bytes.size();
+      log.moddatCalls.push_back(std::move(call));
+    } else {
+      ++log.notLogged;
+    }
+  }
   if (error != nullptr) *error = reason;
   return reason == 0 ? 0 : 1;
 }

@@ -2,7 +2,9 @@
 #ifndef ZETRUNTIMEINTERNAL_H
 #define ZETRUNTIMEINTERNAL_H
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +32,6 @@ struct ModelStoreState {
   int nextIdentifier = 1;
   size_t nextFreeByte = 0;  // in the data block; areas are never reused
   int moddatFailure = 0;
-  bool crccopFailure = false;
   bool modelPresent = false;
   int modelBasic = 0;
 };
@@ -39,12 +40,28 @@ struct CallLogState {
   std::vector<DebugHookCall> debugHookCalls;
   std::vector<ModdatCall> moddatCalls;
   std::vector<std::string> callsSeen;
+  size_t moddatBytes = 0;  // kept in moddatCalls
+  size_t notLogged = 0;    // calls past a log's bound since the last clear
 };
 
-ModelStoreState& ModelStore();
-CallLogState& CallLog();
-// Notes an operation in the call log.
+// Everything the runtime's operations share. The library may call them from
+// several threads: the store and the logs are guarded by one lock, and the
+// two switches read on every call are atomic so that a call that logs
+// nothing takes no lock.
+struct RuntimeState {
+  std::mutex lock;
+  ModelStoreState store;  // guarded by lock
+  CallLogState log;       // guarded by lock
+  std::atomic<bool> logging{false};
+  std::atomic<bool> crccopFailure{false};
+};
+
+RuntimeState& Runtime();
+
+// Notes an operation in the call log when logging is on.
 void NoteCall(const char* name);
+// The same with the lock already held.
+void NoteCallLocked(RuntimeState& runtime, const char* name);
 
 }  // namespace detail
 }  // namespace zethost

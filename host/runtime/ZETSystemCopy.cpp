@@ -5,7 +5,7 @@
 
 extern "C" int crccop(const void* source, const int* count, void* destination, ...) {
   zethost::detail::NoteCall("crccop");
-  if (zethost::detail::ModelStore().crccopFailure) return 1;
+  if (zethost::detail::Runtime().crccopFailure.load(std::memory_order_relaxed)) return 1;
   if (source == nullptr || count == nullptr || destination == nullptr || *count < 0) return 1;
   memmove(destination, source, static_cast<size_t>(*count));
   return 0;
@@ -13,6 +13,6 @@ extern "C" int crccop(const void* source, const int* count, void* destination, .
 
 namespace zethost {
 
-void SetCrccopFailure(bool fail) { detail::ModelStore().crccopFailure = fail; }
+void SetCrccopFailure(bool fail) { detail::Runtime().crccopFailure.store(fail, std::memory_order_relaxed); }
 
 }  // namespace zethost

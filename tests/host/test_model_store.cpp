@@ -15,6 +15,36 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// First in the file, so that it sees the process as it starts even when the
+// whole program runs at once.
+TEST(CallLog, IsOffUntilATestTurnsItOnAndThenBounded) {
+  unsigned char bytes[8] = {};
+  int count = 8, status = 0;
+  for (int i = 0; i < 1000; ++i) {
+    cvtdbg_set(bytes, &count, "R", &status, 1, 1);
+    crccop(bytes, &count, bytes, 1, 1);
+  }
+  EXPECT_TRUE(zethost::CallsSeen().empty()) << "a program on the stand-in does not grow per call";
+  EXPECT_TRUE(zethost::DebugHookCalls().empty());
+
+  zethost::ClearCallLog();
+  const size_t calls = zethost::kCallLogLimit + 100;
+  for (size_t i = 0; i < calls; ++i) cvtdbg_set(bytes, &count, "R", &status, 1, 1);
+  EXPECT_EQ(zethost::DebugHookCalls().size(), zethost::kCallLogLimit);
+  EXPECT_EQ(zethost::CallsSeen().size(), zethost::kCallLogLimit);
+  EXPECT_EQ(zethost::CallsNotLogged(), 200u) << "100 past each of the two logs";
+
+  zethost::SetCallLogging(false);
+  cvtdbg_set(bytes, &count, "R", &status, 1, 1);
+  EXPECT_EQ(zethost::CallsNotLogged(), 200u);
+  EXPECT_EQ(zethost::DebugHookCalls().size(), zethost::kCallLogLimit) << "what was logged stays";
+  zethost::ResetModelStore();
+  EXPECT_TRUE(zethost::CallsSeen().empty());
+  EXPECT_EQ(zethost::CallsNotLogged(), 0u);
+  cvtdbg_set(bytes, &count, "R", &status, 1, 1);
+  EXPECT_EQ(zethost::DebugHookCalls().size(), 1u) << "a reset turns logging on";
+}
+
 class ModelStore : public ::testing::Test {
  protected:
   void SetUp() override { zethost::ResetModelStore(); }

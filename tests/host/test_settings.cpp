@@ -1,7 +1,9 @@
 // Settings repositories from NAME.settings files under ZETSettingsPath and
 // from memory; trace channels that only keep their arguments.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "HostTestSupport.h"
@@ -111,6 +113,34 @@ TEST_F(Settings, NoRepositoryWithoutVariableFileOrUsableName) {
     EXPECT_EQ(Interoperability(), nullptr);
   }
   EXPECT_NE(Interoperability(), nullptr);
+}
+
+// A FIFO would block the reader and /dev/zero never ends: only a regular file
+// of at most 1 MiB is a repository, also behind a symbolic link.
+TEST_F(Settings, OnlyRegularFilesOfBoundedSizeAreRead) {
+  const std::string file = dir_.path() + "/Interoperability.settings";
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  EXPECT_EQ(Interoperability(), nullptr) << "a FIFO";
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink("/dev/zero", file);
+  EXPECT_EQ(Interoperability(), nullptr) << "a device";
+  std::filesystem::remove(file);
+
+  const std::string target = dir_.Write("real.txt", "Code_page = 4\n");
+  std::filesystem::create_symlink(target, file);
+  int value = 8;
+  ASSERT_NE(Interoperability(), nullptr) << "a link to a regular file";
+  EXPECT_EQ(Interoperability()->ReadSetting("Code_page", &value, 1), 1);
+  EXPECT_EQ(value, 4);
+  std::filesystem::remove(file);
+
+  const std::string header = "Code_page = 6\n";
+  dir_.Write("Interoperability.settings", header + std::string((1 << 20) - header.size(), '#'));
+  ASSERT_NE(Interoperability(), nullptr) << "exactly 1 MiB";
+  EXPECT_EQ(Interoperability()->ReadSetting("Code_page", &value, 1), 1);
+  EXPECT_EQ(value, 6);
+  dir_.Write("Interoperability.settings", header + std::string((1 << 20) - header.size() + 1, '#'));
+  EXPECT_EQ(Interoperability(), nullptr) << "one byte more";
 }
 
 TEST_F(Settings, MemoryRepositoriesTakePrecedenceOverFiles) {

@@ -3,6 +3,7 @@
 // (US), and a readable value selects its code page, whatever surrounds it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,16 @@ INSTANTIATE_TEST_SUITE_P(Hostile, HostileSettings, ::testing::ValuesIn(kSettings
 TEST_F(HostileSettingsFile, ARepositoryThatIsNoFileSelectsTheDefault) {
   std::filesystem::create_directories(dir_ / "Interoperability.settings");
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
+  std::filesystem::remove(dir_ / "Interoperability.settings");
+  // A FIFO would hang the read, and /dev/zero would grow memory without end.
+  ASSERT_EQ(mkfifo((dir_ / "Interoperability.settings").c_str(), 0600), 0);
+  ResetInteropState();
+  EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
+  std::filesystem::remove(dir_ / "Interoperability.settings");
+  std::filesystem::create_symlink("/dev/zero", dir_ / "Interoperability.settings");
+  ResetInteropState();
+  EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
+  ResetInteropState();
   setenv("ZETSettingsPath", (dir_ / "missing").c_str(), 1);
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
   setenv("ZETSettingsPath", "", 1);

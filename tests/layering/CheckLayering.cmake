@@ -1,0 +1,74 @@
+# Checks that every quoted #include of the library's sources goes down the
+# layers, never up or sideways into a higher one:
+#   platform (what the host supplies) < catalogue < session < tables < engine < modeldata
+# A public header in include/ belongs to the layer that implements it; the
+# entry-point declarations and the export macro belong to no layer. The host
+# stand-ins see only platform/ and their own headers: a real host can
+# replace them without the library's sources.
+# Usage: cmake -DSOURCE_DIR=... -P CheckLayering.cmake
+set(layers platform catalogue session tables engine modeldata)
+
+set(public_layer_ZETV4CSTableDefinition.h catalogue)
+set(public_layer_ZETV4CSFileDefinition.h catalogue)
+set(public_layer_ZETV5CSSession.h session)
+set(public_layer_ZETV4CSInterop.h session)
+set(public_layer_ZETV4CSInstance.h engine)
+set(public_layer_ZETV4DataAdminEntries.h none)
+set(public_layer_ZETV4DataAdminExport.h none)
+set(public_layer_ZETFoundation.h platform)
+set(public_layer_ZETLegacyRuntime.h platform)
+set(public_layer_ZETLocaleService.h platform)
+
+# Layer of an included name, or "" when it is not one of the library's.
+function(layer_of_include name out)
+  set(result "")
+  if(name MATCHES "^([a-z]+)/")
+    list(FIND layers "${CMAKE_MATCH_1}" index)
+    if(index GREATER_EQUAL 0)
+      set(result "${CMAKE_MATCH_1}")
+    endif()
+  elseif(DEFINED public_layer_${name})
+    set(result "${public_layer_${name}}")
+  endif()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+set(violations "")
+foreach(layer IN LISTS layers)
+  list(FIND layers ${layer} own_index)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.inc)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" name "${line}")
+      layer_of_include("${name}" included)
+      if(included STREQUAL "" OR included STREQUAL "none")
+        continue()
+      endif()
+      list(FIND layers ${included} included_index)
+      if(included_index GREATER own_index)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        list(APPEND violations "${shown} (${layer}) includes ${name} (${included})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE host_files ${SOURCE_DIR}/host/*.h ${SOURCE_DIR}/host/*.cpp)
+foreach(file IN LISTS host_files)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" name "${line}")
+    layer_of_include("${name}" included)
+    if(NOT included STREQUAL "" AND NOT included STREQUAL "platform")
+      file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+      list(APPEND violations "${shown} (host stand-in) includes ${name} (${included})")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(JOIN violations "\n  " shown)
+  message(FATAL_ERROR "includes against the layers:\n  ${shown}")
+endif()
+message(STATUS "every include follows the layers")
