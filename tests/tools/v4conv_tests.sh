@@ -142,6 +142,12 @@ reals_ibm_to_ieee)
   [ "$(hex out)" = "7f7fffff00000000" ] || fail "overflow and underflow give $(hex out)"
   expect_err "1 overflow, replaced by largest value (status 7)"
   expect_err "1 underflow, replaced by zero (status 5)"
+  # The same values in a group of four with normal ones, then an
+  # unnormalised one alone at the end.
+  printf '\x41\x10\x00\x00\x7f\xff\xff\xff\x00\x10\x00\x00\xc2\x76\xa0\x00\x41\x01\x00\x00' > group.bin
+  run 0 "$v4conv" reals --from ibm --to ieee --width 4 group.bin
+  [ "$(hex out)" = "3f8000007f7fffff00000000c2ed40003d800000" ] || fail "a mixed group gives $(hex out)"
+  expect_err "5 values converted"; expect_err "1 overflow"; expect_err "1 underflow"; expect_err "1 IBM value not normalised (status 4)"
   ;;
 reals_round_trip)
   run 0 "$v4conv" reals --from ibm --to ieee --width 4 --order big -o ieee.bin "$examples/reals-ibm-big.bin"
