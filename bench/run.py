@@ -433,6 +433,7 @@ class Targets:
             self.check("1 thread ≥ %g× %s" % (BASELINE_SHARE, self.baseline_name), case, value, BASELINE_SHARE,
                        None if value is None else "%.2f× %s" % (value, self.baseline_name))
 
+
 def print_targets(rows):
     print_table(["target", "case", "measured", ""], rows)
     met = sum(1 for row in rows if row[3] == "met")
