@@ -27,7 +27,8 @@ const char kUsage[] =
     "Exit status: 0 all written, 1 an error, 2 bad usage, 3 a converter is\n"
     "missing on this machine (its files skipped, the others written).\n"
     "Each file written is reported with its code count, the vendor's encode-only\n"
-    "fallbacks it carries and the codes the vendor reads but does not write.\n";
+    "fallbacks it carries and the codes whose character it writes as another\n"
+    "code.\n";
 
 enum ExitStatus { kWritten = 0, kFailed = 1, kBadUsage = 2, kConverterMissing = 3 };
 
