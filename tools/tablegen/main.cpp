@@ -21,7 +21,7 @@ const char kUsage[] =
     "usage: v4tablegen --all OUTDIR     write every table file into OUTDIR\n"
     "       v4tablegen NAME... OUTDIR   write the named table files (e.g. CPIA932)\n"
     "       v4tablegen --list           list the table files and their converters\n"
-    "       v4tablegen --diff OLD NEW   list the codes two editions of a file differ in\n"
+    "       v4tablegen --diff OLD NEW   list how two editions of a file differ\n"
     "\n"
     "Files are written as OUTDIR/NAME.codepage; OUTDIR is created when missing.\n"
     "Exit status: 0 all written, 1 an error, 2 bad usage, 3 a converter is\n"
