@@ -6,18 +6,22 @@
 #include "ZETFoundation.h"
 #include "ZETFoundationInternal.h"
 #include "ZETIconvCodec.h"
+#include "ZETSpareBuffers.h"
 
 namespace {
 
-// Room for count units and the terminator, reusing what is there.
+constexpr size_t kMaxUnits = 0x7FFFFFFE;  // the count is an int
+
+// Room for count units and the terminator, reusing what is there. Buffers
+// come from and go back to the thread's spares (ZETSpareBuffers.h), so that a
+// string built, read and dropped per field costs no heap allocation.
 void Reserve(unsigned short*& units, int& capacity, size_t count) {
   if (static_cast<size_t>(capacity) >= count + 1) return;
-  delete[] units;
-  units = new unsigned short[count + 1];
-  capacity = static_cast<int>(count + 1);
+  zethost::detail::GiveBackUnitBuffer(units, static_cast<size_t>(capacity));
+  size_t taken = 0;
+  units = zethost::detail::TakeUnitBuffer(count + 1, taken);
+  capacity = static_cast<int>(taken);  // at most count + 1 or a kept size, both within int
 }
-
-constexpr size_t kMaxUnits = 0x7FFFFFFE;  // the count is an int
 
 }  // namespace
 
@@ -42,8 +46,8 @@ ZETUnicodeString& ZETUnicodeString::operator=(const ZETUnicodeString& other) {
 }
 
 ZETUnicodeString::~ZETUnicodeString() {
-  delete[] _units;
-  delete[] _text;
+  zethost::detail::GiveBackUnitBuffer(_units, static_cast<size_t>(_capacity));
+  zethost::detail::GiveBackTextBuffer(_text, _textCapacity);
 }
 
 ZETUnicodeString& ZETUnicodeString::operator=(const char* text) {

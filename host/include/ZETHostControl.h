@@ -1,6 +1,10 @@
 // Controls of the foundation stand-in for tests, tools and demonstrations.
 //
-// Like the library, the stand-in expects one thread at a time.
+// Every function of the stand-in, here and in ZETFoundation.h, may be called
+// from any thread. A ZETUnicodeString object is used by one thread at a time
+// (ConvertToChar builds its text on demand); distinct strings are
+// independent. A change of the locale service's answer is seen whole by each
+// conversion: it runs in the old code page or the new one.
 //
 // Session text (ZETUnicodeString's 8-bit form) is in the ANSI code page the
 // locale service reports: 874, 932, 936, 949, 950 and 1250 to 1258 as their
@@ -50,11 +54,14 @@ ZETFOUNDATION_API int TraceObjectsDestroyed();
 ZETFOUNDATION_API TraceRecord LastTrace();
 
 // Number of files open now (to check that every handle is closed). ZETFOpen
-// answers -1 for a null or empty (or NUL-holding) path, -2 for a mode other
-// than "r", -3 when the file cannot be opened or is a directory.
+// answers -1 for a null or empty path, or one holding a NUL or a surrogate
+// unit (no file has that name), -2 for a mode other than "r", -3 when the
+// file cannot be opened or is not a regular file.
 ZETFOUNDATION_API int OpenFileCount();
 
-// UTF-8 text to UCS-2 units and back; invalid input becomes U+FFFD.
+// UTF-8 text to UCS-2 units and back, in the replacing mode of ZETUtf8.h: one
+// U+FFFD per maximal ill-formed subpart, per character outside the BMP and
+// per surrogate unit.
 ZETFOUNDATION_API std::u16string Utf8ToUcs2(const std::string& utf8);
 ZETFOUNDATION_API std::string Ucs2ToUtf8(const std::u16string& units);
 

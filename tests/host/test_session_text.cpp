@@ -243,7 +243,7 @@ TEST(Utf8Helpers, MapInvalidAndOutOfPlaneInputToReplacement) {
       {"\xF0\x9F\x98\x80", u"\uFFFD"},         // outside the BMP: one replacement
       {"\xC0\xAF", u"\uFFFD\uFFFD"},           // overlong
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
-      {"\xE3\x81", u"\uFFFD\uFFFD"},           // cut short
+      {"\xE3\x81", u"\uFFFD"},                 // cut short: one maximal subpart
       {"\xFF", u"\uFFFD"},
   };
   for (const Case& c : cases) EXPECT_EQ(zethost::Utf8ToUcs2(c.utf8), c.units) << c.utf8;

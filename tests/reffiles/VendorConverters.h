@@ -34,6 +34,11 @@ std::unique_ptr<VendorConverter> OpenVendorConverter(Backend backend, const char
 // table file's first header line names it.
 std::string VersionOf(Backend backend);
 
+// The ICU side of the two above; without ICU, no converter and a version that
+// no file names.
+std::unique_ptr<VendorConverter> OpenIcuVendorConverter(const char* name);
+std::string IcuVersion();
+
 // UTF-8 text as UCS-2 units; false for text outside the BMP.
 bool Utf8ToUcs2(const std::string& utf8, std::u16string* units);
 // Text between UTF-8 and a legacy set with glibc's iconv; false when it does not convert.

@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "catalogue/ZETV4Codes.h"
+
 namespace reffiles {
 
 namespace {
 
-const unsigned int kShiftOut = 0x0E;
-const unsigned int kShiftIn = 0x0F;
+const unsigned int kShiftOut = zetv4::kShiftOut;
+const unsigned int kShiftIn = zetv4::kShiftIn;
 const unsigned char kNoSource = 0xFF;
 
 struct Opened {
@@ -21,7 +23,7 @@ struct Opened {
 bool IsTableValue(const std::vector<unsigned int>& characters) {
   if (characters.size() != 1) return false;
   const unsigned int c = characters[0];
-  return c < 0x10000 && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFD && c != 0xFFFE;
+  return c < 0x10000 && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFD && c != zetv4::kForbiddenCode;
 }
 
 bool BuildVendorTable(const ShippedFile& file, VendorTable* table, std::string* missing) {

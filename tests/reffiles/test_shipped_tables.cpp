@@ -17,6 +17,7 @@
 #include "ShippedTableFiles.h"
 #include "VendorTable.h"
 #include "ZETV4CSFileDefinition.h"
+#include "catalogue/ZETV4Codes.h"
 #include "tables/ZETV4CSTableFile.h"
 
 namespace reffiles {
@@ -27,8 +28,8 @@ const std::string kCodepageFolder = kReffiles + "/NLS/codepage";
 // Fill for the tests' tables: no vendor maps a code to U+FFFF, so an entry
 // still holding it is one that no line of the file set.
 const unsigned short kUnset = 0xFFFF;
-const unsigned char kShiftOut = 0x0E;
-const unsigned char kShiftIn = 0x0F;
+using zetv4::kShiftIn;
+using zetv4::kShiftOut;
 
 int TableSize(const ShippedFile& file) { return IsDoubleByte(file.layout) ? 65536 : 256; }
 
@@ -242,11 +243,11 @@ TEST_P(ShippedTableFile, EveryCharacterWritesAsTheVendorWritesIt) {
 TEST_P(ShippedTableFile, InverseTableHoldsTheSubstitutes) {
   const ShippedFile& file = GetParam();
   const std::vector<unsigned char> inverse = Inverse();
-  EXPECT_EQ(inverse[2 * 0x005F], 0x00);
-  EXPECT_NE(inverse[2 * 0x005F + 1], 0xFF);
+  EXPECT_EQ(inverse[2 * zetv4::kLowLine], 0x00);
+  EXPECT_NE(inverse[2 * zetv4::kLowLine + 1], zetv4::kNoCodeByte);
   if (IsDoubleByte(file.layout)) {
-    EXPECT_NE(inverse[2 * 0xFF3F], 0x00);
-    EXPECT_NE(inverse[2 * 0xFF3F], 0xFF);
+    EXPECT_NE(inverse[2 * zetv4::kFullwidthLowLine], 0x00);
+    EXPECT_NE(inverse[2 * zetv4::kFullwidthLowLine], zetv4::kNoCodeByte);
   }
 }
 
@@ -297,6 +298,10 @@ const KnownCase kKnownCases[] = {
     {"CPIE930", false, 0x43A1, 0xFF5E, "～ writes as the vendor's encode-only fallback"},
     {"CPIE930", true, 0x43A1, 0x301C, "which reads as 〜, the code's round-trip character"},
     {"CPIE930", true, 0x0E, kUnset, "shift bytes have no line"},
+    {"CPPEUS", true, 0x15, 0x0085, "EBCDIC controls as before: NEL"},
+    {"CPPEUS", true, 0x25, 0x000A, "and LINE FEED"},
+    {"CPIA932", true, 0x1A, 0x001C, "IBM-943's PC controls as before: 0x1A reads as U+001C"},
+    {"CPIA932", true, 0x7F, 0x001A, "and 0x7F as U+001A"},
     {"CPPEUS", false, kNone, 0xFF21, "single-byte fallback (Ａ to 0xC1) left out"},
     {"CPEJP", true, 0xADA1, 0x2460, "NEC row 13 of euc-jp-2007"},
     {"CPEJP", true, 0xF9A1, 0x7E8A, "IBM extension rows of euc-jp-2007"},

@@ -7,13 +7,14 @@
 #include <unicode/uversion.h>
 
 #include "VendorConverter.h"
+#include "catalogue/ZETV4Codes.h"
 
 namespace v4tablegen {
 
 namespace {
 
-const char kShiftOut = 0x0E;
-const char kShiftIn = 0x0F;
+const char kShiftOut = static_cast<char>(zetv4::kShiftOut);
+const char kShiftIn = static_cast<char>(zetv4::kShiftIn);
 
 class IcuConverter : public VendorConverter {
  public:

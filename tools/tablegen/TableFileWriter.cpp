@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalogue/ZETV4Codes.h"
+
 namespace v4tablegen {
 
 namespace {
@@ -38,7 +40,7 @@ std::string DescribeSources(const TableFileRow& row) {
   };
   for (const CodeSource& source : row.singleBytes) {
     if (source.converter == nullptr) break;
-    const bool holdsShiftBytes = source.first <= 0x0E && source.last >= 0x0F;
+    const bool holdsShiftBytes = source.first <= zetv4::kShiftOut && source.last >= zetv4::kShiftIn;
     append(source.converter, Hex(source.first, 2) + "-" + Hex(source.last, 2) +
                                  (HasShiftBytes(row.layout) && holdsShiftBytes ? " less SO/SI" : ""));
   }

@@ -1,5 +1,7 @@
 #include "VendorConverter.h"
 
+#include "catalogue/ZETV4Codes.h"
+
 namespace v4tablegen {
 
 std::unique_ptr<VendorConverter> OpenVendorConverter(Backend backend, const char* name) {
@@ -11,7 +13,7 @@ std::string BackendVersion(Backend backend) { return backend == Backend::Icu ? I
 bool IsStorableCharacter(unsigned int character) {
   if (character >= 0x10000) return false;
   if (character >= 0xD800 && character <= 0xDFFF) return false;
-  return character != 0xFFFD && character != 0xFFFE;
+  return character != 0xFFFD && character != zetv4::kForbiddenCode;
 }
 
 }  // namespace v4tablegen

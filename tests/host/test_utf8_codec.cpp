@@ -1,0 +1,340 @@
+// The UTF-8 codec against a plain reference written here from the definition
+// of UTF-8: a sequence is well-formed when decoding its bits and encoding the
+// value again gives the same bytes, and a maximal subpart is the longest
+// prefix of some well-formed sequence, found among the prefixes of the
+// encodings of every scalar value. Inputs are generated: every one- and
+// two-byte sequence, longer ones over the byte values where the rules change,
+// cuts at the end of the input, and random mixes that cross the codec's
+// 16-byte ASCII blocks.
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "ZETUtf8.h"
+
+namespace {
+
+using zethost::utf8::Mode;
+using zethost::utf8::Result;
+using zethost::utf8::Status;
+using Bytes = std::vector<unsigned char>;
+using Units = std::vector<char16_t>;
+
+Bytes PlainEncode(char32_t code) {
+  if (code < 0x80) return {static_cast<unsigned char>(code)};
+  if (code < 0x800) return {static_cast<unsigned char>(0xC0 | (code >> 6)), static_cast<unsigned char>(0x80 | (code & 0x3F))};
+  if (code < 0x10000)
+    return {static_cast<unsigned char>(0xE0 | (code >> 12)), static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F)),
+            static_cast<unsigned char>(0x80 | (code & 0x3F))};
+  return {static_cast<unsigned char>(0xF0 | (code >> 18)), static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F)),
+          static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F)), static_cast<unsigned char>(0x80 | (code & 0x3F))};
+}
+
+uint64_t Key(const unsigned char* bytes, size_t length) {
+  uint64_t key = length;
+  for (size_t i = 0; i < length; ++i) key = (key << 8) | bytes[i];
+  return key;
+}
+
+// Proper prefixes of the well-formed multi-byte sequences.
+const std::unordered_set<uint64_t>& Prefixes() {
+  static const std::unordered_set<uint64_t> prefixes = [] {
+    std::unordered_set<uint64_t> set;
+    for (char32_t code = 0x80; code <= 0x10FFFF; ++code) {
+      if (code >= 0xD800 && code <= 0xDFFF) continue;
+      const Bytes bytes = PlainEncode(code);
+      for (size_t k = 1; k < bytes.size(); ++k) set.insert(Key(bytes.data(), k));
+    }
+    return set;
+  }();
+  return prefixes;
+}
+
+// Length of the well-formed sequence at bytes[i], 0 when there is none.
+size_t WellFormed(const Bytes& bytes, size_t i, char32_t& code) {
+  const unsigned char lead = bytes[i];
+  size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || bytes.size() - i < length) return 0;
+  code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+  for (size_t k = 1; k < length; ++k) {
+    if ((bytes[i + k] & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (bytes[i + k] & 0x3F);
+  }
+  if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return PlainEncode(code) == Bytes(bytes.begin() + i, bytes.begin() + i + length) ? length : 0;
+}
+
+struct Decoded {
+  Units units;
+  Status status = Status::kOk;
+  size_t read = 0, replaced = 0, outsideBmp = 0;
+};
+
+Decoded ReferenceDecode(const Bytes& bytes, Mode mode) {
+  Decoded out;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    char32_t code = 0;
+    if (size_t length = WellFormed(bytes, i, code)) {
+      out.units.push_back(code > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(code));
+      if (code > 0xFFFF) ++out.outsideBmp;
+      i += length;
+      continue;
+    }
+    size_t subpart = 1;
+    for (size_t k = 1; k <= 3 && i + k <= bytes.size(); ++k)
+      if (Prefixes().count(Key(&bytes[i], k))) subpart = k;
+    if (mode == Mode::kStrict) {
+      const bool cut = i + subpart == bytes.size() && Prefixes().count(Key(&bytes[i], subpart));
+      out.status = cut ? Status::kTruncated : Status::kInvalid;
+      out.read = i;
+      return out;
+    }
+    out.units.push_back(u'\uFFFD');
+    ++out.replaced;
+    i += subpart;
+  }
+  out.read = bytes.size();
+  return out;
+}
+
+Decoded Decode(const Bytes& bytes, Mode mode) {
+  // Exactly the maximum, so that a write past it trips AddressSanitizer.
+  std::vector<char16_t> units(zethost::utf8::MaxUcs2Units(bytes.size()));
+  const Result result = zethost::utf8::ToUcs2(bytes.data(), bytes.size(), units.data(), mode);
+  Decoded out;
+  out.units.assign(units.begin(), units.begin() + static_cast<long>(result.written));
+  out.status = result.status;
+  out.read = result.read;
+  out.replaced = result.replaced;
+  out.outsideBmp = result.outsideBmp;
+  return out;
+}
+
+bool Same(const Decoded& a, const Decoded& b) {
+  return a.units == b.units && a.status == b.status && a.read == b.read && a.replaced == b.replaced &&
+         a.outsideBmp == b.outsideBmp;
+}
+
+std::string Hex(const Bytes& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text;
+  for (unsigned char byte : bytes) text += std::string{' ', digits[byte >> 4], digits[byte & 15]};
+  return text;
+}
+
+// Checks both modes on bytes, with `before` ASCII bytes ahead of them and
+// `after` behind, so that the sequence meets the ASCII blocks at every offset.
+int CheckDecoding(const Bytes& sequence, size_t before, size_t after) {
+  Bytes bytes(before, 'a');
+  bytes.insert(bytes.end(), sequence.begin(), sequence.end());
+  bytes.insert(bytes.end(), after, 'z');
+  int failures = 0;
+  for (Mode mode : {Mode::kStrict, Mode::kReplace}) {
+    if (!Same(Decode(bytes, mode), ReferenceDecode(bytes, mode))) {
+      ADD_FAILURE() << (mode == Mode::kStrict ? "strict" : "replace") << " decoding of" << Hex(sequence) << " after "
+                    << before << " ASCII bytes, " << after << " behind";
+      ++failures;
+    }
+  }
+  return failures;
+}
+
+TEST(Utf8Codec, DecodesEveryOneAndTwoByteSequenceAsTheReference) {
+  int failures = 0;
+  for (unsigned first = 0; first < 256 && failures < 10; ++first) {
+    failures += CheckDecoding({static_cast<unsigned char>(first)}, first % 19, 0);
+    for (unsigned second = 0; second < 256 && failures < 10; ++second) {
+      const Bytes pair = {static_cast<unsigned char>(first), static_cast<unsigned char>(second)};
+      failures += CheckDecoding(pair, (first + second) % 19, 0);  // cut at the end
+      failures += CheckDecoding(pair, second % 17, 18);
+    }
+  }
+}
+
+// Longer sequences over the values where the rules change: the ranges of the
+// second byte after E0, ED, F0 and F4, continuation and non-continuation
+// bytes, leads, and whatever cuts them short.
+TEST(Utf8Codec, DecodesThreeAndFourByteSequencesAsTheReference) {
+  std::vector<unsigned char> seconds = {0x00, 0x41, 0x7F, 0xC0, 0xC2, 0xE0, 0xED, 0xF0, 0xF4, 0xFF};
+  for (unsigned byte = 0x80; byte <= 0xBF; ++byte) seconds.push_back(static_cast<unsigned char>(byte));
+  const unsigned char laters[] = {0x41, 0x7F, 0x80, 0x8F, 0x90, 0xBF, 0xC0, 0xE1};
+  int failures = 0;
+  for (unsigned lead = 0xC0; lead <= 0xFF && failures < 10; ++lead) {
+    for (unsigned char second : seconds) {
+      for (unsigned char third : laters) {
+        const Bytes three = {static_cast<unsigned char>(lead), second, third};
+        failures += CheckDecoding(three, lead % 13, 0);
+        for (unsigned char fourth : laters) {
+          const Bytes four = {static_cast<unsigned char>(lead), second, third, fourth};
+          failures += CheckDecoding(four, (lead + third) % 16, fourth % 3 == 0 ? 0 : 17);
+        }
+      }
+    }
+  }
+}
+
+TEST(Utf8Codec, NamedCasesOfTheContract) {
+  struct Case {
+    const char* text;
+    Units replaced;            // kReplace
+    Status strictStatus;       // kStrict
+    size_t strictRead;
+  } cases[] = {
+      {"a\xC3\xA9\xE3\x81\x82", {u'a', 0xE9, 0x3042}, Status::kOk, 6},
+      {"\xF0\x9F\x98\x80!", {0xFFFD, u'!'}, Status::kOk, 5},       // outside the BMP: well-formed, one U+FFFD
+      {"\xC0\xAF", {0xFFFD, 0xFFFD}, Status::kInvalid, 0},          // overlong: each byte its own subpart
+      {"\xE0\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD}, Status::kInvalid, 0},
+      {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}, Status::kInvalid, 0},  // an encoded surrogate
+      {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}, Status::kInvalid, 0},  // above U+10FFFF
+      {"ab\xE3\x81", {u'a', u'b', 0xFFFD}, Status::kTruncated, 2},  // one subpart, cut by the end
+      {"\xE3\x81z", {0xFFFD, u'z'}, Status::kInvalid, 0},
+      {"\xF0\x9F\x98", {0xFFFD}, Status::kTruncated, 0},
+      {"\xF8\x88\x80\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}, Status::kInvalid, 0},
+  };
+  for (const Case& c : cases) {
+    const Bytes bytes(c.text, c.text + std::char_traits<char>::length(c.text));
+    EXPECT_EQ(Decode(bytes, Mode::kReplace).units, c.replaced) << Hex(bytes);
+    const Decoded strict = Decode(bytes, Mode::kStrict);
+    EXPECT_EQ(strict.status, c.strictStatus) << Hex(bytes);
+    EXPECT_EQ(strict.read, c.strictRead) << Hex(bytes);
+  }
+}
+
+// Random mixes of ASCII runs, characters of every length, stray bytes and
+// cut sequences, in both modes.
+TEST(Utf8Codec, DecodesRandomMixesAsTheReference) {
+  std::mt19937 random(20261224);
+  const char32_t samples[] = {0x41, 0xE9, 0x7FF, 0x800, 0x3042, 0xD7FF, 0xE000, 0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
+  int failures = 0;
+  for (int round = 0; round < 3000 && failures < 10; ++round) {
+    Bytes bytes;
+    const int pieces = static_cast<int>(random() % 24);
+    for (int p = 0; p < pieces; ++p) {
+      switch (random() % 5) {
+        case 0: bytes.insert(bytes.end(), random() % 40, static_cast<unsigned char>('A' + random() % 26)); break;
+        case 1: case 2: {
+          const Bytes character = PlainEncode(samples[random() % (sizeof samples / sizeof samples[0])]);
+          bytes.insert(bytes.end(), character.begin(), character.end());
+          break;
+        }
+        case 3: bytes.push_back(static_cast<unsigned char>(0x80 + random() % 128)); break;
+        default: {
+          const Bytes character = PlainEncode(samples[random() % (sizeof samples / sizeof samples[0])]);
+          bytes.insert(bytes.end(), character.begin(), character.begin() + static_cast<long>(1 + random() % character.size()));
+        }
+      }
+    }
+    for (Mode mode : {Mode::kStrict, Mode::kReplace}) {
+      if (!Same(Decode(bytes, mode), ReferenceDecode(bytes, mode))) {
+        ADD_FAILURE() << "decoding of" << Hex(bytes);
+        ++failures;
+      }
+    }
+  }
+}
+
+Bytes ReferenceEncode(const Units& units, Mode mode, Status& status, size_t& read) {
+  Bytes bytes;
+  status = Status::kOk;
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t code = units[i];
+    if (code >= 0xD800 && code <= 0xDFFF) {
+      if (mode == Mode::kStrict) {
+        status = Status::kInvalid;
+        read = i;
+        return bytes;
+      }
+      code = 0xFFFD;
+    }
+    const Bytes character = PlainEncode(code);
+    bytes.insert(bytes.end(), character.begin(), character.end());
+  }
+  read = units.size();
+  return bytes;
+}
+
+int CheckEncoding(const Units& units) {
+  int failures = 0;
+  for (Mode mode : {Mode::kStrict, Mode::kReplace}) {
+    Status status;
+    size_t read = 0;
+    const Bytes expected = ReferenceEncode(units, mode, status, read);
+    Bytes bytes(zethost::utf8::MaxUtf8Bytes(units.size()));
+    const Result result = zethost::utf8::FromUcs2(units.data(), units.size(), bytes.data(), mode);
+    bytes.resize(result.written);
+    if (bytes != expected || result.status != status || result.read != read) {
+      ADD_FAILURE() << (mode == Mode::kStrict ? "strict" : "replace") << " encoding differs, " << units.size() << " units";
+      ++failures;
+    }
+  }
+  return failures;
+}
+
+TEST(Utf8Codec, EncodesEveryUnitAsTheReference) {
+  int failures = 0;
+  for (unsigned unit = 0; unit < 0x10000 && failures < 10; ++unit) {
+    Units units(unit % 21, u'q');  // meets the blocks at every offset
+    units.push_back(static_cast<char16_t>(unit));
+    units.insert(units.end(), unit % 3 == 0 ? 0 : 17, u'r');
+    failures += CheckEncoding(units);
+  }
+  std::mt19937 random(1224);
+  const char16_t samples[] = {u'a', 0x7F, 0x80, 0xE9, 0x7FF, 0x800, 0x3042, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFF};
+  for (int round = 0; round < 2000 && failures < 10; ++round) {
+    Units units;
+    const int pieces = static_cast<int>(random() % 20);
+    for (int p = 0; p < pieces; ++p) {
+      if (random() % 2) units.insert(units.end(), random() % 40, static_cast<char16_t>(u'A' + random() % 26));
+      else units.push_back(samples[random() % (sizeof samples / sizeof samples[0])]);
+    }
+    failures += CheckEncoding(units);
+  }
+}
+
+// What a reader of pieces keeps for the next piece: the cut character at the
+// end, if its bytes so far are a prefix of a well-formed sequence.
+TEST(Utf8Codec, CompletePrefixLeavesOutOnlyACutCharacter) {
+  std::mt19937 random(5);
+  const char32_t samples[] = {0x41, 0xE9, 0x3042, 0x1F600};
+  for (int round = 0; round < 2000; ++round) {
+    Bytes bytes;
+    for (int p = static_cast<int>(random() % 6); p > 0; --p) {
+      if (random() % 4 == 0) {
+        bytes.push_back(static_cast<unsigned char>(0x80 + random() % 128));
+      } else {
+        const Bytes character = PlainEncode(samples[random() % 4]);
+        bytes.insert(bytes.end(), character.begin(), character.end());
+      }
+    }
+    for (size_t length = 0; length <= bytes.size(); ++length) {
+      size_t expected = length;
+      for (size_t back = 1; back <= 3 && back <= length; ++back)
+        if (Prefixes().count(Key(&bytes[length - back], back))) expected = length - back;
+      EXPECT_EQ(zethost::utf8::CompletePrefix(bytes.data(), length), expected) << Hex(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length)));
+    }
+  }
+}
+
+TEST(Utf8Codec, WritesNothingPastTheMaximum) {
+  // Canaries after the maximum: the block stores must stay before them.
+  for (size_t length = 0; length < 70; ++length) {
+    Bytes bytes(length, 'x');
+    if (length > 3) bytes[length - 3] = 0xC3, bytes[length - 2] = 0xA9;
+    std::vector<char16_t> units(zethost::utf8::MaxUcs2Units(length) + 8, u'#');
+    zethost::utf8::ToUcs2(bytes.data(), length, units.data(), Mode::kReplace);
+    for (size_t i = length; i < units.size(); ++i) ASSERT_EQ(units[i], u'#') << length;
+
+    Units text(length, u'y');
+    Bytes out(zethost::utf8::MaxUtf8Bytes(length) + 8, '#');
+    zethost::utf8::FromUcs2(text.data(), length, out.data(), Mode::kReplace);
+    for (size_t i = zethost::utf8::MaxUtf8Bytes(length); i < out.size(); ++i) ASSERT_EQ(out[i], '#') << length;
+  }
+}
+
+}  // namespace
