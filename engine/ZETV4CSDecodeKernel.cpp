@@ -10,6 +10,7 @@
 
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSCodec.h"
+#include "engine/ZETV4CSSingleByteLookup.h"
 
 namespace zetv4 {
 
@@ -97,10 +98,10 @@ bool LookUpSingleBytes(const unsigned char* bytes, size_t end, const unsigned sh
   return !failed;
 }
 
-// Long texts fold the restriction into a copy of the 256 entries, which also
-// tells whether any code is forbidden and whether any stands in: the loop is
-// then a plain table lookup, and only text that can hold a stand-in is
-// counted.
+// Long texts fold the restriction into a prepared copy of the 256 entries,
+// which also tells whether any code is forbidden and whether any stands in:
+// the loop is then a plain table lookup, run on the vector units where the
+// processor has them, and only text that can hold a stand-in is counted.
 constexpr size_t kFoldedTableFrom = 512;
 
 size_t CountOf(const unsigned char* bytes, size_t count, unsigned char byte);
@@ -108,17 +109,13 @@ size_t CountOf(const unsigned char* bytes, size_t count, unsigned char byte);
 template <Restriction R>
 bool LookUpSingleBytesFolded(const unsigned char* bytes, size_t end, const unsigned short* table,
                              unsigned char ownLowLine, unsigned short* out, size_t& lowLines) {
-  unsigned short folded[256];
-  bool anyForbidden = false;
+  const SingleByteLookup lookup(table, R);
+  if (lookup.HasForbiddenCode()) return LookUpSingleBytes<R>(bytes, end, table, out, lowLines);
+  const unsigned short* folded = lookup.Entries();
   bool anyStandIn = false;
-  for (int code = 0; code < 256; ++code) {
-    const unsigned short value = table[code];
-    anyForbidden |= value == kForbiddenCode;
-    folded[code] = Restrict<R>(value);
-    anyStandIn |= folded[code] == kLowLine && !(code == ownLowLine && value == kLowLine);
-  }
-  if (anyForbidden) return LookUpSingleBytes<R>(bytes, end, table, out, lowLines);
-  for (size_t i = 0; i < end; ++i) out[i] = folded[bytes[i]];
+  for (int code = 0; code < 256; ++code)
+    anyStandIn |= folded[code] == kLowLine && !(code == ownLowLine && table[code] == kLowLine);
+  lookup.LookUp(bytes, end, out);
   // Without a code that stands in, every LOW LINE is the set's own.
   lowLines = anyStandIn ? CountUnits(out, end, kLowLine) : 0;
   return true;
