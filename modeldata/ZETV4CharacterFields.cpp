@@ -21,13 +21,11 @@ namespace {
 // Status of the field converters.
 // Errors of trctrc besides the converters' status.
 
-constexpr unsigned char kSessionBlank = 0x20;
-constexpr unsigned char kEbcdicBlank = 0x40;
 
 // Legacy text of an EBCDIC set is blanked with the EBCDIC space; 0x20 would be
 // a control code there.
 unsigned char LegacyBlank(int set) {
-  return ZETV4CSTableDefinition::GetBaseFromNum(set) == zetv4::kEbcdicBase ? kEbcdicBlank : kSessionBlank;
+  return ZETV4CSTableDefinition::GetBaseFromNum(set) == zetv4::kEbcdicBase ? static_cast<unsigned char>(zetv4::kEbcdicBlank) : static_cast<unsigned char>(zetv4::kAsciiBlank);
 }
 
 using FieldConversion = int (*)(int, const char*, int, char*&, int);
@@ -95,7 +93,7 @@ extern "C" int trcodew(const int* sourceSet, const int* targetSet, const char* i
                        const int* capacity, int* status, size_t, size_t) {
   if (!ZETV4ArgumentsGiven(sourceSet, targetSet, input, length, output, capacity, status)) return 1;
   if (!FieldArgumentsPass(*targetSet, *length, *capacity, status)) return 1;
-  return ConvertField(ZETV4CSInstance::ConvertV4TextToV5Text, *sourceSet, input, *length, output, kSessionBlank,
+  return ConvertField(ZETV4CSInstance::ConvertV4TextToV5Text, *sourceSet, input, *length, output, static_cast<unsigned char>(zetv4::kAsciiBlank),
                       status);
 }
 
