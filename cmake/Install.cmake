@@ -15,6 +15,8 @@ install(TARGETS ZETV4DataAdmin ZETFoundation ZETLegacyRuntime EXPORT ZETV4DataAd
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/ ${CMAKE_SOURCE_DIR}/platform/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin FILES_MATCHING PATTERN "*.h")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/reffiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles)
+# Older editions of changed table files, for sites to put first on ZETReffilesPath.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/reffiles-editions/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-editions)
 if(TARGET v4conv)
   install(TARGETS v4conv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -21,12 +21,15 @@
 #include "ZETV4CSInterop.h"
 #include "ZETV4CSTableDefinition.h"
 #include "ZETV5CSSession.h"
+#include "catalogue/ZETV4Codes.h"
+#include "engine/ZETV4CSCodecsOfSets.h"
 #include "engine/ZETV4CSFieldCursor.h"
+#include "engine/ZETV4CSLastSubstitutions.h"
 #include "engine/ZETV4CSLegacyRuns.h"
-#include "engine/ZETV4CSTextCodes.h"
+#include "engine/ZETV4CSScratchBuffer.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
-using namespace zetv4text;
+using namespace zetv4;
 
 namespace {
 
@@ -77,16 +80,30 @@ class LegacySpan {
   bool ebcdic_;
 };
 
+// Encodes units[from, to) into bytes; false when the run mixes widths.
+bool EncodeRun(const EncodeCodec& codec, const unsigned short* units, int from, int to, unsigned char* bytes,
+               EncodeOutcome& outcome, SubstitutionTally& tally) {
+  if (!EncodeLegacyText(codec, units + from, static_cast<size_t>(to - from), bytes, outcome)) return false;
+  tally.Add(outcome.substituted);
+  return true;
+}
+
 }  // namespace
 
 int ZETV4CSInstance::ConvertV5TextToV4Text(int num, const char* text, int length, char*& out, int outLength) {
+  SubstitutionTally tally;
   if (!ZETV4CSTableDefinition::IsAvailable(num) || text == nullptr || length < 1 || out == nullptr) return 0;
   const int set = ZETV4CSInterop::GetPVV4CS(num);
-  if (!LoadTransTableInvers(set, &_TransTableInvers, &_TransTableInversSize, &_TransTableRank)) return 0;
+  unsigned char* inverse = nullptr;
+  int inverseSize = 0;
+  int rank = 0;
+  if (!LoadTransTableInvers(set, &inverse, &inverseSize, &rank)) return 0;
 
   char* const field = out;
   ZETV4CSFieldCursor cursor(outLength);
-  bool flagsSet = false;
+  EncodeCodec codec;
+  bool ebcdic = false;
+  bool codecMade = false;
   bool filled = false;
   for (;;) {
     int skipped = 0;
@@ -95,38 +112,36 @@ int ZETV4CSInstance::ConvertV5TextToV4Text(int num, const char* text, int length
     cursor.Skip(skipped);
     const long long span = cursor.Span(k);
 
-    // The set and the session stay the same for every sub-string.
-    if (!flagsSet) {
+    // The set and the session stay the same for every sub-string. A
+    // double-byte set written for a single-byte session gets single-byte
+    // codes only.
+    if (!codecMade) {
       const int type = ZETV4CSTableDefinition::GetTypeFromNum(set);
       if (type != kSingleByteType && type != kDoubleByteType) return 0;
-      _V4CSSRCNByteMax = type;
-      _V4CSSRCBaseCoding = ZETV4CSTableDefinition::GetBaseFromNum(set);
+      ebcdic = ZETV4CSTableDefinition::GetBaseFromNum(set) == kEbcdicBase;
       ZETV5CSSession::InitSession();
-      if (ZETV5CSSession::GetSessionType() == kSingleByteSession)
-        _NODBCS = type == kDoubleByteType ? 1 : 0;
-      else
-        _NODBCS = 0;
-      flagsSet = true;
+      const bool singleCodesOnly =
+          ZETV5CSSession::GetSessionType() == kSingleByteSession && type == kDoubleByteType;
+      codec = EncodeCodecOf(inverse, type, singleCodesOnly);
+      codecMade = true;
     }
-    const bool ebcdic = _V4CSSRCBaseCoding == kEbcdicBase;
 
     const ZETUnicodeString sessionText(text, static_cast<size_t>(k));
     const unsigned short* units = sessionText.ConvertToUCChar();
     const int count = WithoutPadding(units, sessionText.GetLengthInChar());
+    ZETV4CSScratchBuffer<unsigned char, 512> bytes(EncodeCapacity(codec, static_cast<size_t>(count)));
+    if (bytes.data() == nullptr) return 0;
     // One result for the sub-string, or one per run when it mixes widths.
-    char* bytes = nullptr;
-    int byteCount = 0;
-    int width = 0;
+    EncodeOutcome outcome;
     int runEnd = count;
-    int converted = UCS2toV4CS(units, count, bytes, byteCount, width);
-    if (!converted && count > 0) {
-      runEnd = EndOfWidthRun(_TransTableInvers, units, 0, count);
-      if (runEnd < count) converted = UCS2toV4CS(units, runEnd, bytes, byteCount, width);
+    bool converted = EncodeLegacyText(codec, units, static_cast<size_t>(count), bytes.data(), outcome);
+    if (converted) {
+      tally.Add(outcome.substituted);
+    } else if (count > 0) {
+      runEnd = EndOfWidthRun(inverse, units, 0, count);
+      converted = runEnd < count && EncodeRun(codec, units, 0, runEnd, bytes.data(), outcome, tally);
     }
-    if (!converted) {
-      delete[] bytes;
-      return 0;
-    }
+    if (!converted) return 0;
 
     // Filled once: each later sub-string starts inside what this fill blanked,
     // after everything written before it.
@@ -135,16 +150,12 @@ int ZETV4CSInstance::ConvertV5TextToV4Text(int num, const char* text, int length
       filled = true;
     }
     LegacySpan legacy(span > 0 ? field + cursor.offset() : field, span, ebcdic);
-    legacy.Write(bytes, byteCount, width);
+    legacy.Write(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(outcome.bytes), outcome.width);
     for (int runStart = runEnd; runStart < count; runStart = runEnd) {
-      runEnd = EndOfWidthRun(_TransTableInvers, units, runStart, count);
-      if (!UCS2toV4CS(units + runStart, runEnd - runStart, bytes, byteCount, width)) {
-        delete[] bytes;
-        return 0;
-      }
-      legacy.Write(bytes, byteCount, width);
+      runEnd = EndOfWidthRun(inverse, units, runStart, count);
+      if (!EncodeRun(codec, units, runStart, runEnd, bytes.data(), outcome, tally)) return 0;
+      legacy.Write(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(outcome.bytes), outcome.width);
     }
-    delete[] bytes;
     text += k;
     cursor.Advance(span);
   }

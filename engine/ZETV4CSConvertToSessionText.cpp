@@ -6,22 +6,49 @@
 #include "ZETV4CSInterop.h"
 #include "ZETV4CSTableDefinition.h"
 #include "ZETV5CSSession.h"
+#include "catalogue/ZETV4Codes.h"
+#include "engine/ZETV4CSCodecsOfSets.h"
 #include "engine/ZETV4CSFieldCursor.h"
+#include "engine/ZETV4CSLastSubstitutions.h"
+#include "engine/ZETV4CSScratchBuffer.h"
 #include "engine/ZETV4CSSessionTextCopy.h"
-#include "engine/ZETV4CSTextCodes.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
-using namespace zetv4text;
+using namespace zetv4;
+
+namespace {
+
+constexpr int kJapaneseSession = 1;  // language group of the session
+
+// Single bytes of a double-byte session keep to ISO 646. A Japanese session's
+// text holds half-width katakana, so they stay in it for every set: a set
+// that has them gives them, a set without them gives none. The answer of the
+// last keep-katakana question (asked for another set, perhaps) does not
+// decide how this set converts.
+Restriction SessionRestriction() {
+  ZETV5CSSession::InitSession();
+  if (ZETV5CSSession::GetSessionType() == kSingleByteSession) return Restriction::None;
+  return ZETV5CSSession::GetSessionLang() == kJapaneseSession ? Restriction::Iso646KeepKatakana
+                                                                : Restriction::Iso646;
+}
+
+}  // namespace
 
 int ZETV4CSInstance::ConvertV4TextToV5Text(int num, const char* text, int length, char*& out, int outLength) {
+  SubstitutionTally tally;
   if (!ZETV4CSTableDefinition::IsAvailable(num) || text == nullptr || length < 1 || out == nullptr) return 0;
   const int set = ZETV4CSInterop::GetPVV4CS(num);
   char* const field = out;
   FillToFieldEnd(field, outLength, 0, kAsciiBlank);
-  if (!LoadTransTable(set, &_TransTable, &_TransTableSize, &_TransTableRank)) return 0;
+  unsigned short* table = nullptr;
+  int tableSize = 0;
+  int rank = 0;
+  if (!LoadTransTable(set, &table, &tableSize, &rank)) return 0;
 
   ZETV4CSFieldCursor cursor(outLength);
-  bool flagsSet = false;
+  DecodeCodec codec;
+  ByteClasses scratch;
+  bool codecMade = false;
   for (;;) {
     int skipped = 0;
     const int k = FindSubString(text, length, skipped);
@@ -30,36 +57,25 @@ int ZETV4CSInstance::ConvertV4TextToV5Text(int num, const char* text, int length
     const long long span = cursor.Span(k);
 
     // The set and the session stay the same for every sub-string.
-    if (!flagsSet) {
+    if (!codecMade) {
       const int type = ZETV4CSTableDefinition::GetTypeFromNum(set);
       if (type != kSingleByteType && type != kDoubleByteType) return 0;
-      _V4CSSRCNByteMax = type;
-      _V4CSSRCBaseCoding = ZETV4CSTableDefinition::GetBaseFromNum(set);
-      ZETV5CSSession::InitSession();
-      if (ZETV5CSSession::GetSessionType() == kSingleByteSession) {
-        _ISO646Only = 0;
-        _V4CSKeepKATAKANA = 0;
-      } else {
-        _ISO646Only = 1;
-        _V4CSKeepKATAKANA = ZETV5CSSession::GetIsKeepKATAKANA();
-      }
-      flagsSet = true;
+      codec = DecodeCodecOf(table, type, ZETV4CSTableDefinition::GetBaseFromNum(set),
+                            ZETV4CSTableDefinition::GetFileFromNum(set), SessionRestriction(), scratch);
+      codecMade = true;
     }
 
-    unsigned short* units = nullptr;
-    int count = 0;
-    if (!V4CStoUCS2(text, k, units, count)) {
-      delete[] units;
+    ZETV4CSScratchBuffer<unsigned short, 256> units(static_cast<size_t>(k));
+    if (units.data() == nullptr) return 0;
+    DecodeOutcome outcome;
+    if (!DecodeLegacyText(codec, reinterpret_cast<const unsigned char*>(text), static_cast<size_t>(k), units.data(),
+                          outcome))
       return 0;
-    }
-    if (units != nullptr) {
-      ZETUnicodeString sessionText;
-      const int built = sessionText.BuildFromUCChar(units, count);
-      delete[] units;
-      if (!built) return 0;
-      // Text longer than its span keeps its whole characters; blanks follow.
-      if (span > 0) CopyWholeSessionCharacters(sessionText, static_cast<size_t>(span), field + cursor.offset());
-    }
+    ZETUnicodeString sessionText;
+    if (!sessionText.BuildFromUCChar(units.data(), static_cast<int>(outcome.units))) return 0;
+    tally.Add(outcome.substituted);
+    // Text longer than its span keeps its whole characters; blanks follow.
+    if (span > 0) CopyWholeSessionCharacters(sessionText, static_cast<size_t>(span), field + cursor.offset());
     text += k;
     cursor.Advance(span);
   }

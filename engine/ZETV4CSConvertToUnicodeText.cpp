@@ -6,13 +6,17 @@
 #include "ZETFoundation.h"
 #include "ZETV4CSFileDefinition.h"
 #include "ZETV4CSInstance.h"
-#include "engine/ZETV4CSTextCodes.h"
+#include "catalogue/ZETV4Codes.h"
+#include "engine/ZETV4CSCodecsOfSets.h"
+#include "engine/ZETV4CSLastSubstitutions.h"
+#include "engine/ZETV4CSScratchBuffer.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
-using namespace zetv4text;
+using namespace zetv4;
 
 int ZETV4CSInstance::ConvertV4TextToUnicodeText(const char* file, const char* text, ZETUnicodeString& result) {
   result = "";
+  SetLastSubstitutions(0);
   if (file == nullptr || text == nullptr) return 0;
   const int row = ZETV4CSFileDefinition::IsAvailable(file);
   if (row == 0) return 0;
@@ -20,22 +24,24 @@ int ZETV4CSInstance::ConvertV4TextToUnicodeText(const char* file, const char* te
   if (length == 0) return 1;
   if (length > static_cast<size_t>(INT_MAX)) return 0;
 
-  if (!LoadTransTableFromFile(file, &_TransTable, &_TransTableSize, &_TransTableRank)) return 0;
+  unsigned short* table = nullptr;
+  int size = 0;
+  int rank = 0;
+  if (!LoadTransTableFromFile(file, &table, &size, &rank)) return 0;
   const int type = ZETV4CSFileDefinition::GetTypeFromFile(row);
   if (type != kSingleByteType && type != kDoubleByteType) return 0;
-  _V4CSSRCNByteMax = type;
-  _V4CSSRCBaseCoding = ZETV4CSFileDefinition::GetBaseFromFile(row);
-  _ISO646Only = 0;
-  _V4CSKeepKATAKANA = 0;
+  ByteClasses scratch;
+  const DecodeCodec codec =
+      DecodeCodecOf(table, type, ZETV4CSFileDefinition::GetBaseFromFile(row), file, Restriction::None, scratch);
 
-  unsigned short* units = nullptr;
-  int count = 0;
-  const int converted = V4CStoUCS2(text, static_cast<int>(length), units, count);
-  const int built = converted && result.BuildFromUCChar(units, count);
-  delete[] units;
-  if (!built) {
+  ZETV4CSScratchBuffer<unsigned short, 256> units(length);
+  if (units.data() == nullptr) return 0;
+  DecodeOutcome outcome;
+  if (!DecodeLegacyText(codec, reinterpret_cast<const unsigned char*>(text), length, units.data(), outcome)) return 0;
+  if (!result.BuildFromUCChar(units.data(), static_cast<int>(outcome.units))) {
     result = "";
     return 0;
   }
+  SetLastSubstitutions(outcome.substituted);
   return 1;
 }

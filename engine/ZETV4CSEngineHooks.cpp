@@ -1,5 +1,7 @@
 // Reset hook of the static build: the engine's statics as at load.
+#include "engine/ZETV4CSByteClasses.h"
 #include "engine/ZETV4CSInstanceAccess.h"
+#include "engine/ZETV4CSLastSubstitutions.h"
 
 void ZETV4CSInstanceAccess::ResetStatics() {
   ZETV4CSInstance::_TransTable = nullptr;
@@ -12,4 +14,6 @@ void ZETV4CSInstanceAccess::ResetStatics() {
   ZETV4CSInstance::_ISO646Only = 0;
   ZETV4CSInstance::_V4CSKeepKATAKANA = 0;
   ZETV4CSInstance::_NODBCS = 0;
+  zetv4::ForgetDerivedByteClasses();
+  zetv4::SetLastSubstitutions(0);
 }

@@ -16,6 +16,7 @@
 #include "FuzzSupport.h"
 #include "ZETLegacyModelStore.h"
 #include "ZETV4DataAdminEntries.h"
+#include "modeldata/ZETV4WorkingStorage.h"
 
 using namespace zetv4fuzz;
 
@@ -141,19 +142,19 @@ void FuzzInPlace(int entry, FuzzedDataProvider& input, const std::vector<uint8_t
   switch (entry) {
     case 0:
       result = cvtcrc(array.data(), &length, 1);
-      status = ZETV4ModelData.fieldStatus.cvtcrc;
+      status = ZETV4Working.fieldStatus.cvtcrc;
       break;
     case 1:
       result = crcabe(nullptr, array.data(), &length, 1);
-      status = ZETV4ModelData.fieldStatus.crcabe;
+      status = ZETV4Working.fieldStatus.crcabe;
       break;
     case 2:
       result = cvtcoc(array.data(), &length, 1);
-      status = ZETV4ModelData.fieldStatus.cvtcoc;
+      status = ZETV4Working.fieldStatus.cvtcoc;
       break;
     case 3:
       result = cvtcos(array.data(), &length, 1);
-      status = ZETV4ModelData.fieldStatus.cvtcos;
+      status = ZETV4Working.fieldStatus.cvtcos;
       break;
     case 4:
       FUZZ_CHECK(cvtbyte(array.data(), &length) == 0);

@@ -1,18 +1,22 @@
-// V4CStoUCS2 on arbitrary bytes under each of its four paths (plain
-// single-byte, single-byte EBCDIC, double-byte told apart by the table,
-// EBCDIC double-byte with shift bytes), with and without the ISO 646
-// restriction and the katakana exception, on tables patched by the input.
+// The decode kernel on arbitrary bytes under each of its four paths (plain
+// single-byte, single-byte EBCDIC, double-byte text whose lead and trail
+// bytes tell pairs from single bytes, EBCDIC double-byte with shift bytes),
+// with and without the ISO 646 restriction and the katakana exception, with
+// the lead and trail bytes of each catalogued file or of the table, each EUC
+// kind, on tables patched by the input.
 //
-// Input: the text's bytes, then (from the end) the engine flags, the length
-// passed and the table patches.
+// Input: the text's bytes, then (from the end) the codec, the length passed
+// and the table patches.
 //
-// Properties: no access outside the text and the table; the result, the
-// units and their count are those of a plain step-by-step model of the
-// conversion written below; a result buffer always ends in a 0 unit.
+// Properties: no access outside the text, the table and an output buffer of
+// one unit per byte; the result, the units, the stand-ins counted, the byte
+// that fails and the shift state at the end are those of a plain
+// step-by-step model of the conversion written below.
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "FuzzTables.h"
+#include "engine/ZETV4CSCodec.h"
 
 using namespace zetv4fuzz;
 
@@ -21,43 +25,51 @@ namespace {
 constexpr unsigned char kShiftOut = 0x0E;
 constexpr unsigned char kShiftIn = 0x0F;
 
-struct Flags {
-  int nByteMax;
-  int baseCoding;
-  int iso646Only;
-  int keepKatakana;
-};
-
-// The conversion one step at a time, as the legacy engine describes it.
+// The conversion one step at a time.
 class Model {
  public:
-  Model(const unsigned char* text, int length, const unsigned short* table, const Flags& flags)
-      : text_(text), length_(length), table_(table), flags_(flags) {}
+  Model(const unsigned char* text, int length, const zetv4::DecodeCodec& codec, bool startsShiftedOut)
+      : text_(text), length_(length), codec_(codec), table_(codec.table), shiftedOut_(startsShiftedOut && codec.ebcdic && codec.width != 1) {}
 
   int Run(std::vector<unsigned short>& units) {
     units_ = &units;
-    if (length_ < 0 || flags_.nByteMax < 1) return 0;
     if (length_ == 0) return 1;
-    const bool ebcdic = flags_.baseCoding == 1;
-    if (flags_.nByteMax == 1) return SingleByte(ebcdic);
-    return ebcdic ? Shifted() : TableDecided();
+    if (codec_.width == 1) {
+      shiftedOut_ = false;
+      return SingleByte(codec_.ebcdic);
+    }
+    if (codec_.ebcdic) return Shifted();
+    shiftedOut_ = false;
+    return TableDecided();
   }
 
+  size_t substituted = 0;
+  size_t failedAt = 0;
+  bool ShiftedOut() const { return shiftedOut_; }
+
  private:
+  int Fail(int at) {
+    failedAt = static_cast<size_t>(at);
+    return 0;
+  }
+  void Push(unsigned short value, bool ownLowLine) {
+    if (value == kLowLine && !ownLowLine) ++substituted;
+    units_->push_back(value);
+  }
   // The single-byte value of b; false for a code that must not occur.
   bool StoreSingle(unsigned char b) {
     unsigned short value = table_[b];
     if (value == kForbidden) return false;
-    if (flags_.iso646Only != 0 && value > 0x007E &&
-        !(flags_.keepKatakana != 0 && value >= 0xFF61 && value <= 0xFF9F))
-      value = kLowLine;
-    units_->push_back(value);
+    const bool restricted = codec_.restriction != zetv4::Restriction::None;
+    const bool keepKatakana = codec_.restriction == zetv4::Restriction::Iso646KeepKatakana;
+    if (restricted && value > 0x007E && !(keepKatakana && value >= 0xFF61 && value <= 0xFF9F)) value = kLowLine;
+    Push(value, b == codec_.lowLineByte && table_[b] == kLowLine);
     return true;
   }
   bool StorePair(unsigned char lead, unsigned char trail) {
     const unsigned short value = table_[lead * 256 + trail];
     if (value == kForbidden) return false;
-    units_->push_back(value);
+    Push(value, false);
     return true;
   }
 
@@ -65,32 +77,71 @@ class Model {
     for (int i = 0; i < length_; ++i) {
       const unsigned char b = text_[i];
       if (b == 0) return 1;
-      if (ebcdic && (b == kShiftOut || b == kShiftIn)) return 0;
-      if (!StoreSingle(b)) return 0;
+      if (ebcdic && (b == kShiftOut || b == kShiftIn)) return Fail(i);
+      if (!StoreSingle(b)) return Fail(i);
     }
     return 1;
   }
 
+  bool Lead(unsigned char b) const { return (codec_.classes->of[b] & zetv4::kLeadByte) != 0; }
+  bool Trail(unsigned char b) const { return (codec_.classes->of[b] & zetv4::kTrailByte) != 0; }
+  static bool Between(unsigned char b, unsigned first, unsigned last) { return b >= first && b <= last; }
+
   int TableDecided() {
+    int end = 0;
+    while (end < length_ && text_[end] != 0) ++end;
+    const zetv4::EucKind euc = codec_.euc;
     int i = 0;
-    while (i < length_ - 1) {
-      if (text_[i] == 0 || text_[i + 1] == 0) break;
-      const unsigned short v = table_[text_[i] * 256 + text_[i + 1]];
-      if (v == kForbidden) return 0;
-      if (v == kLowLine) {
-        if (!StoreSingle(text_[i])) return 0;
-        i += 1;
-      } else {
-        units_->push_back(v);
-        i += 2;
+    while (i < end) {
+      const unsigned char b = text_[i];
+      const bool unmappedSingle = table_[b] == kLowLine;
+      auto at = [&](int k, unsigned first, unsigned last) { return i + k < end && Between(text_[i + k], first, last); };
+      if (euc != zetv4::EucKind::None && unmappedSingle && b == 0x8F) {
+        const bool code = at(1, 0xA1, 0xFE) && at(2, 0xA1, 0xFE);
+        Push(kLowLine, false);
+        i += code ? 3 : 1;
+        continue;
       }
+      if (euc == zetv4::EucKind::Japanese && unmappedSingle && b == 0x8E) {
+        if (!at(1, 0xA1, 0xDF)) {
+          Push(kLowLine, false);
+          i += 1;
+          continue;
+        }
+        if (!StorePair(0x8E, text_[i + 1])) return Fail(i);
+        i += 2;
+        continue;
+      }
+      if (euc == zetv4::EucKind::Taiwanese && unmappedSingle && b == 0x8E) {
+        if (!(at(1, 0xA1, 0xB0) && at(2, 0xA1, 0xFE) && at(3, 0xA1, 0xFE))) {
+          Push(kLowLine, false);
+          i += 1;
+          continue;
+        }
+        if (text_[i + 1] != 0xA1)
+          Push(kLowLine, false);
+        else if (!StorePair(text_[i + 2], text_[i + 3]))
+          return Fail(i);
+        i += 4;
+        continue;
+      }
+      if (Lead(b) && i + 1 < end && Trail(text_[i + 1])) {
+        const unsigned short v = table_[b * 256 + text_[i + 1]];
+        if (v == kForbidden) return Fail(i);
+        if (v != kLowLine || unmappedSingle) {
+          Push(v, false);
+          i += 2;
+          continue;
+        }
+      }
+      if (!StoreSingle(b)) return Fail(i);
+      i += 1;
     }
-    if (i < length_ && text_[i] != 0 && !StoreSingle(text_[i])) return 0;
     return 1;
   }
 
   int Shifted() {
-    bool doubleByte = false;
+    bool& doubleByte = shiftedOut_;
     int i = 0;
     while (i < length_ - 1) {
       if (!doubleByte) {
@@ -100,37 +151,46 @@ class Model {
           doubleByte = true;
           i += 1;
         } else if (b == kShiftIn) {
-          return 0;
+          return Fail(i);
         } else {
-          if (!StoreSingle(b)) return 0;
+          if (!StoreSingle(b)) return Fail(i);
           i += 1;
         }
       } else {
         const unsigned char b0 = text_[i];
         const unsigned char b1 = text_[i + 1];
-        if (b0 == 0) return 0;
-        if (b1 == 0) return b0 == kShiftIn ? 1 : 0;
-        if (b0 == kShiftOut) return 0;
+        if (b0 == 0) return Fail(i);
+        if (b1 == 0) {
+          if (b0 != kShiftIn) return Fail(i);
+          doubleByte = false;
+          return 1;
+        }
+        if (b0 == kShiftOut) return Fail(i);
         if (b0 == kShiftIn) {
           doubleByte = false;
           i += 1;
         } else {
-          if (!StorePair(b0, b1)) return 0;
+          if (!StorePair(b0, b1)) return Fail(i);
           i += 2;
         }
       }
     }
     if (i >= length_ || text_[i] == 0) return 1;
     const unsigned char b = text_[i];
-    if (doubleByte) return b == kShiftIn ? 1 : 0;
-    if (b == kShiftOut || b == kShiftIn) return 0;
-    return StoreSingle(b) ? 1 : 0;
+    if (doubleByte) {
+      if (b != kShiftIn) return Fail(i);
+      doubleByte = false;
+      return 1;
+    }
+    if (b == kShiftOut || b == kShiftIn) return Fail(i);
+    return StoreSingle(b) ? 1 : Fail(i);
   }
 
   const unsigned char* text_;
   int length_;
+  const zetv4::DecodeCodec& codec_;
   const unsigned short* table_;
-  Flags flags_;
+  bool shiftedOut_;
   std::vector<unsigned short>* units_ = nullptr;
 };
 
@@ -145,55 +205,58 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  Flags flags;
-  // "2 (or more)" is double-byte; below 1 every conversion fails.
-  static const int kByteMax[] = {1, 2, 1, 2, 3, 0, -1};
-  flags.nByteMax = kByteMax[input.ConsumeIntegralInRange<int>(0, 6)];
-  static const int kBaseCoding[] = {1, 2, 4, 1, 0};
-  flags.baseCoding = kBaseCoding[input.ConsumeIntegralInRange<int>(0, 4)];
-  flags.iso646Only = input.ConsumeIntegralInRange<int>(0, 2);
-  flags.keepKatakana = input.ConsumeIntegralInRange<int>(0, 2);
+  zetv4::DecodeCodec codec;
+  codec.width = input.ConsumeBool() ? 2 : 1;
+  codec.ebcdic = input.ConsumeBool();
+  static const zetv4::Restriction kRestrictions[] = {zetv4::Restriction::None, zetv4::Restriction::Iso646,
+                                                     zetv4::Restriction::Iso646KeepKatakana};
+  codec.restriction = kRestrictions[input.ConsumeIntegralInRange<int>(0, 2)];
+  static const zetv4::EucKind kEucKinds[] = {zetv4::EucKind::None, zetv4::EucKind::Plain, zetv4::EucKind::Japanese,
+                                             zetv4::EucKind::Taiwanese};
+  codec.euc = kEucKinds[input.ConsumeIntegralInRange<int>(0, 3)];
+  codec.lowLineByte = input.ConsumeBool() ? 0x5F : 0x6D;
+  // The lead and trail bytes of a catalogued file, or those the table tells.
+  constexpr int kCatalogued = static_cast<int>(sizeof zetv4::kDoubleByteStructures / sizeof zetv4::kDoubleByteStructures[0]);
+  const int classesChoice = input.ConsumeIntegralInRange<int>(0, kCatalogued);
   const unsigned variant = input.ConsumeIntegralInRange<unsigned>(0, 1);
-  const int lengthChoice = input.ConsumeIntegralInRange<int>(0, 7);
-  const bool passBuffer = input.ConsumeBool();
+  const bool prefix = input.ConsumeBool();
+  const bool startsShiftedOut = input.ConsumeBool();
   // Double-byte paths index 65536 entries, single-byte ones 256.
-  unsigned short* table = gTables->Take(flags.nByteMax > 1, variant, input);
+  codec.table = gTables->Take(codec.width == 2, variant, input);
+  // Codecs mark the single shifts of their EUC kind among the classes.
+  zetv4::ByteClasses classes{};
+  if (classesChoice < kCatalogued)
+    classes = zetv4::kCataloguedClasses.row[classesChoice];
+  else if (codec.width == 2)  // only a double-byte table has pairs to tell them from
+    zetv4::DeriveByteClasses(codec.table, classes);
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    classes.of[byte] &= static_cast<unsigned char>(~zetv4::kSingleShiftByte);
+    if (zetv4::IsEucSingleShift(codec.euc, byte)) classes.of[byte] |= zetv4::kSingleShiftByte;
+  }
+  codec.classes = &classes;
 
   const std::vector<uint8_t> bytes = input.ConsumeRemainingBytes<uint8_t>();
   const ExactBuffer text(bytes.data(), bytes.size());
-  int length = static_cast<int>(bytes.size());
-  if (lengthChoice == 0) length = -1 - (length & 3);          // negative
-  else if (lengthChoice == 1 && length > 0) length = length / 2;  // a prefix of the text
+  const size_t length = prefix ? bytes.size() / 2 : bytes.size();
+  ExactBuffer out(length * sizeof(unsigned short));
+  unsigned short* units = reinterpret_cast<unsigned short*>(out.data());
 
-  ZETV4CSInstanceAccess::TransTable() = table;
-  ZETV4CSInstanceAccess::V4CSSRCNByteMax() = flags.nByteMax;
-  ZETV4CSInstanceAccess::V4CSSRCBaseCoding() = flags.baseCoding;
-  ZETV4CSInstanceAccess::ISO646Only() = flags.iso646Only;
-  ZETV4CSInstanceAccess::V4CSKeepKATAKANA() = flags.keepKatakana;
-
-  // A buffer passed in is freed by the call, whatever it answers.
-  unsigned short* out = passBuffer ? new unsigned short[3] : nullptr;
-  int outLength = -7;
-  const int result = ZETV4CSInstanceAccess::V4CStoUCS2(text.data(), length, out, outLength);
+  zetv4::DecodeOutcome outcome;
+  const bool converted = zetv4::DecodeLegacyText(codec, reinterpret_cast<const unsigned char*>(text.data()), length,
+                                                 units, outcome, startsShiftedOut);
 
   std::vector<unsigned short> expected;
-  const int expectedResult =
-      Model(reinterpret_cast<const unsigned char*>(text.data()), length, table, flags).Run(expected);
-  FUZZ_CHECK(result == expectedResult);
-  if (result == 1) {
-    FUZZ_CHECK(outLength == static_cast<int>(expected.size()));
-    if (length == 0) {
-      FUZZ_CHECK(out == nullptr);
-    } else {
-      FUZZ_CHECK(out != nullptr);
-      FUZZ_CHECK(out[outLength] == 0);
-      FUZZ_CHECK(std::equal(expected.begin(), expected.end(), out));
-    }
-  } else if (length < 0 || flags.nByteMax < 1) {
-    FUZZ_CHECK(out == nullptr && outLength == -7);
+  Model model(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(length), codec, startsShiftedOut);
+  const int expectedResult = model.Run(expected);
+  FUZZ_CHECK(converted == (expectedResult == 1));
+  if (converted) {
+    FUZZ_CHECK(outcome.units == expected.size());
+    FUZZ_CHECK(std::equal(expected.begin(), expected.end(), units));
+    FUZZ_CHECK(outcome.substituted == model.substituted);
+    FUZZ_CHECK(outcome.shiftedOut == model.ShiftedOut());
+  } else {
+    FUZZ_CHECK(outcome.failedAt == model.failedAt);
   }
-  delete[] out;
   gTables->Restore();
-  ZETV4CSInstanceAccess::ResetStatics();
   return 0;
 }

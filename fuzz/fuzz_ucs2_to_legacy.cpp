@@ -1,18 +1,21 @@
-// UCS2toV4CS on arbitrary UCS-2 units, single-byte and double-byte, with and
-// without _NODBCS, on inverse tables patched by the input (which may take the
-// replacement codes away or give a single-byte set double-byte entries).
+// The encode kernel on arbitrary UCS-2 units, single-byte and double-byte
+// codecs, with and without single codes only, on inverse tables patched by
+// the input (which may take the replacement codes away or give a single-byte
+// set double-byte entries).
 //
 // Input: the units (two bytes each, host order), then (from the end) the
 // flags, the length passed and the table patches.
 //
-// Properties: no access outside the units and the table; result, bytes,
-// count and width are those of the step-by-step model below, which converts
-// the units before the first 0 unit; the result buffer ends in a 0 byte.
+// Properties: no access outside the units, the table and an output buffer of
+// exactly the room the kernel asks for; result, bytes, width, stand-ins and
+// the unit that fails are those of the step-by-step model below, which
+// converts the units before the first 0 unit.
 #include <cstring>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "FuzzTables.h"
+#include "engine/ZETV4CSCodec.h"
 
 using namespace zetv4fuzz;
 
@@ -31,9 +34,8 @@ class Model {
   Model(const unsigned short* text, int length, const unsigned char* table, int nByteMax, int nodbcs)
       : text_(text), length_(length), table_(table), nByteMax_(nByteMax), nodbcs_(nodbcs) {}
 
-  // width is written only where the engine writes it.
+  // width stays 0 for no units; failedAt is the unit that fails.
   int Run(std::vector<unsigned char>& bytes, int& width) {
-    if (length_ < 0 || nByteMax_ < 1) return 0;
     if (length_ == 0) return 1;
     const Code lowLine = Entry(0x005F);
     if (lowLine.Unmappable()) return 0;
@@ -51,6 +53,7 @@ class Model {
       for (int i = 0; i < end; ++i) {
         const Code code = Entry(text_[i]);
         bytes.push_back(code.first == 0 ? code.second : single);
+        substituted += code.first != 0;
       }
       width = 1;
       return 1;
@@ -64,6 +67,7 @@ class Model {
         while (k < end && Entry(text_[k]).Unmappable()) ++k;
         if (k == end) {
           bytes.assign(static_cast<size_t>(end), single);
+          substituted = static_cast<size_t>(end);
           width = 1;
           return 1;
         }
@@ -77,7 +81,10 @@ class Model {
       } else {
         const auto w = code.Double() ? kDouble : kSingle;
         if (current == kUndecided) current = w;
-        if (w != current) return 0;
+        if (w != current) {
+          failedAt = static_cast<size_t>(i);
+          return 0;
+        }
         if (w == kDouble) {
           bytes.push_back(code.first);
           bytes.push_back(code.second);
@@ -93,7 +100,8 @@ class Model {
 
  private:
   Code Entry(unsigned short ucs) const { return Code{table_[2 * ucs], table_[2 * ucs + 1]}; }
-  static void Write(bool doubleWidth, Code doubleReplacement, unsigned char single, std::vector<unsigned char>& bytes) {
+  void Write(bool doubleWidth, Code doubleReplacement, unsigned char single, std::vector<unsigned char>& bytes) {
+    ++substituted;
     if (doubleWidth) {
       bytes.push_back(doubleReplacement.first);
       bytes.push_back(doubleReplacement.second);
@@ -103,6 +111,11 @@ class Model {
   }
 
   const unsigned short* text_;
+ public:
+  size_t substituted = 0;
+  size_t failedAt = 0;
+
+ private:
   int length_;
   const unsigned char* table_;
   int nByteMax_;
@@ -120,50 +133,38 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  static const int kByteMax[] = {1, 2, 2, 1, 3, 0};
-  const int nByteMax = kByteMax[input.ConsumeIntegralInRange<int>(0, 5)];
-  const int nodbcs = input.ConsumeBool() ? 1 : 0;
+  zetv4::EncodeCodec codec;
+  codec.width = input.ConsumeBool() ? 2 : 1;
+  codec.singleCodesOnly = input.ConsumeBool();
   const unsigned variant = input.ConsumeIntegralInRange<unsigned>(0, 2);
-  const int lengthChoice = input.ConsumeIntegralInRange<int>(0, 7);
-  const bool passBuffer = input.ConsumeBool();
+  const bool prefix = input.ConsumeBool();
   unsigned char* table = gTables->Take(variant, input);
+  codec.inverse = table;
 
   std::vector<uint8_t> bytes = input.ConsumeRemainingBytes<uint8_t>();
   const size_t unitCount = bytes.size() / 2;
   ExactBuffer units(bytes.data(), unitCount * sizeof(unsigned short));
   const unsigned short* text = reinterpret_cast<const unsigned short*>(units.data());
-  int length = static_cast<int>(unitCount);
-  if (lengthChoice == 0) length = -1 - (length & 3);
-  else if (lengthChoice == 1 && length > 0) length = length / 2;
+  const size_t length = prefix ? unitCount / 2 : unitCount;
 
-  ZETV4CSInstanceAccess::TransTableInvers() = table;
-  ZETV4CSInstanceAccess::V4CSSRCNByteMax() = nByteMax;
-  ZETV4CSInstanceAccess::NODBCS() = nodbcs;
-
-  char* out = passBuffer ? new char[5] : nullptr;
-  int outLength = -7;
-  int width = -9;
-  const int result = ZETV4CSInstanceAccess::UCS2toV4CS(text, length, out, outLength, width);
+  ExactBuffer out(zetv4::EncodeCapacity(codec, length));
+  zetv4::EncodeOutcome outcome;
+  const bool converted =
+      zetv4::EncodeLegacyText(codec, text, length, reinterpret_cast<unsigned char*>(out.data()), outcome);
 
   std::vector<unsigned char> expected;
-  int expectedWidth = -9;
-  const int expectedResult = Model(text, length, table, nByteMax, nodbcs).Run(expected, expectedWidth);
-  FUZZ_CHECK(result == expectedResult);
-  if (result == 1) {
-    FUZZ_CHECK(outLength == static_cast<int>(expected.size()));
-    FUZZ_CHECK(width == expectedWidth);
-    if (length == 0) {
-      FUZZ_CHECK(out == nullptr);
-    } else {
-      FUZZ_CHECK(out != nullptr);
-      FUZZ_CHECK(out[outLength] == 0);
-      FUZZ_CHECK(expected.empty() || std::memcmp(out, expected.data(), expected.size()) == 0);
-    }
+  int expectedWidth = 0;
+  Model model(text, static_cast<int>(length), table, codec.width, codec.singleCodesOnly ? 1 : 0);
+  const int expectedResult = model.Run(expected, expectedWidth);
+  FUZZ_CHECK(converted == (expectedResult == 1));
+  if (converted) {
+    FUZZ_CHECK(outcome.bytes == expected.size());
+    FUZZ_CHECK(outcome.width == expectedWidth);
+    FUZZ_CHECK(outcome.substituted == model.substituted);
+    FUZZ_CHECK(expected.empty() || std::memcmp(out.data(), expected.data(), expected.size()) == 0);
   } else {
-    FUZZ_CHECK(out == nullptr);
+    FUZZ_CHECK(outcome.failedAt == model.failedAt);
   }
-  delete[] out;
   gTables->Restore();
-  ZETV4CSInstanceAccess::ResetStatics();
   return 0;
 }

@@ -8,6 +8,35 @@
 
 #include "ZETV4DataAdminExport.h"
 
+/* Threads. Every entry point may be called from any thread at any time.
+
+   The conversion context is one per process, as in the legacy runtime. A
+   set-up (cvtinit, cvtv5v4, trcinit, trcv5v4init, verlng, cvtoolw) replaces
+   it whole, and each conversion (cvti2, cvti4, cvtr4, cvtr8, cvtcrc, cvtcoc,
+   cvtcos, crcabe, trctrc, cvttoler, ZETolerEngine) and each copy (cvtoolu,
+   macupdt) works from one whole context: one set-up or the next, never part
+   of each. A set-up changes what every thread converts after it, so a host
+   converts one model at a time: to convert two models, set up the first,
+   convert all of its arrays, then set up the second. Threads may share the
+   arrays of the model set up last; a host whose threads work on different
+   models holds a lock of its own from each set-up to the last array of that
+   model.
+
+   Status words and the routines' other working values are per thread: the
+   address a routine hands to cvtdbg_set or to the legacy model runtime is
+   the calling thread's own, holds that thread's last value, and stays valid
+   while the thread runs. majact keeps one value per process.
+
+   The session values are worked out once, by the first initsess, from the
+   locale of the thread that calls it; a call meanwhile on another thread
+   returns once they are set. They never change afterwards, so a caller that
+   has called initsess may read ZETV5CSSession's data directly. The national
+   code page (ZETV4CSInterop::Default_PV_Code_Page) and the last
+   keep-katakana answer (ZETV5CSSession::_V5CSKeepKATAKANA) change while the
+   process runs: read them through getpvdefaultcp, GetPVV4CS and
+   GetIsKeepKATAKANA, or atomically (__atomic_load_n) when other threads may
+   be calling the library. */
+
 // Size in bytes of the conversion context that cvtoolu hands out.
 #define ZETV4_CONVERSION_CONTEXT_BYTES 55
 
@@ -135,6 +164,14 @@ ZETV4_API int cvti2(void* array, const int* count, void* copy);
 ZETV4_API int cvti4(void* array, const int* count, void* copy);
 ZETV4_API int cvtr4(void* array, const int* count);
 ZETV4_API int cvtr8(void* array, const int* count);
+
+/* Beyond the legacy interface: how many codes the calling thread's last text
+   or field conversion (ConvertV4TextToUnicodeText, ConvertV4TextToV5Text,
+   ConvertV5TextToV4Text, trcodew, trcv5v4odew and the character-array entries
+   through them) replaced by LOW LINE or FULLWIDTH LOW LINE because the set or
+   the session cannot hold them. A LOW LINE of the text itself is not counted.
+   Counts above INT_MAX are given as INT_MAX. */
+ZETV4_API int ZETV4LastSubstitutions(void);
 
 /* Model-level conversions. */
 ZETV4_API int cvttoler(void);

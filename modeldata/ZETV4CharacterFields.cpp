@@ -11,6 +11,7 @@
 #include "ZETV4CSTableDefinition.h"
 #include "ZETV4DataAdminEntries.h"
 #include "catalogue/ZETV4CSAttributeBlock.h"
+#include "modeldata/ZETV4CharacterFields.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "modeldata/ZETV4EntryArguments.h"
 
@@ -110,10 +111,8 @@ extern "C" int trcv5v4odew(const int* sourceSet, const int* targetSet, const cha
                       LegacyBlank(*targetSet), status);
 }
 
-extern "C" int trctrc(const char* input, const int* length, char* output, const int* capacity, int* error, size_t,
-                      size_t) {
-  if (!ZETV4ArgumentsGiven(input, length, output, capacity, error)) return 1;
-  const ZETV4ConversionContext& context = ZETV4ModelData.context;
+int ZETV4ConvertFieldUnder(const ZETV4ConversionContext& context, const char* input, const int* length, char* output,
+                           const int* capacity, int* error) {
   // Copies: the context is packed, its fields are not passed by address.
   const int sourceSet = context.sourceSet;
   const int targetSet = context.targetSet;
@@ -146,4 +145,10 @@ extern "C" int trctrc(const char* input, const int* length, char* output, const 
                              : trcv5v4odew(&sourceSet, &targetSet, input, length, output, capacity, error,
                                            static_cast<size_t>(1), static_cast<size_t>(1));
   return failed != 0 ? 1 : 0;
+}
+
+extern "C" int trctrc(const char* input, const int* length, char* output, const int* capacity, int* error, size_t,
+                      size_t) {
+  if (!ZETV4ArgumentsGiven(input, length, output, capacity, error)) return 1;
+  return ZETV4ConvertFieldUnder(ZETV4ContextSnapshot(), input, length, output, capacity, error);
 }

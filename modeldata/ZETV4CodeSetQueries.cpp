@@ -6,8 +6,8 @@
 
 #include "ZETV4DataAdminEntries.h"
 #include "catalogue/ZETV4CSAttributeBlock.h"
-#include "modeldata/ZETV4ConversionContext.h"
 #include "modeldata/ZETV4EntryArguments.h"
+#include "modeldata/ZETV4WorkingStorage.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ extern "C" void trcpv(const int* set, int* nationalSet) {
   if (requested < 1 || requested > ZETV4CS_ATTRIBUTE_SETS) return;
   if (!ZETV4IsTrue(ZETV4CSCodeSetAttributes.codePageDependent[AttributeIndex(requested)])) return;
 
-  int& codePage = ZETV4ModelData.contextSetup.nationalCodePage;
+  int& codePage = ZETV4Working.contextSetup.nationalCodePage;
   getpvdefaultcp(&codePage);
   if (codePage < 1 || codePage > kNationalCodePages) return;
   const NationalSets& sets = kNationalSetsByCodePage[codePage - 1];

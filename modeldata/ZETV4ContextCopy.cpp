@@ -14,19 +14,25 @@ static_assert(sizeof(ZETV4ConversionContext) == ZETV4_CONVERSION_CONTEXT_BYTES, 
 
 }  // namespace
 
+// crccop is handed the context itself, under its lock, so the copy it makes
+// is of one set-up whole.
 extern "C" int cvtoolu(void* destination) {
   if (!ZETV4ArgumentsGiven(destination)) return 1;
-  return crccop(&ZETV4ModelData.context, &kContextBytes, destination, static_cast<size_t>(1));
+  return ZETV4WithContext([&](ZETV4ConversionContext& context) {
+    return crccop(&context, &kContextBytes, destination, static_cast<size_t>(1));
+  });
 }
 
 extern "C" int macupdt(void) {
-  return crccop(&ZETV4ModelData.context, &kContextBytes, &ZETV4ModelData.context, static_cast<size_t>(1));
+  return ZETV4WithContext([](ZETV4ConversionContext& context) {
+    return crccop(&context, &kContextBytes, &context, static_cast<size_t>(1));
+  });
 }
 
 extern "C" void majact(const short* storeFlag, short* value) {
   if (!ZETV4ArgumentsGiven(storeFlag, value)) return;
   if (*storeFlag != 0)
-    ZETV4ModelData.keptValue = *value;
+    ZETV4ModelData.keptValue.store(*value, std::memory_order_relaxed);
   else
-    *value = ZETV4ModelData.keptValue;
+    *value = ZETV4ModelData.keptValue.load(std::memory_order_relaxed);
 }

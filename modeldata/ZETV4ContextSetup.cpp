@@ -8,6 +8,7 @@
 #include "catalogue/ZETV4CSAttributeBlock.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "modeldata/ZETV4EntryArguments.h"
+#include "modeldata/ZETV4WorkingStorage.h"
 
 namespace {
 
@@ -57,90 +58,96 @@ bool FormatsAgree(const ZETV4ConversionContext& context) {
 extern "C" int trcinit(const int* sourceSet, const int* sourceRealFormat, const int* sourceByteOrder, int* mode,
                        int* error) {
   if (!ZETV4ArgumentsGiven(sourceSet, sourceRealFormat, sourceByteOrder, mode, error)) return 1;
-  ZETV4ConversionContext& context = ZETV4ModelData.context;
-  int& sessionSet = ZETV4ModelData.contextSetup.sessionSet;
-
-  context.sourceSet = *sourceSet;
-  context.sourceRealFormat = *sourceRealFormat;
-  context.sourceByteOrder = *sourceByteOrder;
-
-  context.v4ToV5 = kTrueByte;
-  context.headWord = kHeadWord;
-  context.targetSet = ZETV4_SET_UCS2;
-  context.presetByte1 = kTrueByte;
-  context.presetByte2 = kFalseByte;
-  context.conversionMode = kConvertCharacters;
-  context.presetFlag1 = ZETV4_TRUE;
-  context.presetFlag2 = ZETV4_TRUE;
-  context.targetRealFormat = kIeeeFormat;
-  context.targetByteOrder = kLittleEndian;
+  const int32_t set = *sourceSet;
+  const int32_t realFormat = *sourceRealFormat;
+  const int32_t byteOrder = *sourceByteOrder;
   *error = 0;
 
+  int& sessionSet = ZETV4Working.contextSetup.sessionSet;
   initsess();
   getsessnum(&sessionSet);
 
-  // Session text, current-generation text and ISO 646 text need no conversion
-  // to become session text.
-  if (context.sourceSet == sessionSet || context.sourceSet == ZETV4_SET_UCS2 || context.sourceSet == kIso646Set) {
-    context.conversionMode = kCopyCharacters;
-    context.targetSet = context.sourceSet;
-  }
-  if (context.targetSet == context.sourceSet && FormatsAgree(context)) context.conversionMode = kNothingToConvert;
+  // The context is rewritten in one step, so no conversion sees it half set up.
+  *mode = ZETV4WithContext([&](ZETV4ConversionContext& context) {
+    context.sourceSet = set;
+    context.sourceRealFormat = realFormat;
+    context.sourceByteOrder = byteOrder;
 
-  *mode = context.conversionMode;
+    context.v4ToV5 = kTrueByte;
+    context.headWord = kHeadWord;
+    context.targetSet = ZETV4_SET_UCS2;
+    context.presetByte1 = kTrueByte;
+    context.presetByte2 = kFalseByte;
+    context.conversionMode = kConvertCharacters;
+    context.presetFlag1 = ZETV4_TRUE;
+    context.presetFlag2 = ZETV4_TRUE;
+    context.targetRealFormat = kIeeeFormat;
+    context.targetByteOrder = kLittleEndian;
+
+    // Session text, current-generation text and ISO 646 text need no
+    // conversion to become session text.
+    if (context.sourceSet == sessionSet || context.sourceSet == ZETV4_SET_UCS2 || context.sourceSet == kIso646Set) {
+      context.conversionMode = kCopyCharacters;
+      context.targetSet = context.sourceSet;
+    }
+    if (context.targetSet == context.sourceSet && FormatsAgree(context)) context.conversionMode = kNothingToConvert;
+    return static_cast<int>(context.conversionMode);
+  });
   return 0;
 }
 
 extern "C" int trcv5v4init(const int* targetSet, const int* targetRealFormat, const int* targetByteOrder, int* mode,
                            int* error) {
   if (!ZETV4ArgumentsGiven(targetSet, targetRealFormat, targetByteOrder, mode, error)) return 1;
-  ZETV4ConversionContext& context = ZETV4ModelData.context;
-  int& sessionSet = ZETV4ModelData.contextSetup.sessionSet;
-  int& sessionType = ZETV4ModelData.contextSetup.sessionType;
-
-  context.headWord = kHeadWord;
-  context.v4ToV5 = kFalseByte;
-  context.sourceSet = ZETV4_SET_UCS2;
-  context.presetByte1 = kTrueByte;
-  context.presetByte2 = kFalseByte;
-  context.presetFlag1 = ZETV4_TRUE;
-  context.presetFlag2 = ZETV4_TRUE;
-  context.dbcsSessionFlag1 = ZETV4_FALSE;
-  context.dbcsSessionFlag2 = ZETV4_FALSE;
-  context.sourceRealFormat = kIeeeFormat;
-  context.sourceByteOrder = kLittleEndian;
-
-  int nationalTarget = 0;  // the context is packed: its fields are not passed by address
+  int nationalTarget = 0;
   trcpv(targetSet, &nationalTarget);
-  context.targetSet = nationalTarget;
-  context.targetRealFormat = *targetRealFormat;
-  context.targetByteOrder = *targetByteOrder;
-  context.conversionMode = kConvertCharacters;
+  const int32_t realFormat = *targetRealFormat;
+  const int32_t byteOrder = *targetByteOrder;
   *error = 0;
 
+  int& sessionSet = ZETV4Working.contextSetup.sessionSet;
+  int& sessionType = ZETV4Working.contextSetup.sessionType;
   initsess();
   getsessnum(&sessionSet);
   getsesstype(&sessionType);
-
-  // Session text may be copied into the target set when it is already text of
-  // that set; a double-byte session set never lets that happen. A session of
-  // set 59 counts only when its text really is ISO 646.
+  // A session of set 59 counts as ISO 646 only when its text really is.
   const bool iso646Session = sessionSet == kIso646Set && SessionTextIsIso646();
-  const bool sessionTextIsTarget = context.targetSet == sessionSet && sessionType != kDoubleByteSession &&
-                                   (sessionSet != kIso646Set || iso646Session);
-  const bool iso646IntoSuperset = iso646Session && IsOneOf(context.targetSet, kIso646SupersetSets);
-  if (sessionTextIsTarget || iso646IntoSuperset) {
-    context.conversionMode = kCopyCharacters;
-    context.sourceSet = context.targetSet;
-  }
-  if (context.targetSet == context.sourceSet && FormatsAgree(context)) context.conversionMode = kNothingToConvert;
 
-  if (IsOneOf(sessionSet, kDoubleByteSessionSets) && context.targetSet != sessionSet) {
-    context.dbcsSessionFlag1 = ZETV4_TRUE;
-    context.dbcsSessionFlag2 = ZETV4_TRUE;
-  }
+  // The context is rewritten in one step, so no conversion sees it half set up.
+  *mode = ZETV4WithContext([&](ZETV4ConversionContext& context) {
+    context.headWord = kHeadWord;
+    context.v4ToV5 = kFalseByte;
+    context.sourceSet = ZETV4_SET_UCS2;
+    context.presetByte1 = kTrueByte;
+    context.presetByte2 = kFalseByte;
+    context.presetFlag1 = ZETV4_TRUE;
+    context.presetFlag2 = ZETV4_TRUE;
+    context.dbcsSessionFlag1 = ZETV4_FALSE;
+    context.dbcsSessionFlag2 = ZETV4_FALSE;
+    context.sourceRealFormat = kIeeeFormat;
+    context.sourceByteOrder = kLittleEndian;
+    context.targetSet = nationalTarget;
+    context.targetRealFormat = realFormat;
+    context.targetByteOrder = byteOrder;
+    context.conversionMode = kConvertCharacters;
 
-  *mode = context.conversionMode;
+    // Session text may be copied into the target set when it is already text
+    // of that set; a double-byte session set never lets that happen.
+    const bool sessionTextIsTarget = context.targetSet == sessionSet && sessionType != kDoubleByteSession &&
+                                     (sessionSet != kIso646Set || iso646Session);
+    const bool iso646IntoSuperset = iso646Session && IsOneOf(context.targetSet, kIso646SupersetSets);
+    if (sessionTextIsTarget || iso646IntoSuperset) {
+      context.conversionMode = kCopyCharacters;
+      context.sourceSet = context.targetSet;
+    }
+    if (context.targetSet == context.sourceSet && FormatsAgree(context)) context.conversionMode = kNothingToConvert;
+
+    if (IsOneOf(sessionSet, kDoubleByteSessionSets) && context.targetSet != sessionSet) {
+      context.dbcsSessionFlag1 = ZETV4_TRUE;
+      context.dbcsSessionFlag2 = ZETV4_TRUE;
+    }
+    return static_cast<int>(context.conversionMode);
+  });
   return 0;
 }
 
@@ -172,7 +179,7 @@ extern "C" int trcitm(const int* platformKind, const int* markWord, int* set, in
 
 extern "C" int cvtinit(const int* markWord, const int* platformKind, const int* byteOrder, int* mode, int* error) {
   if (!ZETV4ArgumentsGiven(markWord, platformKind, byteOrder, mode, error)) return 1;
-  auto& setup = ZETV4ModelData.contextSetup;
+  auto& setup = ZETV4Working.contextSetup;
   setup.keptByteOrder = *byteOrder;
   *mode = 0;
   *error = 0;

@@ -1,10 +1,18 @@
 // The process-wide conversion context of the model under way (55 bytes,
-// handed out byte for byte by cvtoolu) and the working storage of the
-// model-data routines, grouped in one place.
+// handed out byte for byte by cvtoolu), its guard, and the one 16-bit value
+// majact keeps.
+//
+// There is one context per process, as in the legacy runtime: a set-up
+// rewrites it whole under its lock, and every conversion works from one copy
+// taken whole at its start, so a conversion that runs while another thread
+// sets up a model uses one context or the other, never a mix.
 #ifndef ZETV4CONVERSIONCONTEXT_H
 #define ZETV4CONVERSIONCONTEXT_H
 
 #include <stdint.h>
+
+#include <atomic>
+#include <mutex>
 
 #pragma pack(push, 1)
 struct ZETV4ConversionContext {
@@ -35,45 +43,36 @@ enum { ZETV4_SET_UCS2 = 120 };
 // data are reversed only between the two; any other pair leaves them alone.
 inline bool ZETV4ByteOrdersDiffer(int from, int to) { return (from == 1 && to == 2) || (from == 2 && to == 1); }
 
-// Working storage: each routine's status word and the values it keeps.
+// What the model-data routines share across threads. The context is read and
+// written only under ZETV4ContextLock (single-threaded tests may touch it
+// directly); the routines' own working values are per thread (see
+// ZETV4WorkingStorage.h).
 struct ZETV4ModelDataStorage {
   ZETV4ConversionContext context;
-  int16_t keptValue;  // majact
-
-  struct {
-    int crcabe, cvtcrc, cvtcoc, cvtcos, cvtbyte, cvtunused;
-  } fieldStatus;
-  struct {
-    int crcabe, cvtcrc, cvtcoc, cvtcos;
-  } fieldLength;
-
-  struct {
-    int cvti2, cvti4, cvtr4, cvtr8;
-  } arrayStatus;
-  struct {
-    int cvti2, cvti4, cvtr4, cvtr8;
-  } arrayByteCount;
-
-  struct {
-    int keptByteOrder, recordIdentifier, set, realFormat;
-    int sessionLang, sessionIntCoding, recordType, recordOther;
-    int address, length, languageWord;
-    unsigned char recordBuffer[16];
-  } language;  // verlng
-  struct {
-    int dectolWord, count;
-  } tolerance;  // cvttoler
-  struct {
-    int sessionSet, sessionType;         // trcinit, trcv5v4init
-    int keptByteOrder, set, realFormat;  // cvtinit
-    int nationalCodePage;                // trcpv
-  } contextSetup;
+  std::atomic<int16_t> keptValue;  // majact
 };
 extern ZETV4ModelDataStorage ZETV4ModelData;
+extern std::mutex ZETV4ContextLock;
 // The context as it stands when the library is loaded.
 extern const ZETV4ConversionContext ZETV4ContextAtLoad;
 
-// Static build only: back to the values at load.
+// A copy of the whole context, taken under its lock: the state one
+// conversion works from.
+inline ZETV4ConversionContext ZETV4ContextSnapshot() {
+  std::lock_guard<std::mutex> lock(ZETV4ContextLock);
+  return ZETV4ModelData.context;
+}
+
+// Runs use(context) under the context's lock: set-ups rewrite it in one step,
+// and the copies handed to crccop see it whole.
+template <typename Use>
+inline auto ZETV4WithContext(Use use) -> decltype(use(ZETV4ModelData.context)) {
+  std::lock_guard<std::mutex> lock(ZETV4ContextLock);
+  return use(ZETV4ModelData.context);
+}
+
+// Static build only: back to the values at load (the calling thread's
+// working storage included).
 void ResetModelDataStorage();
 
 #endif

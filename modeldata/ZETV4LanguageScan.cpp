@@ -12,6 +12,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "modeldata/ZETV4EntryArguments.h"
+#include "modeldata/ZETV4WorkingStorage.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ unsigned char* LanguageData(int address, int length) {
 // buffer of their own size, the working buffer when they fit it. The flag is
 // cleared in the language word as the model holds it, in the model's order.
 int WriteBackWithoutFlag(const unsigned char* recordData, bool reversed, int* error) {
-  auto& scan = ZETV4ModelData.language;
+  auto& scan = ZETV4Working.language;
   const int byteCount = kStepBytes * scan.length;  // fits: the data lie in the block
   std::unique_ptr<unsigned char[]> ownBuffer;
   unsigned char* buffer = scan.recordBuffer;
@@ -105,7 +106,7 @@ int WriteBackWithoutFlag(const unsigned char* recordData, bool reversed, int* er
 extern "C" ZETV4_API int verlng(const int* markWord, const int* platformKind, const int* byteOrder, int* mode,
                                 int* error) {
   if (!ZETV4ArgumentsGiven(markWord, platformKind, byteOrder, mode, error)) return 1;
-  auto& scan = ZETV4ModelData.language;
+  auto& scan = ZETV4Working.language;
   scan.keptByteOrder = *byteOrder;
   *mode = 0;
   scan.recordIdentifier = 0;

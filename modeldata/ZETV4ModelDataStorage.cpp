@@ -1,5 +1,7 @@
-// The model-data routines' process-wide storage and its values at load.
+// The model-data routines' storage: the shared context and its values at
+// load, and each thread's working values (all zero when the thread starts).
 #include "modeldata/ZETV4ConversionContext.h"
+#include "modeldata/ZETV4WorkingStorage.h"
 
 const ZETV4ConversionContext ZETV4ContextAtLoad = {
     100, 0,      // headWord, conversionMode
@@ -9,4 +11,7 @@ const ZETV4ConversionContext ZETV4ContextAtLoad = {
     0, 0, 0,     // dbcsSessionFlag1, spareWord, dbcsSessionFlag2
     -1, 0, 0};   // presetByte1 true, presetByte2 false, v4ToV5 false
 
-ZETV4ModelDataStorage ZETV4ModelData = {ZETV4ContextAtLoad, 0, {}, {}, {}, {}, {}, {}, {}};
+ZETV4ModelDataStorage ZETV4ModelData = {ZETV4ContextAtLoad, 0};
+std::mutex ZETV4ContextLock;
+
+thread_local ZETV4WorkingStorage ZETV4Working = {};

@@ -14,6 +14,7 @@
 #include "modeldata/ZETV4ConversionContext.h"
 #include "modeldata/ZETV4EntryArguments.h"
 #include "modeldata/ZETV4RealFormats.h"
+#include "modeldata/ZETV4WorkingStorage.h"
 
 using namespace zetv4real;
 
@@ -66,8 +67,7 @@ void AnnounceArray(const void* array, int count, int width, const char* tag, int
 // writing legacy data and after it when reading. memmove keeps the copy whole
 // even when the two arrays overlap; the same array is left as it is.
 template <typename Word>
-void ConvertIntegers(void* array, int count, void* copy) {
-  const ZETV4ConversionContext& context = ZETV4ModelData.context;
+void ConvertIntegers(const ZETV4ConversionContext& context, void* array, int count, void* copy) {
   const bool reading = ZETV4IsTrue(context.v4ToV5);
   const size_t bytes = count > 0 ? static_cast<size_t>(count) * sizeof(Word) : 0;
   if (!reading && bytes != 0 && copy != array) memmove(copy, array, bytes);
@@ -181,9 +181,8 @@ void ConvertRealsInOrder(unsigned char* bytes, int count, int& status, bool reve
 }
 
 template <typename ToIeee, typename ToIbm>
-void ConvertReals(void* array, int count, int& status) {
+void ConvertReals(const ZETV4ConversionContext& context, void* array, int count, int& status) {
   if (count <= 0) return;
-  const ZETV4ConversionContext& context = ZETV4ModelData.context;
   const bool ibmToIeee = context.sourceRealFormat == kIbmFormat && context.targetRealFormat == kIeeeFormat;
   const bool ieeeToIbm = context.sourceRealFormat == kIeeeFormat && context.targetRealFormat == kIbmFormat;
   bool reverseBefore = context.sourceByteOrder == kBigEndian && context.targetByteOrder == kLittleEndian;
@@ -233,33 +232,33 @@ ZETV4_API int cvti2(void* array, const int* count, void* copy) {
   if (!ZETV4ArgumentsGiven(array, count, copy)) return 0;
   const int n = *count;
   // cvti2 never writes its status word; the hook sees it as it stands.
-  AnnounceArray(array, n, 2, "i", ZETV4ModelData.arrayByteCount.cvti2, ZETV4ModelData.arrayStatus.cvti2);
-  ConvertIntegers<uint16_t>(array, n, copy);
+  AnnounceArray(array, n, 2, "i", ZETV4Working.arrayByteCount.cvti2, ZETV4Working.arrayStatus.cvti2);
+  ConvertIntegers<uint16_t>(ZETV4ContextSnapshot(), array, n, copy);
   return 0;
 }
 
 ZETV4_API int cvti4(void* array, const int* count, void* copy) {
   if (!ZETV4ArgumentsGiven(array, count, copy)) return 0;
   const int n = *count;
-  AnnounceArray(array, n, 4, "I", ZETV4ModelData.arrayByteCount.cvti4, ZETV4ModelData.arrayStatus.cvti4);
-  ConvertIntegers<uint32_t>(array, n, copy);
-  ZETV4ModelData.arrayStatus.cvti4 = 0;
+  AnnounceArray(array, n, 4, "I", ZETV4Working.arrayByteCount.cvti4, ZETV4Working.arrayStatus.cvti4);
+  ConvertIntegers<uint32_t>(ZETV4ContextSnapshot(), array, n, copy);
+  ZETV4Working.arrayStatus.cvti4 = 0;
   return 0;
 }
 
 ZETV4_API int cvtr4(void* array, const int* count) {
   if (!ZETV4ArgumentsGiven(array, count)) return 0;
   const int n = *count;
-  AnnounceArray(array, n, 4, "r", ZETV4ModelData.arrayByteCount.cvtr4, ZETV4ModelData.arrayStatus.cvtr4);
-  ConvertReals<Ibm4ToIeee, Ieee4ToIbm>(array, n, ZETV4ModelData.arrayStatus.cvtr4);
+  AnnounceArray(array, n, 4, "r", ZETV4Working.arrayByteCount.cvtr4, ZETV4Working.arrayStatus.cvtr4);
+  ConvertReals<Ibm4ToIeee, Ieee4ToIbm>(ZETV4ContextSnapshot(), array, n, ZETV4Working.arrayStatus.cvtr4);
   return 0;
 }
 
 ZETV4_API int cvtr8(void* array, const int* count) {
   if (!ZETV4ArgumentsGiven(array, count)) return 0;
   const int n = *count;
-  AnnounceArray(array, n, 8, "R", ZETV4ModelData.arrayByteCount.cvtr8, ZETV4ModelData.arrayStatus.cvtr8);
-  ConvertReals<Ibm8ToIeee, Ieee8ToIbm>(array, n, ZETV4ModelData.arrayStatus.cvtr8);
+  AnnounceArray(array, n, 8, "R", ZETV4Working.arrayByteCount.cvtr8, ZETV4Working.arrayStatus.cvtr8);
+  ConvertReals<Ibm8ToIeee, Ieee8ToIbm>(ZETV4ContextSnapshot(), array, n, ZETV4Working.arrayStatus.cvtr8);
   return 0;
 }
 

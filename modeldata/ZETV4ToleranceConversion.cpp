@@ -6,7 +6,7 @@
 #include "ZETFoundation.h"
 #include "ZETLegacyRuntime.h"
 #include "ZETV4DataAdminEntries.h"
-#include "modeldata/ZETV4ConversionContext.h"
+#include "modeldata/ZETV4WorkingStorage.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ unsigned char* ToleranceReals() {
 }  // namespace
 
 extern "C" ZETV4_API int cvttoler(void) {
-  auto& storage = ZETV4ModelData.tolerance;
+  auto& storage = ZETV4Working.tolerance;
   dectol(&storage.dectolWord);
   unsigned char* reals = ToleranceReals();
   if (reals == nullptr) return 1;

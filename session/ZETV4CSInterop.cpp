@@ -3,6 +3,7 @@
 #include "ZETV4CSInterop.h"
 
 #include "ZETFoundation.h"
+#include "session/ZETV4CSSessionState.h"
 
 namespace {
 
@@ -46,19 +47,33 @@ int ReadNationalCodePage() {
 
 bool IsNationalCodePage(int codePage) { return codePage >= 1 && codePage <= kLastCodePage; }
 
+// Reads the setting and stores what it gave, under the reading lock, so that
+// of two readers at once the one that stores last also read last.
+int ReadAndStoreNationalCodePage() {
+  const int codePage = ReadNationalCodePage();
+  ZETV4StoreShared(ZETV4CSInterop::Default_PV_Code_Page, codePage);
+  return codePage;
+}
+
 }  // namespace
 
 int ZETV4CSInterop::GetDefaultPVCP() {
-  Default_PV_Code_Page = ReadNationalCodePage();
-  return Default_PV_Code_Page;
+  std::lock_guard<std::mutex> lock(ZETV4CSInteropStateData.reading);
+  return ReadAndStoreNationalCodePage();
 }
 
 int ZETV4CSInterop::GetPVV4CS(int v4Set) {
   // 0 means not read yet. Callers may write the member; a value that names no
-  // national code page is taken as not read yet, so it never indexes the table.
-  if (!IsNationalCodePage(Default_PV_Code_Page)) GetDefaultPVCP();
-  if (v4Set == kAsciiPV) return kNationalSets[Default_PV_Code_Page].ascii;
-  if (v4Set == kEbcdicPV) return kNationalSets[Default_PV_Code_Page].ebcdic;
+  // national code page is taken as not read yet, so it never indexes the
+  // table. The value is read once: one mapping uses one code page.
+  int codePage = ZETV4LoadShared(Default_PV_Code_Page);
+  if (!IsNationalCodePage(codePage)) {
+    std::lock_guard<std::mutex> lock(ZETV4CSInteropStateData.reading);
+    codePage = ZETV4LoadShared(Default_PV_Code_Page);
+    if (!IsNationalCodePage(codePage)) codePage = ReadAndStoreNationalCodePage();
+  }
+  if (v4Set == kAsciiPV) return kNationalSets[codePage].ascii;
+  if (v4Set == kEbcdicPV) return kNationalSets[codePage].ebcdic;
   return v4Set;
 }
 

@@ -27,10 +27,16 @@ void SetSessionName(const char16_t* name, int units) {
   for (; k < kNameUnits; ++k) ZETV5CSSession::_V5CSName[k] = u'\0';
 }
 
+bool Initialised() { return ZETV5CSSessionStateData.initialised.load(std::memory_order_acquire) != 0; }
+
 }  // namespace
 
+// The first caller works the values out; a caller that comes meanwhile waits
+// and returns once they are set, so every caller reads them whole.
 void ZETV5CSSession::InitSession() {
-  if (ZETV5CSSessionStateData.initialised) return;
+  if (Initialised()) return;
+  std::lock_guard<std::mutex> lock(ZETV5CSSessionStateData.initialising);
+  if (Initialised()) return;
 
   char16_t answer[kAnswerUnits] = {};
   const int written = GetLocaleInfoW(GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE, answer, kAnswerUnits);
@@ -51,26 +57,27 @@ void ZETV5CSSession::InitSession() {
     _V5CSType = kFallbackType;
     _V5CSLang = kFallbackLang;
   }
-  _V5CSKeepKATAKANA = 0;
-  ZETV5CSSessionStateData.initialised = 1;
+  ZETV4StoreShared(_V5CSKeepKATAKANA, 0);
+  ZETV5CSSessionStateData.initialised.store(1, std::memory_order_release);
 }
 
-int ZETV5CSSession::GetSessionV4Num() { return _V5CSV4Num; }
+// Before InitSession has set them the values read 0, as at load.
+int ZETV5CSSession::GetSessionV4Num() { return Initialised() ? _V5CSV4Num : 0; }
 
-int ZETV5CSSession::GetSessionType() { return _V5CSType; }
+int ZETV5CSSession::GetSessionType() { return Initialised() ? _V5CSType : 0; }
 
-int ZETV5CSSession::GetSessionLang() { return _V5CSLang; }
+int ZETV5CSSession::GetSessionLang() { return Initialised() ? _V5CSLang : 0; }
 
 int ZETV5CSSession::IsKeepKATAKANA(int v4Set) {
   int keep = 0;
-  if (_V5CSV4Num == kJapaneseSessionSet) {
+  if (GetSessionV4Num() == kJapaneseSessionSet) {
     for (int set : kKeepKatakanaSets)
       if (set == v4Set) keep = 1;
   }
-  _V5CSKeepKATAKANA = keep;
+  ZETV4StoreShared(_V5CSKeepKATAKANA, keep);
   return keep;
 }
 
-int ZETV5CSSession::GetIsKeepKATAKANA() { return _V5CSKeepKATAKANA; }
+int ZETV5CSSession::GetIsKeepKATAKANA() { return ZETV4LoadShared(_V5CSKeepKATAKANA); }
 
 ZETV5CSSession& ZETV5CSSession::operator=(const ZETV5CSSession&) { return *this; }

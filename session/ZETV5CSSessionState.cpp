@@ -9,6 +9,8 @@ int ZETV5CSSession::_V5CSType = 0;
 int ZETV5CSSession::_V5CSLang = 0;
 int ZETV5CSSession::_V5CSKeepKATAKANA = 0;
 
-ZETV5CSSessionState ZETV5CSSessionStateData = {0};
+ZETV5CSSessionState ZETV5CSSessionStateData = {};
 
 int ZETV4CSInterop::Default_PV_Code_Page = 0;
+
+ZETV4CSInteropState ZETV4CSInteropStateData = {};

@@ -1,5 +1,5 @@
 // Reading the data lines of an open code-page table file into a forward or an
-// inverse table. A line is parsed in place in the line buffer: nothing is
+// inverse table, or as a list of lines. A line is parsed in place in the line buffer: nothing is
 // allocated per line, the largest files having some twenty thousand lines.
 #include <cstring>
 
@@ -40,11 +40,12 @@ const unsigned char kHexDigitValue[256] = {
 
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+enum NumberRead { kNoDigits, kNumber, kTooWide };
+
 // Reads one hexadecimal number the way strtoul with base 16 does: white space,
 // an optional "0x"/"0X" (only when a digit follows), the digits. *end is where
-// the digits stopped, or text itself when there were none (the number is then
-// 0). False when the number does not fit 32 bits: it is never wrapped.
-bool ParseHexNumber(const char* text, const char** end, unsigned int* number) {
+// the digits stopped. A number that does not fit 32 bits is never wrapped.
+NumberRead ParseHexNumber(const char* text, const char** end, unsigned int* number) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   while (IsBlank(*p)) ++p;
   if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && kHexDigitValue[p[2]] != kNoDigit) p += 2;
@@ -57,9 +58,10 @@ bool ParseHexNumber(const char* text, const char** end, unsigned int* number) {
       if (value > 0xFFFFFFFFull) fits = false;
     }
   }
-  *end = p == digits ? text : reinterpret_cast<const char*>(p);
+  *end = reinterpret_cast<const char*>(p);
   *number = fits ? static_cast<unsigned int>(value) : 0;
-  return fits;
+  if (p == digits) return kNoDigits;
+  return fits ? kNumber : kTooWide;
 }
 
 // Reads the next line into line (at most its first 79 characters). The rest
@@ -77,30 +79,64 @@ bool ReadLine(unsigned int handle, char (&line)[ZETV4CS_TABLE_LINE_SIZE]) {
   return true;
 }
 
+int Refuse(ZETV4CSTableFileDiagnosis* why, int problem, int line) {
+  if (why != nullptr) {
+    why->problem = problem;
+    why->line = line;
+  }
+  return 0;
+}
+
+int Accept(ZETV4CSTableFileDiagnosis* why) {
+  if (why != nullptr) {
+    why->problem = ZETV4CS_TABLE_FILE_READ;
+    why->line = 0;
+  }
+  return 1;
+}
+
 // Walks the data lines of an open file, handing each code and value to store
-// (which answers false to fail the read). 1 at the end marker or once count
-// lines were stored; 0 when store refuses a line, a number overflows, or the
-// file ends before either: a truncated file must not pass for a whole one.
+// (which answers a problem, or ZETV4CS_TABLE_FILE_READ to take the line). 1 at
+// the end marker or once count lines were stored; 0 when a line is refused or
+// the file ends before either: a truncated file must not pass for a whole
+// one. Lines are numbered from 1 for the report in *why.
 template <class Store>
-int ReadDataLines(unsigned int handle, int count, Store store) {
+int ReadDataLines(unsigned int handle, int count, Store store, ZETV4CSTableFileDiagnosis* why) {
   char line[ZETV4CS_TABLE_LINE_SIZE];
+  int lineNumber = 0;
   do {
-    if (!ReadLine(handle, line)) return 0;
+    if (!ReadLine(handle, line)) return Refuse(why, ZETV4CS_TABLE_FILE_NO_START_MARKER, 0);
+    ++lineNumber;
   } while (std::strncmp(line, kStartMarker, kStartMarkerLength) != 0);
   for (int skipped = 0; skipped < kLinesAfterStartMarker; ++skipped) {
-    if (!ReadLine(handle, line)) return 0;
+    if (!ReadLine(handle, line)) return Refuse(why, ZETV4CS_TABLE_FILE_TRUNCATED, lineNumber);
+    ++lineNumber;
   }
   int stored = 0;
   while (ReadLine(handle, line)) {
-    if (std::strncmp(line, kEndMarker, kEndMarkerLength) == 0) return 1;
+    ++lineNumber;
+    if (std::strncmp(line, kEndMarker, kEndMarkerLength) == 0) return Accept(why);
     const char* end = line;
     unsigned int code = 0;
     unsigned int value = 0;
-    if (!ParseHexNumber(line, &end, &code) || !ParseHexNumber(end, &end, &value)) return 0;
-    if (!store(code, value)) return 0;
-    if (++stored == count) return 1;
+    const NumberRead codeRead = ParseHexNumber(line, &end, &code);
+    if (codeRead == kNoDigits) continue;  // a blank or comment line: no data
+    if (codeRead == kTooWide) return Refuse(why, ZETV4CS_TABLE_FILE_NUMBER_TOO_WIDE, lineNumber);
+    const NumberRead valueRead = ParseHexNumber(end, &end, &value);
+    if (valueRead == kNoDigits) return Refuse(why, ZETV4CS_TABLE_FILE_NO_VALUE, lineNumber);
+    if (valueRead == kTooWide) return Refuse(why, ZETV4CS_TABLE_FILE_NUMBER_TOO_WIDE, lineNumber);
+    const int problem = store(code, value);
+    if (problem != ZETV4CS_TABLE_FILE_READ) return Refuse(why, problem, lineNumber);
+    if (++stored == count) return Accept(why);
   }
-  return 0;
+  return Refuse(why, ZETV4CS_TABLE_FILE_TRUNCATED, lineNumber);
+}
+
+// A line as a forward table of limit entries takes it.
+int ForwardProblemOf(unsigned int code, unsigned int value, unsigned int limit) {
+  if (code >= limit) return ZETV4CS_TABLE_FILE_CODE_TOO_LARGE;
+  if (value >= kUcs2Limit) return ZETV4CS_TABLE_FILE_VALUE_TOO_LARGE;
+  return ZETV4CS_TABLE_FILE_READ;
 }
 
 // The inverse entry of a line: only the code's low 16 bits matter.
@@ -117,32 +153,64 @@ bool InversEntryOf(unsigned int code, unsigned int value, ZETV4CSInversEntry* en
 int ReadTransTable(unsigned int* handle, int size, unsigned short* table) {
   if (handle == nullptr || *handle == 0 || size < 1 || table == nullptr) return 0;
   const unsigned int limit = static_cast<unsigned int>(size);
-  return ReadDataLines(*handle, size, [table, limit](unsigned int code, unsigned int value) {
-    if (code >= limit) return false;
-    table[code] = static_cast<unsigned short>(value & 0xFFFF);
-    return true;
-  });
+  return ReadDataLines(
+      *handle, size,
+      [table, limit](unsigned int code, unsigned int value) {
+        const int problem = ForwardProblemOf(code, value, limit);
+        if (problem == ZETV4CS_TABLE_FILE_READ) table[code] = static_cast<unsigned short>(value);
+        return problem;
+      },
+      nullptr);
 }
 
 int ReadTransTableInvers(unsigned int* handle, int count, unsigned char* table) {
   if (handle == nullptr || *handle == 0 || count < 1 || table == nullptr) return 0;
-  return ReadDataLines(*handle, count, [table](unsigned int code, unsigned int value) {
-    ZETV4CSInversEntry entry;
-    if (!InversEntryOf(code, value, &entry)) return false;
-    table[2 * entry.ucs] = entry.bytes[0];
-    table[2 * entry.ucs + 1] = entry.bytes[1];
-    return true;
-  });
+  return ReadDataLines(
+      *handle, count,
+      [table](unsigned int code, unsigned int value) {
+        ZETV4CSInversEntry entry;
+        if (!InversEntryOf(code, value, &entry)) return static_cast<int>(ZETV4CS_TABLE_FILE_VALUE_TOO_LARGE);
+        table[2 * entry.ucs] = entry.bytes[0];
+        table[2 * entry.ucs + 1] = entry.bytes[1];
+        return static_cast<int>(ZETV4CS_TABLE_FILE_READ);
+      },
+      nullptr);
 }
 
 int ReadTransTableInversEntries(unsigned int* handle, int count, ZETV4CSInversEntry* entries, int* entryCount) {
   if (entryCount != nullptr) *entryCount = 0;
   if (handle == nullptr || *handle == 0 || count < 1 || entries == nullptr || entryCount == nullptr) return 0;
-  return ReadDataLines(*handle, count, [entries, entryCount](unsigned int code, unsigned int value) {
-    if (!InversEntryOf(code, value, &entries[*entryCount])) return false;
-    ++*entryCount;
-    return true;
-  });
+  return ReadDataLines(
+      *handle, count,
+      [entries, entryCount](unsigned int code, unsigned int value) {
+        if (!InversEntryOf(code, value, &entries[*entryCount])) {
+          return static_cast<int>(ZETV4CS_TABLE_FILE_VALUE_TOO_LARGE);
+        }
+        ++*entryCount;
+        return static_cast<int>(ZETV4CS_TABLE_FILE_READ);
+      },
+      nullptr);
+}
+
+int ReadTableLines(unsigned int* handle, int size, ZETV4CSTableLine* lines, int* lineCount,
+                   ZETV4CSTableFileDiagnosis* why) {
+  if (lineCount != nullptr) *lineCount = 0;
+  if (handle == nullptr || *handle == 0 || size < 1 || size > ZETV4CS_INVERSE_ENTRIES) return 0;
+  const unsigned int limit = static_cast<unsigned int>(size);
+  int count = 0;
+  const int read = ReadDataLines(
+      *handle, size,
+      [lines, limit, &count](unsigned int code, unsigned int value) {
+        const int problem = ForwardProblemOf(code, value, limit);
+        if (problem == ZETV4CS_TABLE_FILE_READ && lines != nullptr) {
+          lines[count] = ZETV4CSTableLine{static_cast<unsigned short>(code), static_cast<unsigned short>(value)};
+        }
+        if (problem == ZETV4CS_TABLE_FILE_READ) ++count;
+        return problem;
+      },
+      why);
+  if (lineCount != nullptr) *lineCount = count;
+  return read;
 }
 
 namespace {
@@ -171,4 +239,24 @@ int ReadTransTableInversEntriesFile(const char* name, int count, ZETV4CSInversEn
   return ReadWholeFile(name, [=](unsigned int* handle) {
     return ReadTransTableInversEntries(handle, count, entries, entryCount);
   });
+}
+
+int ReadTableLinesFile(const char* name, int size, ZETV4CSTableLine* lines, int* lineCount) {
+  if (lineCount != nullptr) *lineCount = 0;
+  return ReadWholeFile(name, [=](unsigned int* handle) { return ReadTableLines(handle, size, lines, lineCount); });
+}
+
+const char* DescribeTableFileProblem(int problem) {
+  switch (problem) {
+    case ZETV4CS_TABLE_FILE_READ: return "read";
+    case ZETV4CS_TABLE_FILE_NOT_FOUND: return "not found";
+    case ZETV4CS_TABLE_FILE_UNREADABLE: return "exists but cannot be opened as a regular file";
+    case ZETV4CS_TABLE_FILE_NO_START_MARKER: return "no line starts with *START CP*";
+    case ZETV4CS_TABLE_FILE_TRUNCATED: return "the file ends before its *END CP* line";
+    case ZETV4CS_TABLE_FILE_NUMBER_TOO_WIDE: return "a number wider than 32 bits";
+    case ZETV4CS_TABLE_FILE_NO_VALUE: return "a code without a value";
+    case ZETV4CS_TABLE_FILE_CODE_TOO_LARGE: return "a code that does not fit the table";
+    case ZETV4CS_TABLE_FILE_VALUE_TOO_LARGE: return "a value of 0x10000 or more";
+    default: return "unknown problem";
+  }
 }

@@ -2,5 +2,5 @@
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
-ZETV4CSReferencePath ZETV4CSReferencePathState = {nullptr, false};
-TransTableCache ZETV4CSTransTableCacheState = {};
+ZETV4CSReferencePath ZETV4CSReferencePathState;
+TransTableCache ZETV4CSTransTableCacheState;

@@ -1,25 +1,54 @@
 // Reset hooks of the static build: the table-file search and the cache as at
-// load, with everything they own freed.
+// load, with everything they own freed. Not for use while other threads load
+// or convert: the tables they hold are freed.
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
 void ResetReferencePath() {
-  delete[] ZETV4CSReferencePathState.value;
-  ZETV4CSReferencePathState = ZETV4CSReferencePath{nullptr, false};
+  ZETV4CSReferencePath& path = ZETV4CSReferencePathState;
+  std::lock_guard<std::mutex> lock(path.mutex);
+  delete[] path.value;
+  delete[] path.installed;
+  path.value = nullptr;
+  path.found = false;
+  path.installed = nullptr;
+  path.installedLookedUp = false;
 }
+
+namespace {
+
+void FreeVersions(TransTableSlotHalf& half) {
+  half.current.store(nullptr);
+  for (TransTableVersion* version = half.versions; version != nullptr;) {
+    TransTableVersion* older = version->older;
+    if (version->ownsTable) {
+      delete[] version->forward;
+      delete[] version->inverse;
+    }
+    delete[] version->sbcsFile;
+    delete version;
+    version = older;
+  }
+  half.versions = nullptr;
+}
+
+}  // namespace
 
 void ResetTransTableCache() {
   TransTableCache& cache = ZETV4CSTransTableCacheState;
-  for (int rank = 0; rank < cache.count; ++rank) {
+  TransTableCacheLock lock;
+  const int count = cache.count.load();
+  for (int rank = 0; rank < count; ++rank) {
     TransTableCacheEntry& slot = cache.slots[rank];
-    delete[] slot.forward;
-    delete[] slot.inverse;
+    for (TransTableSlotHalf& half : slot.halves) FreeVersions(half);
     delete[] slot.file;
-    delete[] slot.sbcsFile;
-    delete[] slot.sbcsFileInvers;
-    delete[] slot.ownCodes;
-    delete[] slot.ownEntriesInvers;
-    slot = TransTableCacheEntry{};
+    delete[] slot.own.forwardLow;
+    delete[] slot.own.inverse;
+    delete[] slot.own.lowLines;
+    slot.file = nullptr;
+    slot.keyAsGiven = nullptr;
+    slot.own = TransTableOwnCodes{};
   }
-  cache.count = 0;
+  for (std::atomic<int>& bucket : cache.buckets) bucket.store(0);
+  cache.count.store(0);
 }

@@ -1,14 +1,18 @@
 // Slots of the translation-table cache. Slots are taken in order and never
 // given back, so a slot's index (its rank) and the tables handed out from it
 // stay valid for the life of the process.
+//
+// Publication: a slot's key is written before the count that covers it is
+// raised (release), and a version is complete before it becomes current
+// (release); a reader that loads the count or a current version (acquire)
+// sees all of it without a lock.
 #include <cstring>
 #include <new>
 
+#include "catalogue/ZETV4Codes.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
 namespace {
-
-const unsigned char kNoCodeByte = 0xFF;
 
 // An owned copy of name; null for null. *copied false when memory ran out.
 char* CopyName(const char* name, bool* copied) {
@@ -24,107 +28,211 @@ char* CopyName(const char* name, bool* copied) {
   return copy;
 }
 
-// Replaces *name by a copy of newName; false (nothing changed) without memory.
-bool ReplaceName(char** name, const char* newName) {
-  bool copied = false;
-  char* copy = CopyName(newName, &copied);
-  if (!copied) return false;
-  delete[] *name;
-  *name = copy;
-  return true;
+bool SameName(const char* a, const char* b) {
+  return a == b || (a != nullptr && b != nullptr && std::strcmp(a, b) == 0);
 }
 
-bool IsSlotInUse(int rank) { return rank >= 0 && rank < ZETV4CSTransTableCacheState.count; }
+bool IsSlotInUse(int rank) {
+  return rank >= 0 && rank < ZETV4CSTransTableCacheState.count.load(std::memory_order_acquire);
+}
 
-// A new slot keyed by file, sbcsFile recorded as the partner of its forward
-// or its inverse table; -1 when the cache is full or memory ran out.
-int TakeSlot(const char* file, const char* sbcsFile, bool forInverse) {
+TransTableSlotHalf& HalfOf(int rank, TransTableHalf half) {
+  return ZETV4CSTransTableCacheState.slots[rank].halves[half];
+}
+
+// FNV-1a of a file name; the bucket where the search for it starts.
+int BucketOf(const char* file) {
+  unsigned int hash = 2166136261u;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(file); *p != '\0'; ++p) {
+    hash = (hash ^ *p) * 16777619u;
+  }
+  return static_cast<int>(hash % ZETV4CS_CACHE_BUCKETS);
+}
+
+int NextBucket(int bucket) { return (bucket + 1) % ZETV4CS_CACHE_BUCKETS; }
+
+// A new slot keyed by file; -1 when the cache is full or memory ran out.
+int TakeSlot(const char* file) {
   TransTableCache& cache = ZETV4CSTransTableCacheState;
-  if (file == nullptr || cache.count >= ZETV4CS_CACHE_SLOTS) return -1;
-  bool fileCopied = false;
-  bool partnerCopied = false;
-  char* fileCopy = CopyName(file, &fileCopied);
-  char* partnerCopy = CopyName(sbcsFile, &partnerCopied);
-  if (!fileCopied || !partnerCopied) {
-    delete[] fileCopy;
-    delete[] partnerCopy;
-    return -1;
-  }
-  TransTableCacheEntry& slot = cache.slots[cache.count];
-  slot = TransTableCacheEntry{};
+  const int count = cache.count.load(std::memory_order_relaxed);
+  if (file == nullptr || count >= ZETV4CS_CACHE_SLOTS) return -1;
+  bool copied = false;
+  char* fileCopy = CopyName(file, &copied);
+  if (!copied) return -1;
+  TransTableCacheEntry& slot = cache.slots[count];
   slot.file = fileCopy;
-  (forInverse ? slot.sbcsFileInvers : slot.sbcsFile) = partnerCopy;
-  return cache.count++;
+  slot.keyAsGiven = file;
+  cache.count.store(count + 1, std::memory_order_release);
+  // Twice as many buckets as slots: there is always an empty one.
+  int bucket = BucketOf(file);
+  while (cache.buckets[bucket].load(std::memory_order_relaxed) != 0) bucket = NextBucket(bucket);
+  cache.buckets[bucket].store(count + 1, std::memory_order_release);
+  return count;
 }
 
-}  // namespace
-
-int LookupTransTables(const char* file, unsigned short** forward, int* forwardSize, unsigned char** inverse,
-                      int* inverseSize, const char** sbcsFile) {
-  if (forward != nullptr) *forward = nullptr;
-  if (forwardSize != nullptr) *forwardSize = 0;
-  if (inverse != nullptr) *inverse = nullptr;
-  if (inverseSize != nullptr) *inverseSize = 0;
-  if (sbcsFile != nullptr) *sbcsFile = nullptr;
-  if (file == nullptr) return -1;
-  const TransTableCache& cache = ZETV4CSTransTableCacheState;
-  for (int rank = 0; rank < cache.count; ++rank) {
-    const TransTableCacheEntry& slot = cache.slots[rank];
-    if (std::strcmp(slot.file, file) != 0) continue;
-    if (forward != nullptr) *forward = slot.forward;
-    if (forwardSize != nullptr) *forwardSize = slot.forwardSize;
-    if (inverse != nullptr) *inverse = slot.inverse;
-    if (inverseSize != nullptr) *inverseSize = slot.inverseSize;
-    if (sbcsFile != nullptr) *sbcsFile = slot.sbcsFile;
-    return rank;
+// A version of a table and its partner, not yet published; null without memory.
+TransTableVersion* NewVersion(unsigned short* forward, unsigned char* inverse, int size, const char* sbcsFile) {
+  bool copied = false;
+  char* partner = CopyName(sbcsFile, &copied);
+  TransTableVersion* version = copied ? new (std::nothrow) TransTableVersion{} : nullptr;
+  if (version == nullptr) {
+    delete[] partner;
+    return nullptr;
   }
-  return -1;
+  *version = TransTableVersion{forward, inverse, size, partner, true, nullptr};
+  return version;
 }
 
-const char* LookupTransTableInversSBCS(int rank) {
-  return IsSlotInUse(rank) ? ZETV4CSTransTableCacheState.slots[rank].sbcsFileInvers : nullptr;
+// Makes version the current one of one half of slot rank. Its table is the
+// cache's from then on; a table that an older version of the half already
+// holds is not owned twice.
+void Publish(int rank, TransTableHalf half, TransTableVersion* version) {
+  TransTableSlotHalf& slotHalf = HalfOf(rank, half);
+  for (const TransTableVersion* older = slotHalf.versions; older != nullptr; older = older->older) {
+    if ((version->forward != nullptr && older->forward == version->forward) ||
+        (version->inverse != nullptr && older->inverse == version->inverse)) {
+      version->ownsTable = false;
+    }
+  }
+  version->older = slotHalf.versions;
+  slotHalf.versions = version;
+  slotHalf.current.store(version, std::memory_order_release);
 }
 
-int AddTransTable(unsigned short* table, int size, const char* file, const char* sbcsFile, int rank) {
+// AddTransTable and AddTransTableInvers: one half of a new slot or of slot rank.
+int Add(TransTableHalf half, unsigned short* forward, unsigned char* inverse, int size, const char* file,
+        const char* sbcsFile, int rank) {
+  TransTableCacheLock lock;
+  if (rank >= 0 && !IsSlotInUse(rank)) return -1;
+  if (rank < 0 && (file == nullptr || ZETV4CSTransTableCacheState.count.load() >= ZETV4CS_CACHE_SLOTS)) return -1;
+  // The version is made before a slot is taken, so a failure leaves no slot.
+  TransTableVersion* version = NewVersion(forward, inverse, size, sbcsFile);
+  if (version == nullptr) return -1;
+  if (rank < 0) rank = TakeSlot(file);
   if (rank < 0) {
-    rank = TakeSlot(file, sbcsFile, false);
-    if (rank < 0) return -1;
-  } else if (!IsSlotInUse(rank) || !ReplaceName(&ZETV4CSTransTableCacheState.slots[rank].sbcsFile, sbcsFile)) {
+    delete[] version->sbcsFile;
+    delete version;
     return -1;
   }
-  TransTableCacheEntry& slot = ZETV4CSTransTableCacheState.slots[rank];
-  slot.forward = table;
-  slot.forwardSize = size;
+  Publish(rank, half, version);
   return rank;
 }
 
-int AddTransTableInvers(unsigned char* table, int size, const char* file, const char* sbcsFile, int rank) {
-  if (rank < 0) {
-    rank = TakeSlot(file, sbcsFile, true);
-    if (rank < 0) return -1;
-  } else if (!IsSlotInUse(rank) ||
-             !ReplaceName(&ZETV4CSTransTableCacheState.slots[rank].sbcsFileInvers, sbcsFile)) {
-    return -1;
-  }
-  TransTableCacheEntry& slot = ZETV4CSTransTableCacheState.slots[rank];
-  slot.inverse = table;
-  slot.inverseSize = size;
-  return rank;
-}
-
-int SetTransTableSBCS(int rank, unsigned short* table, const char* sbcsFile) {
+// SetTransTableSBCS and SetTransTableInversSBCS: a new version of one half.
+int SetPartner(int rank, TransTableHalf half, unsigned short* forward, unsigned char* inverse,
+               const char* sbcsFile) {
+  TransTableCacheLock lock;
   if (!IsSlotInUse(rank)) return 1;
-  TransTableCacheEntry& slot = ZETV4CSTransTableCacheState.slots[rank];
-  if (!ReplaceName(&slot.sbcsFile, sbcsFile)) return 0;
-  slot.forward = table;
+  const TransTableVersion* current = HalfOf(rank, half).current.load(std::memory_order_relaxed);
+  const int size = current != nullptr ? current->size : (half == kForwardHalf ? 0 : ZETV4CS_INVERSE_ENTRIES);
+  TransTableVersion* version = NewVersion(forward, inverse, size, sbcsFile);
+  if (version == nullptr) return 0;
+  Publish(rank, half, version);
   return 1;
 }
 
+// How often the calling thread holds the cache's mutex.
+thread_local int cacheLockDepth = 0;
+
+}  // namespace
+
+TransTableCacheLock::TransTableCacheLock() {
+  if (cacheLockDepth++ == 0) ZETV4CSTransTableCacheState.mutex.lock();
+}
+
+TransTableCacheLock::~TransTableCacheLock() {
+  if (--cacheLockDepth == 0) ZETV4CSTransTableCacheState.mutex.unlock();
+}
+
+int FindTransTable(const char* file, TransTableHalf half, const TransTableVersion** current) {
+  if (current != nullptr) *current = nullptr;
+  if (file == nullptr) return -1;
+  const TransTableCache& cache = ZETV4CSTransTableCacheState;
+  for (int bucket = BucketOf(file);; bucket = NextBucket(bucket)) {
+    const int entry = cache.buckets[bucket].load(std::memory_order_acquire);
+    if (entry == 0) return -1;
+    const TransTableCacheEntry& slot = cache.slots[entry - 1];
+    // Equal pointers are equal names only because a slot's key never changes.
+    if (slot.keyAsGiven != file && std::strcmp(slot.file, file) != 0) continue;
+    if (current != nullptr) *current = slot.halves[half].current.load(std::memory_order_acquire);
+    return entry - 1;
+  }
+}
+
+int LookupTransTables(const char* file, unsigned short** forward, int* forwardSize, unsigned char** inverse,
+                      int* inverseSize, const char** sbcsFile) {
+  const TransTableVersion* forwardVersion = nullptr;
+  const int rank = FindTransTable(file, kForwardHalf, &forwardVersion);
+  const TransTableVersion* inverseVersion =
+      rank >= 0 ? HalfOf(rank, kInverseHalf).current.load(std::memory_order_acquire) : nullptr;
+  if (forward != nullptr) *forward = forwardVersion != nullptr ? forwardVersion->forward : nullptr;
+  if (forwardSize != nullptr) *forwardSize = forwardVersion != nullptr ? forwardVersion->size : 0;
+  if (sbcsFile != nullptr) *sbcsFile = forwardVersion != nullptr ? forwardVersion->sbcsFile : nullptr;
+  if (inverse != nullptr) *inverse = inverseVersion != nullptr ? inverseVersion->inverse : nullptr;
+  if (inverseSize != nullptr) *inverseSize = inverseVersion != nullptr ? inverseVersion->size : 0;
+  return rank;
+}
+
+const char* LookupTransTableInversSBCS(int rank) {
+  if (!IsSlotInUse(rank)) return nullptr;
+  const TransTableVersion* version = HalfOf(rank, kInverseHalf).current.load(std::memory_order_acquire);
+  return version != nullptr ? version->sbcsFile : nullptr;
+}
+
+int AddTransTable(unsigned short* table, int size, const char* file, const char* sbcsFile, int rank) {
+  return Add(kForwardHalf, table, nullptr, size, file, sbcsFile, rank);
+}
+
+int AddTransTableInvers(unsigned char* table, int size, const char* file, const char* sbcsFile, int rank) {
+  return Add(kInverseHalf, nullptr, table, size, file, sbcsFile, rank);
+}
+
+int SetTransTableSBCS(int rank, unsigned short* table, const char* sbcsFile) {
+  return SetPartner(rank, kForwardHalf, table, nullptr, sbcsFile);
+}
+
 int SetTransTableInversSBCS(int rank, unsigned char* table, const char* sbcsFile) {
-  if (!IsSlotInUse(rank)) return 1;
-  TransTableCacheEntry& slot = ZETV4CSTransTableCacheState.slots[rank];
-  if (!ReplaceName(&slot.sbcsFileInvers, sbcsFile)) return 0;
-  slot.inverse = table;
+  return SetPartner(rank, kInverseHalf, nullptr, table, sbcsFile);
+}
+
+int RepublishTransTable(int rank, TransTableHalf half, const char* partnerFile) {
+  TransTableCacheLock lock;
+  if (!IsSlotInUse(rank) || partnerFile == nullptr) return 0;
+  TransTableSlotHalf& slotHalf = HalfOf(rank, half);
+  for (const TransTableVersion* version = slotHalf.versions; version != nullptr; version = version->older) {
+    if (SameName(version->sbcsFile, partnerFile)) {
+      slotHalf.current.store(version, std::memory_order_release);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int SetTransTableOwnForward(int rank, unsigned short* forwardLow) {
+  TransTableCacheLock lock;
+  if (!IsSlotInUse(rank)) {
+    delete[] forwardLow;
+    return 0;
+  }
+  TransTableOwnCodes& own = ZETV4CSTransTableCacheState.slots[rank].own;
+  delete[] own.forwardLow;
+  own.forwardLow = forwardLow;
+  return 1;
+}
+
+int SetTransTableOwnInverse(int rank, unsigned char* inverse, ZETV4CSTableLine* lowLines, int lowLineCount) {
+  TransTableCacheLock lock;
+  if (!IsSlotInUse(rank)) {
+    delete[] inverse;
+    delete[] lowLines;
+    return 0;
+  }
+  TransTableOwnCodes& own = ZETV4CSTransTableCacheState.slots[rank].own;
+  delete[] own.inverse;
+  delete[] own.lowLines;
+  own.inverse = inverse;
+  own.lowLines = lowLines;
+  own.lowLineCount = lowLineCount;
   return 1;
 }
 
@@ -134,7 +242,7 @@ int BuildTransTableFromInvers(const unsigned char* inverse, int inverseSize, uns
   for (int ucs = 0; ucs < inverseSize; ++ucs) {
     const unsigned char lead = inverse[2 * ucs];
     const unsigned char trail = inverse[2 * ucs + 1];
-    if (lead == kNoCodeByte && trail == kNoCodeByte) continue;
+    if (lead == zetv4::kNoCodeByte && trail == zetv4::kNoCodeByte) continue;
     const int code = lead * 256 + trail;
     if (code >= forwardSize) return -1;
     forward[code] = static_cast<unsigned short>(ucs);

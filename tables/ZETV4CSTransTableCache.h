@@ -1,7 +1,17 @@
 // The process-wide translation-table cache: 64 slots keyed by table file name,
 // each slot's index its rank for the life of the process.
+//
+// Threads: a table, once handed out, never changes and is never freed while
+// the process runs, so conversions read it without a lock. A slot's forward
+// and inverse half each point at their current version; a partner change
+// publishes a new version (or makes an earlier one with that partner current
+// again) instead of rewriting a table in use. Everything that writes the
+// cache runs under its mutex; finding a published table takes no lock.
 #ifndef ZETV4CSTRANSTABLECACHE_H
 #define ZETV4CSTRANSTABLECACHE_H
+
+#include <atomic>
+#include <mutex>
 
 #include "tables/ZETV4CSTableFile.h"
 
@@ -11,38 +21,78 @@ enum {
   ZETV4CS_DBCS_CODES = 65536
 };
 
-// The forward and the inverse table of a slot may carry different partners
-// (CPIA932 serves sets whose partners differ), so each records its own, with
-// what is needed to take that partner's codes out again without reading the
-// double-byte file a second time.
-struct TransTableCacheEntry {
-  unsigned short* forward;  // null when the slot has none yet
-  int forwardSize;          // 256 or 65536, 0 when none
-  unsigned char* inverse;   // 65536 two-byte entries, or null
-  int inverseSize;          // 65536, 0 when none
-  char* file;               // the slot's key
-  char* sbcsFile;           // partner merged into the forward table, or null
-  char* sbcsFileInvers;     // partner merged into the inverse table, or null
-  unsigned short* ownCodes;            // forward codes 0..255 as the slot's own file left them
-  ZETV4CSInversEntry* ownEntriesInvers;  // inverse entries the partner replaced, as the own file left them
-  int ownEntriesInversCount;
+// The two tables of a slot.
+enum TransTableHalf { kForwardHalf = 0, kInverseHalf = 1 };
+
+// One table of a slot as it was published. Immutable once published; the
+// cache owns it until the process ends.
+struct TransTableVersion {
+  unsigned short* forward;  // the table of a forward version, else null
+  unsigned char* inverse;   // the table of an inverse version, else null
+  int size;                 // its number of entries
+  char* sbcsFile;           // the partner file merged into it, or null
+  bool ownsTable;           // false when an older version holds the same table
+  TransTableVersion* older; // the version published before it in the same half
 };
+
+struct TransTableSlotHalf {
+  std::atomic<const TransTableVersion*> current{nullptr};  // null while the half has no table
+  TransTableVersion* versions = nullptr;                   // every version published, newest first
+};
+
+// What the version for another partner is built from, kept from the first
+// read of the slot's own file so that a partner change never reads it again.
+struct TransTableOwnCodes {
+  unsigned short* forwardLow = nullptr;  // forward codes 0..255 as the own file gave them
+  unsigned char* inverse = nullptr;      // the inverse table of the own file alone
+  ZETV4CSTableLine* lowLines = nullptr;  // own lines of each UCS-2 value that has a code below 256, in file order
+  int lowLineCount = 0;
+};
+
+struct TransTableCacheEntry {
+  char* file = nullptr;  // the slot's key; written before the slot is counted, never changed
+  const char* keyAsGiven = nullptr;  // the name the slot was taken with (mostly the catalogue's
+                                     // constant), so a later search with it needs no comparison
+  TransTableSlotHalf halves[2];
+  TransTableOwnCodes own;
+};
+
+enum { ZETV4CS_CACHE_BUCKETS = 2 * ZETV4CS_CACHE_SLOTS };
 
 struct TransTableCache {
   TransTableCacheEntry slots[ZETV4CS_CACHE_SLOTS];
-  int count;
+  // Open-addressed index of the slots by a hash of their key: rank + 1, 0
+  // for an empty bucket. Finding a file costs one hash and about one name
+  // comparison instead of a comparison per slot.
+  std::atomic<int> buckets[ZETV4CS_CACHE_BUCKETS] = {};
+  std::atomic<int> count{0};  // slots in use; raised only once a slot's key is written
+  std::mutex mutex;        // held by every write of the cache and by the loaders while they read files
 };
 extern TransTableCache ZETV4CSTransTableCacheState;
+
+// Holds the cache's mutex for its scope. A thread that holds it already
+// (a loader calling the cache's functions) takes it again without waiting.
+class TransTableCacheLock {
+ public:
+  TransTableCacheLock();
+  ~TransTableCacheLock();
+  TransTableCacheLock(const TransTableCacheLock&) = delete;
+  TransTableCacheLock& operator=(const TransTableCacheLock&) = delete;
+};
 
 // Rank of the slot of file, or -1; sbcsFile is the forward table's partner.
 // Any output may be null when the caller does not want it.
 int LookupTransTables(const char* file, unsigned short** forward, int* forwardSize, unsigned char** inverse,
                       int* inverseSize, const char** sbcsFile);
+// Rank of the slot of file, or -1, and the current version of one half
+// (null when the half has none). Takes no lock.
+int FindTransTable(const char* file, TransTableHalf half, const TransTableVersion** current);
 // Rank -1 takes a new slot (-1 when the cache is full); a rank of a slot in
 // use stores the table there and records sbcsFile as the partner it carries.
 int AddTransTable(unsigned short* table, int size, const char* file, const char* sbcsFile, int rank);
 int AddTransTableInvers(unsigned char* table, int size, const char* file, const char* sbcsFile, int rank);
-// Records sbcsFile as the partner of the slot's forward (inverse) table.
+// Publishes table as the slot's forward (inverse) table, with sbcsFile as its
+// partner; 1, also for a rank not in use, which changes nothing.
 int SetTransTableSBCS(int rank, unsigned short* table, const char* sbcsFile);
 int SetTransTableInversSBCS(int rank, unsigned char* table, const char* sbcsFile);
 // 0 when the forward table was filled from the inverse, -1 when a code does not fit.
@@ -50,17 +100,37 @@ int BuildTransTableFromInvers(const unsigned char* inverse, int inverseSize, uns
 
 // Partner merged into the inverse table of slot rank, or null.
 const char* LookupTransTableInversSBCS(int rank);
+// Makes the version of one half that carries partnerFile current again;
+// 1 when the half has one, else 0 and nothing changes.
+int RepublishTransTable(int rank, TransTableHalf half, const char* partnerFile);
+// Hands the slot what a later partner change builds from; the cache takes
+// ownership (also on failure, when it frees it). 1 when recorded.
+int SetTransTableOwnForward(int rank, unsigned short* forwardLow);
+int SetTransTableOwnInverse(int rank, unsigned char* inverse, ZETV4CSTableLine* lowLines, int lowLineCount);
 
-// Merging a single-byte partner's file into a double-byte table. Each takes
-// out the partner merged before and puts the new one in, exactly as if it
-// were the first; the table changes only when the partner's file was read
-// whole. On success the owned-code record passed in is replaced.
-int MergeTransTablePartner(unsigned short* table, const char* partnerFile, unsigned short** ownCodes);
-int MergeTransTableInversPartner(unsigned char* table, const char* partnerFile, ZETV4CSInversEntry** ownEntries,
-                                 int* ownEntriesCount);
-// The same on the tables of slot rank, recording the new partner.
-int MergeSlotPartner(int rank, const char* partnerFile);
-int MergeSlotInversPartner(int rank, const char* partnerFile);
+// Tables of one file and a partner, built from their data lines.
+// A new forward table of size entries holding the lines.
+unsigned short* NewForwardTableOf(int size, const ZETV4CSTableLine* lines, int lineCount);
+// A new inverse table holding the lines (a later line of a value wins).
+unsigned char* NewInverseTableOf(const ZETV4CSTableLine* lines, int lineCount);
+// The own lines of every UCS-2 value that has a line with a code below 256,
+// in file order, into *lowLines (new[]; null with a count of 0 when there
+// are none). 0 when memory ran out.
+int LowCodeLinesOf(const ZETV4CSTableLine* lines, int lineCount, ZETV4CSTableLine** lowLines, int* lowLineCount);
+// Codes 0..255 of table put back to own, then the partner's lines over them.
+void MergeForwardPartner(unsigned short* table, const unsigned short* own, const ZETV4CSTableLine* partner,
+                         int partnerCount);
+// The inverse of the own file with a partner merged: a value the partner
+// names writes the partner's code; any other value writes its last own code
+// that the partner does not take over, or no code at all. So no value is
+// written as a code that the merged forward table reads as another character.
+void MergeInversePartner(unsigned char* table, const unsigned char* own, const ZETV4CSTableLine* lowLines,
+                         int lowLineCount, const ZETV4CSTableLine* partner, int partnerCount);
+
+// Builds a new version of one half of slot rank with partnerFile's lines
+// merged into the slot's own codes and publishes it. 1 when it was
+// published; on failure the half keeps its current version.
+int MergeSlotPartner(int rank, TransTableHalf half, const char* partnerFile);
 
 // Loaders: 1 when the requested table is available, 0 when not.
 int LoadTransTable(int num, unsigned short** table, int* size, int* rank);

@@ -1,107 +1,191 @@
 // The three loaders of the translation-table cache: the forward table of a
 // set, the forward table of a table file, and the inverse table of a set.
 // Each table is read from the files once and then served from its slot; a
-// double-byte set's table gets the codes of the single-byte partner that the
-// national code page selects at the time of the call.
+// double-byte set's table carries the codes of the single-byte partner that
+// the national code page selects at the time of the call.
+//
+// Threads: a table already published for what the call needs is found
+// without a lock. Anything else (a first read, a partner change) runs under
+// the cache's mutex and looks again first, since another thread may have
+// done the work meanwhile.
 #include <cstring>
 #include <new>
 
 #include "ZETV4CSFileDefinition.h"
-#include "ZETV4CSInterop.h"
-#include "ZETV4CSTableDefinition.h"
+#include "catalogue/ZETV4Codes.h"
+#include "tables/ZETV4CSLegacySet.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
 namespace {
 
-const unsigned short kUnmappedCode = 0x005F;  // LOW LINE
-const unsigned char kNoCodeByte = 0xFF;
-const int kSingleByteType = 1;
+int ForwardSizeOf(int type) { return type == zetv4::kSingleByteType ? ZETV4CS_SBCS_CODES : ZETV4CS_DBCS_CODES; }
 
-int ForwardSizeOf(int type) { return type == kSingleByteType ? ZETV4CS_SBCS_CODES : ZETV4CS_DBCS_CODES; }
+// Set num resolved, when it has a table file of its own. A generic PV set
+// (1, 2) has none: its callers load the national set it stands for.
+bool OwnTableOf(int num, ZETV4CSLegacySet* set) {
+  return ResolveLegacySet(num, set) && set->national == num && set->file != nullptr;
+}
 
-unsigned short* NewForwardTable(int size) {
-  unsigned short* table = new (std::nothrow) unsigned short[size];
-  if (table != nullptr) {
-    for (int code = 0; code < size; ++code) table[code] = kUnmappedCode;
+// Whether a published table is the one set needs now: a single-byte table
+// always; a double-byte one when it carries the set's partner, or any
+// partner for a set without one of its own (34, 35).
+bool Serves(const TransTableVersion* version, const ZETV4CSLegacySet& set) {
+  if (version == nullptr) return false;
+  if (set.type == zetv4::kSingleByteType) return true;
+  return version->sbcsFile != nullptr &&
+         (set.partnerFile == nullptr || std::strcmp(version->sbcsFile, set.partnerFile) == 0);
+}
+
+int Hand(const TransTableVersion* version, unsigned short** table, int* size) {
+  *table = version->forward;
+  *size = version->size;
+  return 1;
+}
+
+int Hand(const TransTableVersion* version, unsigned char** table, int* size) {
+  *table = version->inverse;
+  *size = version->size;
+  return 1;
+}
+
+// What a first read of one half gives before it is stored.
+struct NewTables {
+  unsigned short* forward = nullptr;
+  unsigned char* inverse = nullptr;
+  unsigned short* ownLow = nullptr;    // forward codes 0..255 of a double-byte file
+  unsigned char* ownInverse = nullptr; // inverse of a double-byte file alone
+  ZETV4CSTableLine* lowLines = nullptr;
+  int lowLineCount = 0;
+
+  void Free() {
+    delete[] forward;
+    delete[] inverse;
+    delete[] ownLow;
+    delete[] ownInverse;
+    delete[] lowLines;
+    *this = NewTables{};
   }
-  return table;
+};
+
+// Builds one half from the own file's lines and, when mergePartner, the
+// partner's lines. False when memory ran out.
+bool Build(TransTableHalf half, int type, const ZETV4CSTableLine* lines, int lineCount, bool mergePartner,
+           const ZETV4CSTableLine* partner, int partnerCount, NewTables* built) {
+  const bool doubleByte = type != zetv4::kSingleByteType;
+  if (half == kForwardHalf) {
+    built->forward = NewForwardTableOf(ForwardSizeOf(type), lines, lineCount);
+    if (built->forward == nullptr) return false;
+    if (!doubleByte) return true;
+    built->ownLow = new (std::nothrow) unsigned short[ZETV4CS_SBCS_CODES];
+    if (built->ownLow == nullptr) return false;
+    std::memcpy(built->ownLow, built->forward, ZETV4CS_SBCS_CODES * sizeof(unsigned short));
+    if (mergePartner) MergeForwardPartner(built->forward, built->ownLow, partner, partnerCount);
+    return true;
+  }
+  if (!doubleByte) {
+    built->inverse = NewInverseTableOf(lines, lineCount);
+    return built->inverse != nullptr;
+  }
+  built->ownInverse = NewInverseTableOf(lines, lineCount);
+  built->inverse = new (std::nothrow) unsigned char[2 * ZETV4CS_INVERSE_ENTRIES];
+  if (built->ownInverse == nullptr || built->inverse == nullptr ||
+      !LowCodeLinesOf(lines, lineCount, &built->lowLines, &built->lowLineCount)) {
+    return false;
+  }
+  if (mergePartner) {
+    MergeInversePartner(built->inverse, built->ownInverse, built->lowLines, built->lowLineCount, partner,
+                        partnerCount);
+  } else {
+    std::memcpy(built->inverse, built->ownInverse, 2 * ZETV4CS_INVERSE_ENTRIES);
+  }
+  return true;
 }
 
-unsigned char* NewInverseTable() {
-  unsigned char* table = new (std::nothrow) unsigned char[2 * ZETV4CS_INVERSE_ENTRIES];
-  if (table != nullptr) std::memset(table, kNoCodeByte, 2 * ZETV4CS_INVERSE_ENTRIES);
-  return table;
-}
-
-// The partner file that set num calls for now: it follows the national code
-// page, so it is worked out afresh at every call. Null when there is none.
-const char* PartnerFileOf(int num) {
-  return ZETV4CSTableDefinition::GetFileFromNum(
-      ZETV4CSInterop::GetPVV4CS(ZETV4CSTableDefinition::GetSBCSFromNum(num)));
-}
-
-bool SamePartner(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
-
-// Catalogue facts of set num; false when it has no table file.
-bool SetFileOf(int num, const char** file, int* type) {
-  if (!ZETV4CSTableDefinition::IsAvailable(num)) return false;
-  *file = ZETV4CSTableDefinition::GetFileFromNum(num);
-  *type = ZETV4CSTableDefinition::GetTypeFromNum(num);
-  return *file != nullptr;
-}
-
-// Reads file, and when mergePartner the partner over its codes 0..255, into a
-// new forward table and stores it: in a new slot when *rank is -1, else in
-// slot *rank. The table is freed on any failure, so no slot keeps half a read.
-int LoadNewForwardTable(const char* file, int type, bool mergePartner, const char* partner, unsigned short** table,
-                        int* size, int* rank) {
-  *size = ForwardSizeOf(type);
-  unsigned short* fresh = NewForwardTable(*size);
-  unsigned short* ownCodes = nullptr;
-  bool read = fresh != nullptr && ReadTransTableFile(file, *size, fresh) &&
-              (!mergePartner || MergeTransTablePartner(fresh, partner, &ownCodes));
-  int stored = read ? AddTransTable(fresh, *size, file, mergePartner ? partner : nullptr, *rank) : -1;
+// Reads file (a table of its type) and, when mergePartner, the partner's
+// file, builds one half and stores it: in a new slot when *rank is -1, else
+// in slot *rank. Both halves read the same lines of a file, so they agree.
+// Nothing is stored unless every read succeeded; then *loaded is the new
+// version. Called with the cache's mutex held.
+int LoadNewTable(TransTableHalf half, const char* file, int type, bool mergePartner, const char* partnerFile,
+                 int* size, int* rank, const TransTableVersion** loaded) {
+  const int lineLimit = ForwardSizeOf(type);
+  *size = half == kForwardHalf ? lineLimit : ZETV4CS_INVERSE_ENTRIES;
+  ZETV4CSTableLine* lines = new (std::nothrow) ZETV4CSTableLine[lineLimit];
+  ZETV4CSTableLine partner[ZETV4CS_PARTNER_LINES];
+  int lineCount = 0;
+  int partnerCount = 0;
+  const bool read = lines != nullptr && ReadTableLinesFile(file, lineLimit, lines, &lineCount) &&
+                    (!mergePartner || ReadTableLinesFile(partnerFile, ZETV4CS_SBCS_CODES, partner, &partnerCount));
+  NewTables built;
+  const bool ready = read && Build(half, type, lines, lineCount, mergePartner, partner, partnerCount, &built);
+  delete[] lines;
+  const char* carried = mergePartner ? partnerFile : nullptr;
+  int stored = -1;
+  if (ready) {
+    stored = half == kForwardHalf ? AddTransTable(built.forward, *size, file, carried, *rank)
+                                  : AddTransTableInvers(built.inverse, *size, file, carried, *rank);
+  }
   if (stored < 0) {
-    delete[] fresh;
-    delete[] ownCodes;
-    *table = nullptr;
-    if (read) *rank = -1;
+    built.Free();
+    if (ready) *rank = -1;
     return 0;
   }
-  TransTableCacheEntry& slot = ZETV4CSTransTableCacheState.slots[stored];
-  delete[] slot.ownCodes;
-  slot.ownCodes = ownCodes;
-  *table = fresh;
-  *rank = stored;
-  return 1;
+  if (built.ownLow != nullptr) SetTransTableOwnForward(stored, built.ownLow);
+  if (built.ownInverse != nullptr) {
+    SetTransTableOwnInverse(stored, built.ownInverse, built.lowLines, built.lowLineCount);
+  } else {
+    delete[] built.lowLines;
+  }
+  *rank = FindTransTable(file, half, loaded);
+  return *loaded != nullptr ? 1 : 0;
+}
+
+// A load by number of one half of set's table.
+template <class Table>
+int LoadOfSet(TransTableHalf half, const ZETV4CSLegacySet& set, Table** table, int* size, int* rank) {
+  const TransTableVersion* current = nullptr;
+  *rank = FindTransTable(set.file, half, &current);
+  if (Serves(current, set)) return Hand(current, table, size);
+
+  TransTableCacheLock lock;
+  *rank = FindTransTable(set.file, half, &current);
+  if (Serves(current, set)) return Hand(current, table, size);
+  if (current != nullptr) {
+    *size = current->size;
+    // Another partner, or none merged yet: a new version for this partner.
+    if (MergeSlotPartner(*rank, half, set.partnerFile)) {
+      FindTransTable(set.file, half, &current);
+      return Hand(current, table, size);
+    }
+    *table = nullptr;
+    return 0;
+  }
+  const bool doubleByte = set.type != zetv4::kSingleByteType;
+  const char* partner = doubleByte ? set.partnerFile : nullptr;
+  // A set without a partner of its own takes the one the slot's inverse
+  // carries; an inverse never borrows the forward table's.
+  if (half == kForwardHalf && doubleByte && partner == nullptr && *rank >= 0) {
+    partner = LookupTransTableInversSBCS(*rank);
+  }
+  if (LoadNewTable(half, set.file, set.type, doubleByte, partner, size, rank, &current)) {
+    return Hand(current, table, size);
+  }
+  *table = nullptr;
+  return 0;
 }
 
 }  // namespace
 
 int LoadTransTable(int num, unsigned short** table, int* size, int* rank) {
-  const char* file = nullptr;
-  int type = 0;
-  if (table == nullptr || size == nullptr || rank == nullptr || !SetFileOf(num, &file, &type)) return 0;
-  const char* slotPartner = nullptr;
-  *rank = LookupTransTables(file, table, size, nullptr, nullptr, &slotPartner);
+  ZETV4CSLegacySet set;
+  if (table == nullptr || size == nullptr || rank == nullptr || !OwnTableOf(num, &set)) return 0;
+  return LoadOfSet(kForwardHalf, set, table, size, rank);
+}
 
-  if (*table != nullptr) {
-    if (type == kSingleByteType) return 1;
-    const char* partner = PartnerFileOf(num);
-    // A set without a partner of its own (34, 35) takes whatever partner the table carries.
-    if (slotPartner != nullptr && (partner == nullptr || SamePartner(partner, slotPartner))) return 1;
-    if (MergeSlotPartner(*rank, partner)) return 1;
-    *table = nullptr;
-    return 0;
-  }
-
-  // No slot, or only the inverse is cached. The forward table is read from
-  // the files even then: an inverse cannot restore codes that share one UCS-2
-  // value, so a forward table built from it would depend on the call order.
-  const bool doubleByte = type != kSingleByteType;
-  const char* partner = doubleByte ? PartnerFileOf(num) : nullptr;
-  if (doubleByte && partner == nullptr && *rank >= 0) partner = LookupTransTableInversSBCS(*rank);
-  return LoadNewForwardTable(file, type, doubleByte, partner, table, size, rank);
+int LoadTransTableInvers(int num, unsigned char** table, int* size, int* rank) {
+  ZETV4CSLegacySet set;
+  if (table == nullptr || size == nullptr || rank == nullptr || !OwnTableOf(num, &set)) return 0;
+  return LoadOfSet(kInverseHalf, set, table, size, rank);
 }
 
 int LoadTransTableFromFile(const char* file, unsigned short** table, int* size, int* rank) {
@@ -109,50 +193,15 @@ int LoadTransTableFromFile(const char* file, unsigned short** table, int* size, 
   const int row = ZETV4CSFileDefinition::IsAvailable(file);
   if (row == 0) return 0;
   const int type = ZETV4CSFileDefinition::GetTypeFromFile(row);
-  *rank = LookupTransTables(file, table, size, nullptr, nullptr, nullptr);
   // A cached forward table is handed out as it is, with any partner a load by number merged into it.
-  if (*table != nullptr) return 1;
-  return LoadNewForwardTable(file, type, false, nullptr, table, size, rank);
-}
+  const TransTableVersion* current = nullptr;
+  *rank = FindTransTable(file, kForwardHalf, &current);
+  if (current != nullptr) return Hand(current, table, size);
 
-int LoadTransTableInvers(int num, unsigned char** table, int* size, int* rank) {
-  const char* file = nullptr;
-  int type = 0;
-  if (table == nullptr || size == nullptr || rank == nullptr || !SetFileOf(num, &file, &type)) return 0;
-  *rank = LookupTransTables(file, nullptr, nullptr, table, size, nullptr);
-
-  if (*table != nullptr) {
-    if (type == kSingleByteType) return 1;
-    const char* partner = PartnerFileOf(num);
-    const char* slotPartner = LookupTransTableInversSBCS(*rank);
-    if (slotPartner != nullptr && (partner == nullptr || SamePartner(partner, slotPartner))) return 1;
-    if (MergeSlotInversPartner(*rank, partner)) return 1;
-    *table = nullptr;
-    return 0;
-  }
-
-  // Never derived from a cached forward table: an inverse is always read from the files.
-  *size = ZETV4CS_INVERSE_ENTRIES;
-  const bool doubleByte = type != kSingleByteType;
-  const char* partner = doubleByte ? PartnerFileOf(num) : nullptr;
-  unsigned char* fresh = NewInverseTable();
-  ZETV4CSInversEntry* ownEntries = nullptr;
-  int ownEntriesCount = 0;
-  bool read = fresh != nullptr && ReadTransTableInversFile(file, ZETV4CS_INVERSE_ENTRIES, fresh) &&
-              (!doubleByte || MergeTransTableInversPartner(fresh, partner, &ownEntries, &ownEntriesCount));
-  int stored = read ? AddTransTableInvers(fresh, ZETV4CS_INVERSE_ENTRIES, file, partner, *rank) : -1;
-  if (stored < 0) {
-    delete[] fresh;
-    delete[] ownEntries;
-    *table = nullptr;
-    if (read) *rank = -1;
-    return 0;
-  }
-  TransTableCacheEntry& slot = ZETV4CSTransTableCacheState.slots[stored];
-  delete[] slot.ownEntriesInvers;
-  slot.ownEntriesInvers = ownEntries;
-  slot.ownEntriesInversCount = ownEntriesCount;
-  *table = fresh;
-  *rank = stored;
-  return 1;
+  TransTableCacheLock lock;
+  *rank = FindTransTable(file, kForwardHalf, &current);
+  if (current != nullptr) return Hand(current, table, size);
+  if (LoadNewTable(kForwardHalf, file, type, false, nullptr, size, rank, &current)) return Hand(current, table, size);
+  *table = nullptr;
+  return 0;
 }

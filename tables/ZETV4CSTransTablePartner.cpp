@@ -1,133 +1,161 @@
-// Merging the file of a double-byte set's single-byte partner into its tables.
-// The partner follows the national code page, so a cached table may have to
-// change partner: the codes of the partner merged before are first put back
-// to what the set's own file gave them, then the new partner's file is read,
-// and only once it was read whole does the table change.
+// Building the tables of a file from its data lines, and merging the file of
+// a double-byte set's single-byte partner into them.
+//
+// The partner follows the national code page, so a slot may need its tables
+// with another partner. The slot keeps what its own file gave the codes
+// 0..255 (forward) and the own file's inverse with the lines of every value
+// that has a single-byte code (inverse); a version for a new partner is built
+// from those and the partner's lines alone, exactly as if it were the first,
+// and the double-byte file is not read again.
 #include <cstring>
 #include <new>
 
+#include "catalogue/ZETV4Codes.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
 namespace {
 
-const size_t kOwnCodesBytes = ZETV4CS_SBCS_CODES * sizeof(unsigned short);
+const size_t kInverseBytes = 2 * ZETV4CS_INVERSE_ENTRIES;
+const size_t kLowCodesBytes = ZETV4CS_SBCS_CODES * sizeof(unsigned short);
 
-unsigned short* CopyOwnCodes(const unsigned short* table) {
-  unsigned short* copy = new (std::nothrow) unsigned short[ZETV4CS_SBCS_CODES];
-  if (copy != nullptr) std::memcpy(copy, table, kOwnCodesBytes);
-  return copy;
+void SetCode(unsigned char* inverse, const ZETV4CSTableLine& line) {
+  inverse[2 * line.ucs] = static_cast<unsigned char>(line.code >> 8);
+  inverse[2 * line.ucs + 1] = static_cast<unsigned char>(line.code & 0xFF);
 }
 
-// Codes 0..255 with the partner's file read over the own file's codes.
-int ReadPartnerCodes(const char* partnerFile, const unsigned short* ownCodes, unsigned short* merged) {
-  std::memcpy(merged, ownCodes, kOwnCodesBytes);
-  return ReadTransTableFile(partnerFile, ZETV4CS_SBCS_CODES, merged);
+void SetNoCode(unsigned char* inverse, unsigned short ucs) {
+  inverse[2 * ucs] = zetv4::kNoCodeByte;
+  inverse[2 * ucs + 1] = zetv4::kNoCodeByte;
 }
 
-// A partner's inverse entries, read whole before any of them is applied.
-struct PartnerEntries {
-  ZETV4CSInversEntry entries[ZETV4CS_PARTNER_LINES];
-  int count;
+// One bit per UCS-2 value or per code.
+template <int N>
+struct BitSet {
+  unsigned char bits[N / 8];
+  bool Has(unsigned int i) const { return (bits[i / 8] >> (i % 8)) & 1u; }
+  void Add(unsigned int i) { bits[i / 8] = static_cast<unsigned char>(bits[i / 8] | (1u << (i % 8))); }
 };
 
-// Puts back the entries the previous partner replaced, then writes the new
-// partner's entries, recording in replaced the own file's bytes of every
-// UCS-2 value the new partner names (once each). replaced has room for
-// partner.count entries; *replacedCount is how many it got.
-void ApplyInversPartner(unsigned char* table, const ZETV4CSInversEntry* restore, int restoreCount,
-                        const PartnerEntries& partner, ZETV4CSInversEntry* replaced, int* replacedCount) {
-  for (int i = 0; i < restoreCount; ++i) {
-    table[2 * restore[i].ucs] = restore[i].bytes[0];
-    table[2 * restore[i].ucs + 1] = restore[i].bytes[1];
+int MergeForward(int rank, const TransTableVersion& current, const char* partnerFile,
+                 const ZETV4CSTableLine* partner, int partnerCount) {
+  if (current.forward == nullptr || current.size < ZETV4CS_SBCS_CODES) return 0;
+  TransTableOwnCodes& own = ZETV4CSTransTableCacheState.slots[rank].own;
+  if (own.forwardLow == nullptr) {
+    // Not recorded: a table stored from outside the loaders. Its codes
+    // 0..255 are taken as its own file's.
+    unsigned short* low = new (std::nothrow) unsigned short[ZETV4CS_SBCS_CODES];
+    if (low == nullptr) return 0;
+    std::memcpy(low, current.forward, kLowCodesBytes);
+    if (!SetTransTableOwnForward(rank, low)) return 0;
   }
-  unsigned char seen[ZETV4CS_INVERSE_ENTRIES / 8] = {};
-  int recorded = 0;
-  for (int i = 0; i < partner.count; ++i) {
-    const ZETV4CSInversEntry& entry = partner.entries[i];
-    unsigned char& seenByte = seen[entry.ucs / 8];
-    const unsigned char seenBit = static_cast<unsigned char>(1u << (entry.ucs % 8));
-    if ((seenByte & seenBit) == 0) {
-      seenByte |= seenBit;
-      replaced[recorded].ucs = entry.ucs;
-      replaced[recorded].bytes[0] = table[2 * entry.ucs];
-      replaced[recorded].bytes[1] = table[2 * entry.ucs + 1];
-      ++recorded;
-    }
-    table[2 * entry.ucs] = entry.bytes[0];
-    table[2 * entry.ucs + 1] = entry.bytes[1];
-  }
-  *replacedCount = recorded;
-}
-
-// Reads the partner's entries and a record big enough for what they replace.
-int PrepareInversPartner(const char* partnerFile, PartnerEntries* partner, ZETV4CSInversEntry** replaced) {
-  *replaced = nullptr;
-  if (!ReadTransTableInversEntriesFile(partnerFile, ZETV4CS_PARTNER_LINES, partner->entries, &partner->count)) {
+  unsigned short* fresh = new (std::nothrow) unsigned short[current.size];
+  if (fresh == nullptr) return 0;
+  std::memcpy(fresh, current.forward, static_cast<size_t>(current.size) * sizeof(unsigned short));
+  MergeForwardPartner(fresh, own.forwardLow, partner, partnerCount);
+  if (!SetTransTableSBCS(rank, fresh, partnerFile)) {
+    delete[] fresh;
     return 0;
   }
-  *replaced = new (std::nothrow) ZETV4CSInversEntry[partner->count > 0 ? partner->count : 1];
-  return *replaced != nullptr;
+  return 1;
+}
+
+int MergeInverse(int rank, const TransTableVersion& current, const char* partnerFile,
+                 const ZETV4CSTableLine* partner, int partnerCount) {
+  if (current.inverse == nullptr) return 0;
+  const TransTableOwnCodes& own = ZETV4CSTransTableCacheState.slots[rank].own;
+  unsigned char* fresh = new (std::nothrow) unsigned char[kInverseBytes];
+  if (fresh == nullptr) return 0;
+  // Without a record (a table stored from outside the loaders) the current
+  // table stands for the own file's inverse.
+  MergeInversePartner(fresh, own.inverse != nullptr ? own.inverse : current.inverse, own.lowLines,
+                      own.inverse != nullptr ? own.lowLineCount : 0, partner, partnerCount);
+  if (!SetTransTableInversSBCS(rank, fresh, partnerFile)) {
+    delete[] fresh;
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace
 
-int MergeTransTablePartner(unsigned short* table, const char* partnerFile, unsigned short** ownCodes) {
-  if (table == nullptr || ownCodes == nullptr) return 0;
-  // No record yet means no partner was merged: codes 0..255 are the own file's.
-  unsigned short* own = *ownCodes != nullptr ? *ownCodes : CopyOwnCodes(table);
-  unsigned short merged[ZETV4CS_SBCS_CODES];
-  if (own == nullptr || !ReadPartnerCodes(partnerFile, own, merged)) {
-    if (own != *ownCodes) delete[] own;
-    return 0;
+unsigned short* NewForwardTableOf(int size, const ZETV4CSTableLine* lines, int lineCount) {
+  if (size < 1) return nullptr;
+  unsigned short* table = new (std::nothrow) unsigned short[size];
+  if (table == nullptr) return nullptr;
+  for (int code = 0; code < size; ++code) table[code] = zetv4::kLowLine;
+  for (int i = 0; i < lineCount; ++i) {
+    if (lines[i].code < size) table[lines[i].code] = lines[i].ucs;
   }
-  std::memcpy(table, merged, kOwnCodesBytes);
-  *ownCodes = own;
+  return table;
+}
+
+unsigned char* NewInverseTableOf(const ZETV4CSTableLine* lines, int lineCount) {
+  unsigned char* table = new (std::nothrow) unsigned char[kInverseBytes];
+  if (table == nullptr) return nullptr;
+  std::memset(table, zetv4::kNoCodeByte, kInverseBytes);
+  for (int i = 0; i < lineCount; ++i) SetCode(table, lines[i]);
+  return table;
+}
+
+int LowCodeLinesOf(const ZETV4CSTableLine* lines, int lineCount, ZETV4CSTableLine** lowLines, int* lowLineCount) {
+  *lowLines = nullptr;
+  *lowLineCount = 0;
+  BitSet<ZETV4CS_INVERSE_ENTRIES> hasLowCode = {};
+  for (int i = 0; i < lineCount; ++i) {
+    if (lines[i].code < ZETV4CS_SBCS_CODES) hasLowCode.Add(lines[i].ucs);
+  }
+  int count = 0;
+  for (int i = 0; i < lineCount; ++i) count += hasLowCode.Has(lines[i].ucs) ? 1 : 0;
+  if (count == 0) return 1;
+  ZETV4CSTableLine* low = new (std::nothrow) ZETV4CSTableLine[count];
+  if (low == nullptr) return 0;
+  int kept = 0;
+  for (int i = 0; i < lineCount; ++i) {
+    if (hasLowCode.Has(lines[i].ucs)) low[kept++] = lines[i];
+  }
+  *lowLines = low;
+  *lowLineCount = kept;
   return 1;
 }
 
-int MergeTransTableInversPartner(unsigned char* table, const char* partnerFile, ZETV4CSInversEntry** ownEntries,
-                                 int* ownEntriesCount) {
-  if (table == nullptr || ownEntries == nullptr || ownEntriesCount == nullptr) return 0;
-  PartnerEntries partner;
-  ZETV4CSInversEntry* replaced = nullptr;
-  if (!PrepareInversPartner(partnerFile, &partner, &replaced)) return 0;
-  ApplyInversPartner(table, *ownEntries, *ownEntriesCount, partner, replaced, ownEntriesCount);
-  delete[] *ownEntries;
-  *ownEntries = replaced;
-  return 1;
+void MergeForwardPartner(unsigned short* table, const unsigned short* own, const ZETV4CSTableLine* partner,
+                         int partnerCount) {
+  std::memcpy(table, own, kLowCodesBytes);
+  for (int i = 0; i < partnerCount; ++i) {
+    if (partner[i].code < ZETV4CS_SBCS_CODES) table[partner[i].code] = partner[i].ucs;
+  }
 }
 
-int MergeSlotPartner(int rank, const char* partnerFile) {
+void MergeInversePartner(unsigned char* table, const unsigned char* own, const ZETV4CSTableLine* lowLines,
+                         int lowLineCount, const ZETV4CSTableLine* partner, int partnerCount) {
+  std::memcpy(table, own, kInverseBytes);
+  BitSet<ZETV4CS_SBCS_CODES> partnerCodes = {};
+  for (int i = 0; i < partnerCount; ++i) {
+    if (partner[i].code < ZETV4CS_SBCS_CODES) partnerCodes.Add(partner[i].code);
+  }
+  // Each value that has a single-byte own code is worked out again from its
+  // own lines, passing over codes whose meaning the partner now gives.
+  for (int i = 0; i < lowLineCount; ++i) SetNoCode(table, lowLines[i].ucs);
+  for (int i = 0; i < lowLineCount; ++i) {
+    const ZETV4CSTableLine& line = lowLines[i];
+    if (line.code >= ZETV4CS_SBCS_CODES || !partnerCodes.Has(line.code)) SetCode(table, line);
+  }
+  for (int i = 0; i < partnerCount; ++i) {
+    if (partner[i].code < ZETV4CS_SBCS_CODES) SetCode(table, partner[i]);
+  }
+}
+
+int MergeSlotPartner(int rank, TransTableHalf half, const char* partnerFile) {
   TransTableCache& cache = ZETV4CSTransTableCacheState;
-  if (rank < 0 || rank >= cache.count || cache.slots[rank].forward == nullptr) return 0;
-  TransTableCacheEntry& slot = cache.slots[rank];
-  if (slot.forwardSize < ZETV4CS_SBCS_CODES) return 0;
-  unsigned short* own = slot.ownCodes != nullptr ? slot.ownCodes : CopyOwnCodes(slot.forward);
-  unsigned short merged[ZETV4CS_SBCS_CODES];
-  if (own == nullptr || !ReadPartnerCodes(partnerFile, own, merged) ||
-      !SetTransTableSBCS(rank, slot.forward, partnerFile)) {
-    if (own != slot.ownCodes) delete[] own;
-    return 0;
-  }
-  std::memcpy(slot.forward, merged, kOwnCodesBytes);
-  slot.ownCodes = own;
-  return 1;
-}
-
-int MergeSlotInversPartner(int rank, const char* partnerFile) {
-  TransTableCache& cache = ZETV4CSTransTableCacheState;
-  if (rank < 0 || rank >= cache.count || cache.slots[rank].inverse == nullptr) return 0;
-  TransTableCacheEntry& slot = cache.slots[rank];
-  PartnerEntries partner;
-  ZETV4CSInversEntry* replaced = nullptr;
-  if (!PrepareInversPartner(partnerFile, &partner, &replaced) ||
-      !SetTransTableInversSBCS(rank, slot.inverse, partnerFile)) {
-    delete[] replaced;
-    return 0;
-  }
-  ApplyInversPartner(slot.inverse, slot.ownEntriesInvers, slot.ownEntriesInversCount, partner, replaced,
-                     &slot.ownEntriesInversCount);
-  delete[] slot.ownEntriesInvers;
-  slot.ownEntriesInvers = replaced;
-  return 1;
+  TransTableCacheLock lock;
+  if (rank < 0 || rank >= cache.count.load() || partnerFile == nullptr) return 0;
+  const TransTableVersion* current = cache.slots[rank].halves[half].current.load();
+  if (current == nullptr) return 0;
+  // A partner this half had before: its version is still there, unchanged.
+  if (RepublishTransTable(rank, half, partnerFile)) return 1;
+  ZETV4CSTableLine partner[ZETV4CS_PARTNER_LINES];
+  int partnerCount = 0;
+  if (!ReadTableLinesFile(partnerFile, ZETV4CS_SBCS_CODES, partner, &partnerCount)) return 0;
+  return half == kForwardHalf ? MergeForward(rank, *current, partnerFile, partner, partnerCount)
+                              : MergeInverse(rank, *current, partnerFile, partner, partnerCount);
 }

@@ -164,7 +164,9 @@ TEST_F(FieldConversions, DoubleByteSessionRestrictsSingleBytes) {
       {"accented letters, single-byte session", "1252", 0, 60, "Caf\xE9", "Caf\xE9 "},
       {"accented letters, double-byte session", "932", 0, 60, "Caf\xE9\xC0", "Caf__ "},
       {"katakana kept for a Japanese set", "932", 10, 10, "\xB1\x5C" "A", "\xB1_A "},
-      {"katakana not kept for another set", "932", 60, 10, "\xB1\x5C" "A", "__A "},
+      {"katakana kept whatever set was asked about last", "932", 60, 10, "\xB1\x5C" "A", "\xB1_A "},
+      {"katakana kept for a double-byte set", "932", 0, 33, "\xB1\x82\xA0", "\xB1" + kA932 + " "},
+      {"no katakana in a Korean session", "949", 10, 10, "\xB1" "A", "_A "},
       {"double-byte codes are never restricted", "932", 0, 33, "A\x82\xA0", "A" + kA932 + " "},
       {"shifted double-byte text", "932", 0, 27, kSO + kAE + kIE + kSI + "\xC1", kA932 + kI932 + "A   "},
   };

@@ -70,17 +70,15 @@ TEST_F(ShippedSets, SingleByteSetsInDoubleByteSession) {
   EXPECT_EQ(ToSession(20, "\xC1\x82\x51\x4A", 4).field, "Ab__ ");
   EXPECT_EQ(ToSession(60, "Caf\xE9", 4).field, "Caf_ ");
 
-  // Half-width katakana pass once the session keeps them for the set.
+  // Half-width katakana stay in the Japanese session, whatever set the last
+  // keep-katakana question was about; the cent sign does not.
   const std::string katakana932 = "\xB1\xB2\xDF";  // the same bytes in code page 932 and IBM-932-SBCS
-  EXPECT_EQ(ToSession(31, katakana932 + "\xA1" "A", 5).field, "____A ");
-  ZETV5CSSession::IsKeepKATAKANA(31);
   EXPECT_EQ(ToSession(31, katakana932 + "\xA1" "A", 5).field, katakana932 + "\xA1" "A ");
   const ReferenceSet ebcdic887("CPIE887", "");
   const std::string legacyKatakana = LegacyBytes(ebcdic887.CodeOf(0xFF71)) + LegacyBytes(ebcdic887.CodeOf(0xA2));
-  ZETV5CSSession::IsKeepKATAKANA(45);
-  EXPECT_EQ(ToSession(45, legacyKatakana, 2).field, "\xB1_ ");
   ZETV5CSSession::IsKeepKATAKANA(20);
-  EXPECT_EQ(ToSession(45, legacyKatakana, 2).field, "__ ");
+  EXPECT_EQ(ToSession(45, legacyKatakana, 2).field, "\xB1_ ");
+  EXPECT_EQ(ZETV5CSSession::GetIsKeepKATAKANA(), 0) << "the session's answers stay as they are";
 
   // Writing them back: single-byte sets take single-width text in any session.
   EXPECT_EQ(ToLegacy(31, katakana932, 3).field, katakana932 + " ");

@@ -46,9 +46,9 @@ const MalformedFile kMalformedFiles[] = {
     {"EndsInSkippedLines", "*START CP*\nCODE UCS2\n", 256, 0, {}, 0, {}},
     {"EndMarkerOnly", kEnd, 256, 0, {}, 0, {}},
     {"BinaryWithoutMarkers", AllByteValues() + AllByteValues(), 256, 0, {}, 0, {}},
-    // Bytes that are neither digits nor blanks read as a line without numbers: code 0, value 0.
-    {"BinaryDataLine", Data("\x01\x02\xFE\xFF\x80\x7F\n"), 256, 1, {{0x00, 0x0000}}, 1, {{0x0000, 0x0000}}},
-    {"NulInsideDataLine", Data(std::string("0x41\0 0x42\n", 11)), 256, 1, {{0x41, 0x0000}}, 1, {{0x0000, 0x0041}}},
+    // A line that does not start with a number is no data line; a code without a value fails the read.
+    {"BinaryDataLine", Data("\x01\x02\xFE\xFF\x80\x7F\n"), 256, 1, {}, 1, {}},
+    {"NulInsideDataLine", Data(std::string("0x41\0 0x42\n", 11)), 256, 0, {}, 0, {}},
     {"CarriageReturnLineEnds", "*START CP*\r\nx\r\ny\r\n0x41 0x42\r\n*END CP*\r\n", 256, 1, {{0x41, 0x42}}, 1,
      {{0x42, 0x0041}}},
     // Only the first 79 characters of a line count; the rest of a longer line is dropped.
@@ -58,7 +58,7 @@ const MalformedFile kMalformedFiles[] = {
      {}, 0, {}},
     {"LongDataLine", Data("0x41 0x42 #" + Repeat('=', 100) + " 0x43 0x44\n"), 256, 1, {{0x41, 0x42}}, 1,
      {{0x42, 0x0041}}},
-    {"NumbersPastColumn79", Data(Repeat(' ', 79) + "41 42\n"), 256, 1, {{0x00, 0x0000}}, 1, {{0x0000, 0x0000}}},
+    {"NumbersPastColumn79", Data(Repeat(' ', 79) + "41 42\n"), 256, 1, {}, 1, {}},
     {"LongLastLine", std::string(kHeader) + "0x41 0x42 #" + Repeat('=', 200), 256, 0, {{0x41, 0x42}}, 0,
      {{0x42, 0x0041}}},
     // A forward code that does not fit the table fails the read at that line.
@@ -67,12 +67,14 @@ const MalformedFile kMalformedFiles[] = {
     // Only the inverse code's low 16 bits count: 0xFFFFFFFF writes "no code".
     {"CodeWithAllBitsSet", Data("0xFFFFFFFF 0x41\n"), 256, 0, {}, 1, {}},
     {"CodeWiderThan32Bits", Data("0x100000041 0x42\n"), 256, 0, {}, 0, {}},
-    // A value of 0x10000 or more: the forward table keeps its low 16 bits, the inverse read fails.
-    {"ValueIs0x10000", Data("0x41 0x10000\n"), 256, 1, {{0x41, 0x0000}}, 0, {}},
-    {"ValueAbove0x10000", Data("0x41 0x12345\n"), 256, 1, {{0x41, 0x2345}}, 0, {}},
-    {"ValueWithAllBitsSet", Data("0x41 0xFFFFFFFF\n"), 256, 1, {{0x41, 0xFFFF}}, 0, {}},
+    // A value of 0x10000 or more fails either read; it is never cut to 16 bits.
+    {"ValueIs0x10000", Data("0x41 0x10000\n"), 256, 0, {}, 0, {}},
+    {"ValueAbove0x10000", Data("0xC1 0x10042\n"), 256, 0, {}, 0, {}},
+    {"ValueWithAllBitsSet", Data("0x41 0xFFFFFFFF\n"), 256, 0, {}, 0, {}},
     {"ValueWiderThan32Bits", Data("0x41 0x1FFFFFFFF\n"), 256, 0, {}, 0, {}},
-    {"PrefixWithoutDigits", Data("0x 0x42\n"), 256, 1, {{0x00, 0x0000}}, 1, {{0x0000, 0x0000}}},
+    {"PrefixWithoutDigits", Data("0x 0x42\n"), 256, 0, {}, 0, {}},
+    {"CommentAndBlankLinesAreNoData", Data("# 0x41 0x42\n\n  \t\n0x43 0x44\n"), 256, 1, {{0x43, 0x44}}, 1,
+     {{0x44, 0x0043}}},
     {"ExactlySizeLinesWithoutEndMarker", std::string(kHeader) + "0x00 0x41\n", 1, 1, {{0x00, 0x41}}, 0,
      {{0x41, 0x0000}}},
     {"CodeBeyondDoubleByteTable", Data("0x8140 0x3000\n0x10000 0x41\n"), 65536, 0, {{0x8140, 0x3000}}, 1,

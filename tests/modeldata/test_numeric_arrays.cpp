@@ -11,6 +11,7 @@
 #include "ZETLegacyModelStore.h"
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
+#include "modeldata/ZETV4WorkingStorage.h"
 
 namespace {
 
@@ -167,8 +168,8 @@ TEST_F(NumericArrays, HookSeesEachConverterWithItsTagCountAndStatusWord) {
   Bytes area(8 * 3);
   Bytes copy(8 * 3);
   int count = 3;
-  ZETV4ModelData.arrayStatus.cvti2 = 11;
-  ZETV4ModelData.arrayStatus.cvti4 = 12;
+  ZETV4Working.arrayStatus.cvti2 = 11;
+  ZETV4Working.arrayStatus.cvti4 = 12;
   cvti2(area.data(), &count, copy.data());
   cvti4(area.data(), &count, copy.data());
   cvtr4(area.data(), &count);
@@ -180,10 +181,10 @@ TEST_F(NumericArrays, HookSeesEachConverterWithItsTagCountAndStatusWord) {
     int* status;
   };
   const Expected expected[] = {
-      {'i', 6, &ZETV4ModelData.arrayStatus.cvti2},
-      {'I', 12, &ZETV4ModelData.arrayStatus.cvti4},
-      {'r', 12, &ZETV4ModelData.arrayStatus.cvtr4},
-      {'R', 24, &ZETV4ModelData.arrayStatus.cvtr8},
+      {'i', 6, &ZETV4Working.arrayStatus.cvti2},
+      {'I', 12, &ZETV4Working.arrayStatus.cvti4},
+      {'r', 12, &ZETV4Working.arrayStatus.cvtr4},
+      {'R', 24, &ZETV4Working.arrayStatus.cvtr8},
   };
   const auto& calls = zethost::DebugHookCalls();
   ASSERT_EQ(calls.size(), 4u);
@@ -194,9 +195,9 @@ TEST_F(NumericArrays, HookSeesEachConverterWithItsTagCountAndStatusWord) {
     EXPECT_EQ(calls[i].status, expected[i].status) << expected[i].tag;
   }
   EXPECT_EQ(calls[0].statusAtCall, 11);
-  EXPECT_EQ(ZETV4ModelData.arrayStatus.cvti2, 11);  // cvti2 never writes its status word
+  EXPECT_EQ(ZETV4Working.arrayStatus.cvti2, 11);  // cvti2 never writes its status word
   EXPECT_EQ(calls[1].statusAtCall, 12);
-  EXPECT_EQ(ZETV4ModelData.arrayStatus.cvti4, 0);  // cvti4 clears its own at the end
+  EXPECT_EQ(ZETV4Working.arrayStatus.cvti4, 0);  // cvti4 clears its own at the end
 }
 
 TEST_F(NumericArrays, HookByteCountIsClampedInsteadOfWrapping) {
@@ -273,14 +274,14 @@ TEST_F(NumericArrays, RealsOnLittleEndianModels) {
     std::vector<uint64_t> doubles = {0x0102030405060708u, 0x7FF0000000000000u};
     std::vector<uint32_t> words = {0x01020304u, 0x7F800000u, 0x00000001u};
     int two = 2, three = 3;
-    ZETV4ModelData.arrayStatus.cvtr4 = 9;
-    ZETV4ModelData.arrayStatus.cvtr8 = 9;
+    ZETV4Working.arrayStatus.cvtr4 = 9;
+    ZETV4Working.arrayStatus.cvtr8 = 9;
     cvtr8(doubles.data(), &two);
     cvtr4(words.data(), &three);
     EXPECT_EQ(doubles, (std::vector<uint64_t>{0x0807060504030201u, 0x000000000000F07Fu}));
     EXPECT_EQ(words, (std::vector<uint32_t>{0x04030201u, 0x0000807Fu, 0x01000000u}));
-    EXPECT_EQ(ZETV4ModelData.arrayStatus.cvtr4, 0);
-    EXPECT_EQ(ZETV4ModelData.arrayStatus.cvtr8, 0);
+    EXPECT_EQ(ZETV4Working.arrayStatus.cvtr4, 0);
+    EXPECT_EQ(ZETV4Working.arrayStatus.cvtr8, 0);
   }
 }
 
@@ -319,16 +320,16 @@ TEST_F(NumericArrays, RealStatusWordHoldsTheLastElementsStatus) {
   for (const Case& c : cases) {
     std::vector<uint32_t> words = c.words;
     int count = static_cast<int>(words.size());
-    ZETV4ModelData.arrayStatus.cvtr4 = -1;
+    ZETV4Working.arrayStatus.cvtr4 = -1;
     cvtr4(words.data(), &count);
-    EXPECT_EQ(ZETV4ModelData.arrayStatus.cvtr4, c.status) << std::hex << c.words.back();
+    EXPECT_EQ(ZETV4Working.arrayStatus.cvtr4, c.status) << std::hex << c.words.back();
   }
 
   SetContext(kLittle, kIeee, kLittle, kIbm, false);
   std::vector<uint64_t> doubles = {0x7FF0000000000000u, 0x3FF0000000000000u, 0x0000000000000001u};
   int count = 3;
   cvtr8(doubles.data(), &count);
-  EXPECT_EQ(ZETV4ModelData.arrayStatus.cvtr8, 3);
+  EXPECT_EQ(ZETV4Working.arrayStatus.cvtr8, 3);
   EXPECT_EQ(doubles, (std::vector<uint64_t>{0x7FFFFFFFFFFFFFFFu, 0x4110000000000000u, 0}));
 }
 
@@ -337,29 +338,29 @@ TEST_F(NumericArrays, RealsWithNothingToConvertStillClearTheStatus) {
   std::vector<uint32_t> singles = {0x7F800000u, 0x00000001u};
   std::vector<uint64_t> doubles = {0x7FF0000000000001u};
   int count = 2, one = 1;
-  ZETV4ModelData.arrayStatus.cvtr4 = 9;
-  ZETV4ModelData.arrayStatus.cvtr8 = 9;
+  ZETV4Working.arrayStatus.cvtr4 = 9;
+  ZETV4Working.arrayStatus.cvtr8 = 9;
   cvtr4(singles.data(), &count);
   cvtr8(doubles.data(), &one);
   EXPECT_EQ(singles, (std::vector<uint32_t>{0x7F800000u, 0x00000001u}));
   EXPECT_EQ(doubles[0], 0x7FF0000000000001u);
-  EXPECT_EQ(ZETV4ModelData.arrayStatus.cvtr4, 0);
-  EXPECT_EQ(ZETV4ModelData.arrayStatus.cvtr8, 0);
+  EXPECT_EQ(ZETV4Working.arrayStatus.cvtr4, 0);
+  EXPECT_EQ(ZETV4Working.arrayStatus.cvtr8, 0);
   EXPECT_EQ(zethost::DebugHookCalls().size(), 2u);
 }
 
 TEST_F(NumericArrays, RealsWithoutElementsLeaveTheStatusWord) {
   SetContext(kBig, kIbm, kLittle, kIeee, true);
   uint64_t value = 0x4110000000000000u;
-  ZETV4ModelData.arrayStatus.cvtr4 = 9;
-  ZETV4ModelData.arrayStatus.cvtr8 = 9;
+  ZETV4Working.arrayStatus.cvtr4 = 9;
+  ZETV4Working.arrayStatus.cvtr8 = 9;
   for (int count : {0, -2}) {
     cvtr4(&value, &count);
     cvtr8(&value, &count);
   }
   EXPECT_EQ(value, 0x4110000000000000u);
-  EXPECT_EQ(ZETV4ModelData.arrayStatus.cvtr4, 9);
-  EXPECT_EQ(ZETV4ModelData.arrayStatus.cvtr8, 9);
+  EXPECT_EQ(ZETV4Working.arrayStatus.cvtr4, 9);
+  EXPECT_EQ(ZETV4Working.arrayStatus.cvtr8, 9);
   EXPECT_EQ(zethost::DebugHookCalls().size(), 4u);
 }
 
@@ -475,11 +476,11 @@ void CheckAgainstOneByOne(int (*convert)(void*, const int*), const int& statusWo
 }
 
 TEST_F(NumericArrays, SinglesAgreeWithOneByOneConversion) {
-  CheckAgainstOneByOne<uint32_t>(cvtr4, ZETV4ModelData.arrayStatus.cvtr4);
+  CheckAgainstOneByOne<uint32_t>(cvtr4, ZETV4Working.arrayStatus.cvtr4);
 }
 
 TEST_F(NumericArrays, DoublesAgreeWithOneByOneConversion) {
-  CheckAgainstOneByOne<uint64_t>(cvtr8, ZETV4ModelData.arrayStatus.cvtr8);
+  CheckAgainstOneByOne<uint64_t>(cvtr8, ZETV4Working.arrayStatus.cvtr8);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ShippedTableFiles.h"
 
+#include <cstring>
+
 namespace reffiles {
 
 namespace {
@@ -7,51 +9,67 @@ const Layout kSingle = Layout::SingleByte;
 const Layout kEbcdic = Layout::SingleByteEbcdic;
 const Layout kUnshifted = Layout::DoubleByteUnshifted;
 const Layout kShifted = Layout::DoubleByteShifted;
+const Backend kIcu = Backend::Icu;
+const Backend kIconv = Backend::Iconv;
+const char kIbm943[] = "ibm-943_P15A-2003";
+const char kIbm930[] = "ibm-930_P120-1999";
+const char kIbm933[] = "ibm-933_P110-1995";
+const char kJapanese[] = "日本語のテキスト、ｶﾀｶﾅ ABC xyz ①Ⅰ№㈱ ～－∥―￤ 鯵鰺遙遥";
 }  // namespace
 
 const ShippedFile kShippedFiles[] = {
-    {"CPIA850", kSingle, {{"IBM850", 0x00, 0xFF, "Größe: 5½ m², Ærø, Çà ñ", nullptr}, {}}, nullptr},
-    {"CPIA932", kUnshifted, {{"IBM932", 0x00, 0xFF, "日本語のテキスト、ｶﾀｶﾅ ABC xyz", nullptr}, {}}, nullptr},
-    {"CPIA932S", kSingle, {{"IBM932", 0x00, 0xFF, "ABC xyz ｱｲｳｴｵ 123", nullptr}, {}}, nullptr},
-    {"CPPA932S", kSingle, {{"IBM932", 0x00, 0xFF, "ABC xyz ｱｲｳｴｵ 123", nullptr}, {}}, nullptr},
-    {"CPIE930", kShifted, {{"IBM930", 0x00, 0xFF, "ABC 日本語の文字です ｶﾀｶﾅ abc", nullptr}, {}}, nullptr},
-    {"CPIE887", kEbcdic, {{"IBM930", 0x00, 0xFF, "ABC ｱｲｳ 123 abc", nullptr}, {}}, nullptr},
-    {"CPIE933", kShifted, {{"IBM933", 0x00, 0xFF, "KOREA 한국어 텍스트 abc", nullptr}, {}}, nullptr},
-    {"CPIE881", kEbcdic, {{"IBM933", 0x00, 0xFF, "KOREA 123 abc", nullptr}, {}}, nullptr},
-    {"CPECN", kUnshifted, {{"EUC-CN", 0x00, 0xFF, "简体中文文本 abc", nullptr}, {}}, nullptr},
-    {"CPEJP", kUnshifted, {{"EUC-JP", 0x00, 0xFF, "日本語テキスト ｶﾅ abc", nullptr}, {}}, nullptr},
-    {"CPEKR", kUnshifted, {{"EUC-KR", 0x00, 0xFF, "한국어 텍스트 abc", nullptr}, {}}, nullptr},
-    {"CPETW", kUnshifted, {{"EUC-TW", 0x00, 0xFF, "繁體中文文字 abc", nullptr}, {}}, nullptr},
-    {"CPXI1", kSingle, {{"ISO-8859-1", 0x00, 0xFF, "Ça déjà vu, señor Müller", nullptr}, {}}, nullptr},
-    {"CPXI2", kSingle, {{"ISO-8859-2", 0x00, 0xFF, "Žluťoučký kůň úpěl ďábelské ódy", nullptr}, {}}, nullptr},
-    {"CPXI3", kSingle, {{"ISO-8859-3", 0x00, 0xFF, "Ġużeppi ħabib, ĉu ŝi", nullptr}, {}}, nullptr},
-    {"CPXI4", kSingle, {{"ISO-8859-4", 0x00, 0xFF, "Ļaudis ķēniņš Ā ū ŗ", nullptr}, {}}, nullptr},
-    {"CPXI5", kSingle, {{"ISO-8859-5", 0x00, 0xFF, "Съешь же ещё этих мягких булок", nullptr}, {}}, nullptr},
-    {"CPXI7", kSingle, {{"ISO-8859-7", 0x00, 0xFF, "Καλημέρα κόσμε", nullptr}, {}}, nullptr},
-    {"CPXI8", kSingle, {{"ISO-8859-8", 0x00, 0xFF, "שלום עולם", nullptr}, {}}, nullptr},
-    {"CPXI9", kSingle, {{"ISO-8859-9", 0x00, 0xFF, "Çok güzel İstanbul, ğ ş ı", nullptr}, {}}, nullptr},
-    {"CPXI646", kSingle, {{"ANSI_X3.4-1968", 0x00, 0xFF, "Hello, World! 0123 ~{}[]", nullptr}, {}}, nullptr},
-    {"CPPAUS", kSingle, {{"ANSI_X3.4-1968", 0x00, 0xFF, "Hello, World! 0123 ~{}[]", nullptr}, {}}, nullptr},
-    {"CPPAUK", kSingle, {{"BS_4730", 0x00, 0xFF, "£100 for tea", nullptr}, {}}, nullptr},
-    {"CPPADT", kSingle, {{"DIN_66003", 0x00, 0xFF, "Größe Übel äöü ß", nullptr}, {}}, nullptr},
-    {"CPPAFR", kSingle, {{"NF_Z_62-010", 0x00, 0xFF, "à ç é è ù £ §", nullptr}, {}}, nullptr},
-    {"CPPAIT", kSingle, {{"IT", 0x00, 0xFF, "città perché così è", nullptr}, {}}, nullptr},
-    {"CPPASW", kSingle, {{"SEN_850200_B", 0x00, 0xFF, "Åsa är här på ön", nullptr}, {}}, nullptr},
+    {"CPIA850", kSingle, {{kIconv, "IBM850", 0x00, 0xFF}}, {}, "Größe: 5½ m², Ærø, Çà ñ"},
+    {"CPIA932", kUnshifted, {{kIcu, kIbm943, 0x00, 0xFF}}, {{kIcu, kIbm943, 0x01, 0xFF}}, kJapanese},
+    {"CPIA932S", kSingle, {{kIcu, kIbm943, 0x00, 0xFF}}, {}, "ABC xyz ｱｲｳｴｵ 123 \\~"},
+    {"CPPA932S", kSingle, {{kIcu, kIbm943, 0x00, 0xFF}}, {}, "ABC xyz ｱｲｳｴｵ 123 \\~"},
+    {"CPIE930", kShifted, {{kIcu, kIbm930, 0x00, 0xFF}}, {{kIcu, kIbm930, 0x01, 0xFF}}, "ABC 日本語の文字です ｶﾀｶﾅ 〜‖ abc"},
+    {"CPIE887", kEbcdic, {{kIcu, kIbm930, 0x00, 0xFF}}, {}, "ABC ｱｲｳ 123 abc"},
+    {"CPIE933", kShifted, {{kIcu, kIbm933, 0x00, 0xFF}}, {{kIcu, kIbm933, 0x01, 0xFF}}, "KOREA 한국어 텍스트 abc"},
+    {"CPIE881", kEbcdic, {{kIcu, kIbm933, 0x00, 0xFF}}, {}, "KOREA 123 abc"},
+    {"CPECN", kUnshifted, {{kIconv, "EUC-CN", 0x00, 0xFF}}, {{kIconv, "EUC-CN", 0x01, 0xFF}}, "简体中文文本 abc"},
+    {"CPEJP",
+     kUnshifted,
+     {{kIconv, "EUC-JP", 0x00, 0xFF}},
+     {{kIconv, "EUC-JP", 0x01, 0xFF}, {kIcu, "euc-jp-2007", 0xAD, 0xAD}, {kIcu, "euc-jp-2007", 0xF9, 0xFC}},
+     "日本語テキスト ｶﾅ abc ①⑳Ⅰ㈱№ 纊褜"},
+    {"CPEKR", kUnshifted, {{kIconv, "EUC-KR", 0x00, 0xFF}}, {{kIconv, "EUC-KR", 0x01, 0xFF}}, "한국어 텍스트 abc"},
+    {"CPETW", kUnshifted, {{kIconv, "EUC-TW", 0x00, 0xFF}}, {{kIconv, "EUC-TW", 0x01, 0xFF}}, "繁體中文文字 abc"},
+    {"CPXI1", kSingle, {{kIconv, "ISO-8859-1", 0x00, 0xFF}}, {}, "Ça déjà vu, señor Müller"},
+    {"CPXI2", kSingle, {{kIconv, "ISO-8859-2", 0x00, 0xFF}}, {}, "Žluťoučký kůň úpěl ďábelské ódy"},
+    {"CPXI3", kSingle, {{kIconv, "ISO-8859-3", 0x00, 0xFF}}, {}, "Ġużeppi ħabib, ĉu ŝi"},
+    {"CPXI4", kSingle, {{kIconv, "ISO-8859-4", 0x00, 0xFF}}, {}, "Ļaudis ķēniņš Ā ū ŗ"},
+    {"CPXI5", kSingle, {{kIconv, "ISO-8859-5", 0x00, 0xFF}}, {}, "Съешь же ещё этих мягких булок"},
+    {"CPXI7", kSingle, {{kIconv, "ISO-8859-7", 0x00, 0xFF}}, {}, "Καλημέρα κόσμε"},
+    {"CPXI8", kSingle, {{kIconv, "ISO-8859-8", 0x00, 0xFF}}, {}, "שלום עולם"},
+    {"CPXI9", kSingle, {{kIconv, "ISO-8859-9", 0x00, 0xFF}}, {}, "Çok güzel İstanbul, ğ ş ı"},
+    {"CPXI646", kSingle, {{kIconv, "ANSI_X3.4-1968", 0x00, 0xFF}}, {}, "Hello, World! 0123 ~{}[]"},
+    {"CPPAUS", kSingle, {{kIconv, "ANSI_X3.4-1968", 0x00, 0xFF}}, {}, "Hello, World! 0123 ~{}[]"},
+    {"CPPAUK", kSingle, {{kIconv, "BS_4730", 0x00, 0xFF}}, {}, "£100 for tea"},
+    {"CPPADT", kSingle, {{kIconv, "DIN_66003", 0x00, 0xFF}}, {}, "Größe Übel äöü ß"},
+    {"CPPAFR", kSingle, {{kIconv, "NF_Z_62-010", 0x00, 0xFF}}, {}, "à ç é è ù £ §"},
+    {"CPPAIT", kSingle, {{kIconv, "IT", 0x00, 0xFF}}, {}, "città perché così è"},
+    {"CPPASW", kSingle, {{kIconv, "SEN_850200_B", 0x00, 0xFF}}, {}, "Åsa är här på ön"},
     {"CPPAJP",
      kSingle,
-     {{"JIS_C6220-1969-RO", 0x00, 0x7F, "¥100 ‾ ABC", nullptr}, {"IBM932", 0xA1, 0xDF, "ｱｲｳｴｵ ﾞﾟ", nullptr}},
-     nullptr},
-    {"CPPEUS", kEbcdic, {{"IBM037", 0x00, 0xFF, "Hello, World! ¢¬ é 0123", nullptr}, {}}, nullptr},
-    {"CPPEUK", kEbcdic, {{"IBM285", 0x00, 0xFF, "£5 cost", nullptr}, {}}, nullptr},
-    {"CPPEDT", kEbcdic, {{"IBM273", 0x00, 0xFF, "Größe äöü ß", nullptr}, {}}, nullptr},
-    {"CPPEFR", kEbcdic, {{"IBM297", 0x00, 0xFF, "déjà vu ç", nullptr}, {}}, nullptr},
-    {"CPPEIT", kEbcdic, {{"IBM280", 0x00, 0xFF, "città è", nullptr}, {}}, nullptr},
-    {"CPPESW", kEbcdic, {{"IBM278", 0x00, 0xFF, "Åsa är här", nullptr}, {}}, nullptr},
-    // glibc's IBM290 has full-width katakana; the file holds the half-width
-    // forms that IBM930's single bytes give at the same codes.
-    {"CPPEJP", kEbcdic, {{"IBM290", 0x00, 0xFF, "アイウエオ「。」 ABC 123", "ｱｲｳｴｵ｢｡｣ ABC 123"}, {}}, "IBM930"},
+     {{kIconv, "JIS_C6220-1969-RO", 0x00, 0x7F}, {kIconv, "IBM932", 0xA1, 0xDF}},
+     {},
+     "¥100 ‾ ABC ｱｲｳｴｵ ﾞﾟ"},
+    {"CPPEUS", kEbcdic, {{kIcu, "ibm-37_P100-1995", 0x00, 0xFF}}, {}, "Hello, World! ¢¬ é 0123"},
+    {"CPPEUK", kEbcdic, {{kIcu, "ibm-285_P100-1995", 0x00, 0xFF}}, {}, "£5 cost ¯"},
+    {"CPPEDT", kEbcdic, {{kIcu, "ibm-273_P100-1995", 0x00, 0xFF}}, {}, "Größe äöü ß"},
+    {"CPPEFR", kEbcdic, {{kIcu, "ibm-297_P100-1995", 0x00, 0xFF}}, {}, "déjà vu ç"},
+    {"CPPEIT", kEbcdic, {{kIcu, "ibm-280_P100-1995", 0x00, 0xFF}}, {}, "città è"},
+    {"CPPESW", kEbcdic, {{kIcu, "ibm-278_P100-1995", 0x00, 0xFF}}, {}, "Åsa är här C:\\PATH É"},
+    {"CPPEJP", kEbcdic, {{kIcu, "ibm-290_P100-1995", 0x00, 0xFF}}, {}, "ｱｲｳｴｵ｢｡｣ ABC 123 abc [~]"},
 };
 const size_t kShippedFileCount = sizeof kShippedFiles / sizeof kShippedFiles[0];
+
+const ShippedFile* FindShippedFile(const char* name) {
+  for (const ShippedFile& file : kShippedFiles) {
+    if (std::strcmp(file.name, name) == 0) return &file;
+  }
+  return nullptr;
+}
 
 const char* const kFilesNotShipped[] = {
     "CPIA938", "CPIE882", "CPIE883", "CPIE884", "CPIE886", "CPIE888",

@@ -1,9 +1,12 @@
-// The table files the project ships, as the tests expect them: where each
-// one's codes come from and a sample of real text in the set.
+// The table files the project ships, as the tests expect them: the vendor
+// converters each one's codes come from and a sample of real text in the set.
 #ifndef REFFILES_SHIPPEDTABLEFILES_H
 #define REFFILES_SHIPPEDTABLEFILES_H
 
+#include <cstddef>
 #include <ostream>
+
+#include "VendorConverters.h"
 
 namespace reffiles {
 
@@ -14,25 +17,27 @@ enum class Layout {
   DoubleByteShifted     // single bytes and double-byte codes between SO and SI
 };
 
+// Single-byte codes first to last, or the two-byte codes whose lead byte lies
+// between first and last, from one converter.
 struct CodeSource {
+  Backend backend;
   const char* converter;  // null: no further source
-  unsigned int first;     // single-byte codes taken from this converter
+  unsigned int first;
   unsigned int last;
-  const char* sample;     // UTF-8 text, encoded with the converter
-  const char* decoded;    // what the sample's bytes decode to; null: the sample
 };
 
 struct ShippedFile {
   const char* name;
   Layout layout;
-  CodeSource sources[2];  // a double-byte layout's codes come from the first
-  // Codes whose value in this converter is a half-width katakana take that
-  // value instead of the first source's full-width one; null for none.
-  const char* halfWidthKatakanaFrom;
+  CodeSource singleBytes[2];
+  // A later source adds only the codes that no earlier one has.
+  CodeSource doubleBytes[3];
+  const char* sample;  // UTF-8 text that the set holds
 };
 
 extern const ShippedFile kShippedFiles[];
 extern const size_t kShippedFileCount;
+const ShippedFile* FindShippedFile(const char* name);
 
 // Files of the catalogue that have no public definition and are not shipped.
 extern const char* const kFilesNotShipped[];

@@ -3,6 +3,7 @@
 #define LOADERFIXTURE_H
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,14 +48,26 @@ class LoaderTest : public TableFileTest {
     }
     return table;
   }
-  // The inverse table that the files give, read in order.
+  // The inverse table of a set's own file and, when given, its partner: a
+  // value writes its last code whose meaning the partner leaves alone, or
+  // the partner's code when the partner names it.
   static std::vector<unsigned char> Inverse(std::initializer_list<const TableLines*> files) {
+    const TableLines& own = **files.begin();
+    const TableLines* partner = files.size() > 1 ? *(files.begin() + 1) : nullptr;
+    std::set<unsigned int> partnerCodes;
+    if (partner != nullptr) {
+      for (const TableLine& l : *partner) partnerCodes.insert(l.first);
+    }
     std::vector<unsigned char> table(2 * 65536, 0xFF);
-    for (const TableLines* lines : files) {
-      for (const TableLine& l : *lines) {
-        table[2 * l.second] = static_cast<unsigned char>((l.first >> 8) & 0xFF);
-        table[2 * l.second + 1] = static_cast<unsigned char>(l.first & 0xFF);
-      }
+    auto write = [&table](const TableLine& l) {
+      table[2 * l.second] = static_cast<unsigned char>((l.first >> 8) & 0xFF);
+      table[2 * l.second + 1] = static_cast<unsigned char>(l.first & 0xFF);
+    };
+    for (const TableLine& l : own) {
+      if (partnerCodes.count(l.first) == 0) write(l);
+    }
+    if (partner != nullptr) {
+      for (const TableLine& l : *partner) write(l);
     }
     return table;
   }

@@ -50,10 +50,15 @@ std::vector<unsigned short> ExpectedForward(const std::string& own, const std::s
   return table;
 }
 
+// A value writes its last own code whose meaning the partner leaves alone,
+// or the partner's code when the partner names it.
 std::vector<unsigned char> ExpectedInverse(const std::string& own, const std::string& partner) {
+  std::vector<bool> partnerCodes(256, false);
+  for (const Mapping& m : ShippedLines(partner)) partnerCodes[m.code & 0xFF] = true;
   std::vector<unsigned char> table(2 * 65536, 0xFF);
   for (const std::string* file : {&own, &partner}) {
     for (const Mapping& m : ShippedLines(*file)) {
+      if (file == &own && m.code < 256 && partnerCodes[m.code]) continue;
       table[2 * m.ucs] = static_cast<unsigned char>(m.code >> 8);
       table[2 * m.ucs + 1] = static_cast<unsigned char>(m.code & 0xFF);
     }

@@ -55,7 +55,9 @@ TEST_F(TransTableCacheTest, AddingToASlotKeepsItsKeyAndRecordsThatTablesPartner)
   EXPECT_EQ(LookupTransTables("OTHER", nullptr, nullptr, nullptr, nullptr, nullptr), -1);
 
   EXPECT_EQ(SetTransTableSBCS(0, forward, "CPPAUK"), 1);
-  EXPECT_EQ(SetTransTableInversSBCS(0, ZETV4CSTransTableCacheState.slots[0].inverse, nullptr), 1);
+  unsigned char* inverse = nullptr;
+  LookupTransTables("CPIA932", nullptr, nullptr, &inverse, nullptr, nullptr);
+  EXPECT_EQ(SetTransTableInversSBCS(0, inverse, nullptr), 1);
   EXPECT_EQ(LookupTransTables("CPIA932", &found, nullptr, nullptr, nullptr, &sbcs), 0);
   EXPECT_STREQ(sbcs, "CPPAUK");
   EXPECT_EQ(LookupTransTableInversSBCS(0), nullptr);

@@ -104,10 +104,12 @@ TEST_F(TransTableLoaders, DoubleByteFileByName) {
   EXPECT_EQ(Difference(byName, Forward(65536, {&kCPIA932})), "");
 
   ASSERT_EQ(LoadTransTable(12, &byNumber, &size, &rank), 1);
-  EXPECT_EQ(byNumber, byName);
   EXPECT_EQ(Difference(byNumber, Forward(65536, {&kCPIA932, &kCPPAUS})), "");
+  // The merge published a new table: the one handed out by name is unchanged.
+  EXPECT_NE(byNumber, byName);
+  EXPECT_EQ(Difference(byName, Forward(65536, {&kCPIA932})), "");
   ASSERT_EQ(LoadTransTableFromFile("CPIA932", &byName, &size, &rank), 1);
-  EXPECT_EQ(byName, byNumber);  // by name: the table as the last merge left it
+  EXPECT_EQ(byName, byNumber);  // by name: the table the last merge published
   EXPECT_EQ(Difference(byName, Forward(65536, {&kCPIA932, &kCPPAUS})), "");
 }
 

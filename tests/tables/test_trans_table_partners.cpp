@@ -1,5 +1,6 @@
 // Single-byte partners merged into double-byte tables: shared files, changes
 // of the national code page, failed merges and the sets without a partner.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,12 @@ class PartnerMerge : public LoaderTest {
 };
 
 // Loads as the step says and checks that the table carries exactly the own
-// file and the expected partner, in the one slot of CPIA932.
+// file and the expected partner, in the one slot of CPIA932. A table once
+// handed out never changes: every table of the sequence still holds at the
+// end what it held when it was handed out.
 void PartnerMerge::RunSequence(const Sequence& sequence, const std::vector<unsigned short>& ownForward) {
-  unsigned short* forward = nullptr;
-  unsigned char* inverse = nullptr;
+  std::map<const unsigned short*, std::vector<unsigned short>> forwards;
+  std::map<const unsigned char*, std::vector<unsigned char>> inverses;
   for (size_t i = 0; i < sequence.steps.size(); ++i) {
     const Step& step = sequence.steps[i];
     SCOPED_TRACE(std::string(sequence.what) + ", step " + std::to_string(i + 1));
@@ -39,24 +42,21 @@ void PartnerMerge::RunSequence(const Sequence& sequence, const std::vector<unsig
     if (step.direction == kForward) {
       unsigned short* table = nullptr;
       ASSERT_EQ(LoadTransTable(step.num, &table, &size, &rank), 1);
-      if (forward != nullptr) {
-        EXPECT_EQ(table, forward);
-      }
-      forward = table;
       std::vector<unsigned short> expected = ownForward;
       for (const TableLine& l : *step.partner) expected[l.first] = static_cast<unsigned short>(l.second);
       EXPECT_EQ(Difference(table, expected), "");
+      forwards[table] = expected;
     } else {
       unsigned char* table = nullptr;
       ASSERT_EQ(LoadTransTableInvers(step.num, &table, &size, &rank), 1);
-      if (inverse != nullptr) {
-        EXPECT_EQ(table, inverse);
-      }
-      inverse = table;
-      EXPECT_EQ(Difference(table, Inverse({&kCPIA932, step.partner})), "");
+      std::vector<unsigned char> expected = Inverse({&kCPIA932, step.partner});
+      EXPECT_EQ(Difference(table, expected), "");
+      inverses[table] = expected;
     }
     EXPECT_EQ(rank, 0);
   }
+  for (const auto& handedOut : forwards) EXPECT_EQ(Difference(handedOut.first, handedOut.second), "") << "at the end";
+  for (const auto& handedOut : inverses) EXPECT_EQ(Difference(handedOut.first, handedOut.second), "") << "at the end";
   EXPECT_EQ(ZETV4CSTransTableCacheState.count, 1);
 }
 
@@ -144,46 +144,70 @@ TEST_F(PartnerMerge, FailedPartnerChangeLeavesTheTableWithItsRecordedPartner) {
   const std::vector<unsigned char> usInverse = Inverse({&kCPIA932, &kCPPAUS});
 
   SetCodePageSetting(kSettingUK);
-  struct BadPartner {
-    std::string text;  // empty: the file is missing
-    bool forwardFails, inverseFails;
+  // Each bad file is refused by both halves alike, so neither half takes a
+  // partner that the other one refuses.
+  const std::vector<std::string> badPartners = {
+      "",                                                                   // the file is missing
+      "*START CP*\n\n\n23 A3\n",                                          // truncated
+      "*START CP*\n\n\n23 A3\n5C 5C\n100000041 41\n*END CP*\n",           // a code wider than 32 bits
+      TableFileText({{0x23, 0xA3}, {0x5C, 0x5C}, {0x100, 0x41}}),           // a code beyond 255
+      TableFileText({{0x23, 0xA3}, {0x5C, 0x10000}}),                       // a value beyond UCS-2
+      "*START CP*\n\n\n23 A3\n5C\n*END CP*\n",                            // a code without a value
   };
-  const std::vector<BadPartner> badPartners = {
-      {"", true, true},
-      {"*START CP*\n\n\n23 A3\n", true, true},                         // truncated
-      {"*START CP*\n\n\n23 A3\n5C 5C\n100000041 41\n*END CP*\n", true, true},  // a code wider than 32 bits
-      {TableFileText({{0x23, 0xA3}, {0x5C, 0x5C}, {0x100, 0x41}}), true, false},       // a code beyond 255
-      {TableFileText({{0x23, 0xA3}, {0x5C, 0x10000}}), false, true},                    // a value beyond UCS-2
-  };
-  for (const BadPartner& bad : badPartners) {
-    SCOPED_TRACE(bad.text);
-    if (bad.text.empty()) {
+  for (const std::string& bad : badPartners) {
+    SCOPED_TRACE(bad);
+    if (bad.empty()) {
       RemoveTable("CPPAUK");
     } else {
-      WriteTableFile(root_.string(), "CPPAUK", bad.text);
+      WriteTableFile(root_.string(), "CPPAUK", bad);
     }
-    if (bad.forwardFails) {
-      rank = -1;
-      EXPECT_EQ(LoadTransTable(12, &forward, &size, &rank), 0);
-      EXPECT_EQ(forward, nullptr);
-      EXPECT_EQ(rank, 0);
-      EXPECT_EQ(Difference(cachedForward, usForward), "");
-    }
-    if (bad.inverseFails) {
-      rank = -1;
-      EXPECT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 0);
-      EXPECT_EQ(inverse, nullptr);
-      EXPECT_EQ(rank, 0);
-      EXPECT_EQ(Difference(cachedInverse, usInverse), "");
-    }
+    rank = -1;
+    EXPECT_EQ(LoadTransTable(12, &forward, &size, &rank), 0);
+    EXPECT_EQ(forward, nullptr);
+    EXPECT_EQ(rank, 0);
+    rank = -1;
+    EXPECT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 0);
+    EXPECT_EQ(inverse, nullptr);
+    EXPECT_EQ(rank, 0);
+    EXPECT_EQ(Difference(cachedForward, usForward), "");
+    EXPECT_EQ(Difference(cachedInverse, usInverse), "");
   }
-  // The next call tries again.
+  // The next call tries again and publishes new tables; those handed out before stay as they were.
   WriteTable("CPPAUK", kCPPAUK);
   ASSERT_EQ(LoadTransTable(12, &forward, &size, &rank), 1);
   ASSERT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 1);
-  EXPECT_EQ(forward, cachedForward);
+  EXPECT_NE(forward, cachedForward);
   EXPECT_EQ(Difference(forward, Forward(65536, {&kCPIA932, &kCPPAUK})), "");
   EXPECT_EQ(Difference(inverse, Inverse({&kCPIA932, &kCPPAUK})), "");
+  EXPECT_EQ(Difference(cachedForward, usForward), "");
+  EXPECT_EQ(Difference(cachedInverse, usInverse), "");
+}
+
+// An own file with encode-only fallbacks (a line of a value before the
+// round-trip line of the same code): the inverse keeps a fallback whose code
+// is still the own file's, and passes over one whose code the partner took.
+TEST_F(PartnerMerge, FallbacksSurviveOnlyWhereTheOwnCodeStays) {
+  const TableLines own = {{0x5C, 0xFFE5}, {0x5C, 0x5C},     {0x7E, 0x7E},     {0x8160, 0xFF5E},
+                          {0x8160, 0x301C}, {0x818F, 0xFFE5}, {0x8150, 0x203E}, {0x7E, 0x203E}};
+  WriteTable("CPIA932", own);
+  for (int setting : {kSettingUS, kSettingUK}) {
+    SetCodePageSetting(setting);
+    unsigned char* inverse = nullptr;
+    unsigned short* forward = nullptr;
+    int size = 0, rank = -1;
+    ASSERT_EQ(LoadTransTable(12, &forward, &size, &rank), 1);
+    ASSERT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 1);
+    const TableLines& partner = setting == kSettingUS ? kCPPAUS : kCPPAUK;
+    EXPECT_EQ(Difference(inverse, Inverse({&own, &partner})), "");
+    EXPECT_EQ(inverse[2 * 0xFF5E] * 256 + inverse[2 * 0xFF5E + 1], 0x8160);  // a kept fallback
+    EXPECT_EQ(forward[0x8160], 0x301C);
+  }
+  // CPPAUS takes 0x7E: U+203E goes back to its double-byte code, not to 0x7E.
+  unsigned char* inverse = nullptr;
+  int size = 0, rank = -1;
+  SetCodePageSetting(kSettingUS);
+  ASSERT_EQ(LoadTransTableInvers(12, &inverse, &size, &rank), 1);
+  EXPECT_EQ(inverse[2 * 0x203E] * 256 + inverse[2 * 0x203E + 1], 0x8150);
 }
 
 struct CodePageCase {

@@ -1,8 +1,8 @@
-// Every shipped table file with its converter. The national PV sets are house
-// sets with no public definition: their rows use the nearest standard national
-// variant, and users who have the house tables put them earlier on the path.
-// glibc's IBM290 gives its katakana in full width where IBM's own tables, and
-// IBM930's single-byte codes, give the half-width forms; CPPEJP takes those.
+// Every shipped table file with its converters. IBM's sets come from ICU's IBM
+// table of their CCSID, the standards' sets from glibc. The national PV sets
+// are house sets with no public definition: their rows use the nearest
+// standard national variant, and users who have the house tables put them
+// earlier on the path.
 #include "TableFileRows.h"
 
 #include <cstring>
@@ -14,49 +14,64 @@ const CodeLayout kSingle = CodeLayout::SingleByte;
 const CodeLayout kEbcdic = CodeLayout::SingleByteEbcdic;
 const CodeLayout kUnshifted = CodeLayout::DoubleByteUnshifted;
 const CodeLayout kShifted = CodeLayout::DoubleByteShifted;
-const CodeAdjustment kAsGiven = CodeAdjustment::None;
-const CodeAdjustment kHalfWidth = CodeAdjustment::HalfWidthKatakana;
+const Backend kIcu = Backend::Icu;
+const Backend kIconv = Backend::Iconv;
+
+// ICU's IBM-943 table: JIS X 0208-1983 order with the NEC row 13, the NEC
+// selection of IBM's extension and IBM's extension, the edition that Windows
+// code page 932 text round-trips with.
+const char kIbm943[] = "ibm-943_P15A-2003";
+const char kIbm930[] = "ibm-930_P120-1999";
+const char kIbm933[] = "ibm-933_P110-1995";
+// ICU's EUC-JP: glibc's lacks the NEC row 13 (lead byte 0xAD) and the IBM
+// extension rows (lead bytes 0xF9 to 0xFC).
+const char kEucJp2007[] = "euc-jp-2007";
 }  // namespace
 
 const TableFileRow kTableFileRows[] = {
     // Standard sets.
-    {"CPIA850", kSingle, {{"IBM850", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPIA932", kUnshifted, {{"IBM932", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPIA932S", kSingle, {{"IBM932", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPA932S", kSingle, {{"IBM932", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPIE930", kShifted, {{"IBM930", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPIE887", kEbcdic, {{"IBM930", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPIE933", kShifted, {{"IBM933", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPIE881", kEbcdic, {{"IBM933", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPECN", kUnshifted, {{"EUC-CN", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPEJP", kUnshifted, {{"EUC-JP", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPEKR", kUnshifted, {{"EUC-KR", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPETW", kUnshifted, {{"EUC-TW", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPXI1", kSingle, {{"ISO-8859-1", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPXI2", kSingle, {{"ISO-8859-2", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPXI3", kSingle, {{"ISO-8859-3", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPXI4", kSingle, {{"ISO-8859-4", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPXI5", kSingle, {{"ISO-8859-5", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPXI7", kSingle, {{"ISO-8859-7", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPXI8", kSingle, {{"ISO-8859-8", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPXI9", kSingle, {{"ISO-8859-9", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPXI646", kSingle, {{"ANSI_X3.4-1968", 0x00, 0xFF}, {}}, kAsGiven},
+    {"CPIA850", kSingle, {{kIconv, "IBM850", 0x00, 0xFF}}, {}},
+    {"CPIA932", kUnshifted, {{kIcu, kIbm943, 0x00, 0xFF}}, {{kIcu, kIbm943, 0x01, 0xFF}}},
+    {"CPIA932S", kSingle, {{kIcu, kIbm943, 0x00, 0xFF}}, {}},
+    {"CPPA932S", kSingle, {{kIcu, kIbm943, 0x00, 0xFF}}, {}},
+    {"CPIE930", kShifted, {{kIcu, kIbm930, 0x00, 0xFF}}, {{kIcu, kIbm930, 0x01, 0xFF}}},
+    {"CPIE887", kEbcdic, {{kIcu, kIbm930, 0x00, 0xFF}}, {}},
+    {"CPIE933", kShifted, {{kIcu, kIbm933, 0x00, 0xFF}}, {{kIcu, kIbm933, 0x01, 0xFF}}},
+    {"CPIE881", kEbcdic, {{kIcu, kIbm933, 0x00, 0xFF}}, {}},
+    {"CPECN", kUnshifted, {{kIconv, "EUC-CN", 0x00, 0xFF}}, {{kIconv, "EUC-CN", 0x01, 0xFF}}},
+    {"CPEJP",
+     kUnshifted,
+     {{kIconv, "EUC-JP", 0x00, 0xFF}},
+     {{kIconv, "EUC-JP", 0x01, 0xFF}, {kIcu, kEucJp2007, 0xAD, 0xAD}, {kIcu, kEucJp2007, 0xF9, 0xFC}}},
+    {"CPEKR", kUnshifted, {{kIconv, "EUC-KR", 0x00, 0xFF}}, {{kIconv, "EUC-KR", 0x01, 0xFF}}},
+    {"CPETW", kUnshifted, {{kIconv, "EUC-TW", 0x00, 0xFF}}, {{kIconv, "EUC-TW", 0x01, 0xFF}}},
+    {"CPXI1", kSingle, {{kIconv, "ISO-8859-1", 0x00, 0xFF}}, {}},
+    {"CPXI2", kSingle, {{kIconv, "ISO-8859-2", 0x00, 0xFF}}, {}},
+    {"CPXI3", kSingle, {{kIconv, "ISO-8859-3", 0x00, 0xFF}}, {}},
+    {"CPXI4", kSingle, {{kIconv, "ISO-8859-4", 0x00, 0xFF}}, {}},
+    {"CPXI5", kSingle, {{kIconv, "ISO-8859-5", 0x00, 0xFF}}, {}},
+    {"CPXI7", kSingle, {{kIconv, "ISO-8859-7", 0x00, 0xFF}}, {}},
+    {"CPXI8", kSingle, {{kIconv, "ISO-8859-8", 0x00, 0xFF}}, {}},
+    {"CPXI9", kSingle, {{kIconv, "ISO-8859-9", 0x00, 0xFF}}, {}},
+    {"CPXI646", kSingle, {{kIconv, "ANSI_X3.4-1968", 0x00, 0xFF}}, {}},
     // National PV sets, ASCII variants.
-    {"CPPAUS", kSingle, {{"ANSI_X3.4-1968", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPAUK", kSingle, {{"BS_4730", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPADT", kSingle, {{"DIN_66003", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPAFR", kSingle, {{"NF_Z_62-010", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPAIT", kSingle, {{"IT", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPASW", kSingle, {{"SEN_850200_B", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPAJP", kSingle, {{"JIS_C6220-1969-RO", 0x00, 0x7F}, {"IBM932", 0xA1, 0xDF}}, kAsGiven},
-    // National PV sets, EBCDIC variants.
-    {"CPPEUS", kEbcdic, {{"IBM037", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPEUK", kEbcdic, {{"IBM285", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPEDT", kEbcdic, {{"IBM273", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPEFR", kEbcdic, {{"IBM297", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPEIT", kEbcdic, {{"IBM280", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPESW", kEbcdic, {{"IBM278", 0x00, 0xFF}, {}}, kAsGiven},
-    {"CPPEJP", kEbcdic, {{"IBM290", 0x00, 0xFF}, {}}, kHalfWidth},
+    {"CPPAUS", kSingle, {{kIconv, "ANSI_X3.4-1968", 0x00, 0xFF}}, {}},
+    {"CPPAUK", kSingle, {{kIconv, "BS_4730", 0x00, 0xFF}}, {}},
+    {"CPPADT", kSingle, {{kIconv, "DIN_66003", 0x00, 0xFF}}, {}},
+    {"CPPAFR", kSingle, {{kIconv, "NF_Z_62-010", 0x00, 0xFF}}, {}},
+    {"CPPAIT", kSingle, {{kIconv, "IT", 0x00, 0xFF}}, {}},
+    {"CPPASW", kSingle, {{kIconv, "SEN_850200_B", 0x00, 0xFF}}, {}},
+    {"CPPAJP", kSingle, {{kIconv, "JIS_C6220-1969-RO", 0x00, 0x7F}, {kIconv, "IBM932", 0xA1, 0xDF}}, {}},
+    // National PV sets, EBCDIC variants: IBM's tables of the national CCSIDs.
+    // IBM-290 gives its katakana in half width, the forms that single-byte
+    // Japanese text carries and the keep-katakana rule lets pass.
+    {"CPPEUS", kEbcdic, {{kIcu, "ibm-37_P100-1995", 0x00, 0xFF}}, {}},
+    {"CPPEUK", kEbcdic, {{kIcu, "ibm-285_P100-1995", 0x00, 0xFF}}, {}},
+    {"CPPEDT", kEbcdic, {{kIcu, "ibm-273_P100-1995", 0x00, 0xFF}}, {}},
+    {"CPPEFR", kEbcdic, {{kIcu, "ibm-297_P100-1995", 0x00, 0xFF}}, {}},
+    {"CPPEIT", kEbcdic, {{kIcu, "ibm-280_P100-1995", 0x00, 0xFF}}, {}},
+    {"CPPESW", kEbcdic, {{kIcu, "ibm-278_P100-1995", 0x00, 0xFF}}, {}},
+    {"CPPEJP", kEbcdic, {{kIcu, "ibm-290_P100-1995", 0x00, 0xFF}}, {}},
 };
 
 const size_t kTableFileRowCount = sizeof kTableFileRows / sizeof kTableFileRows[0];

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "VendorConverter.h"
+
 namespace v4tablegen {
 
 // How the codes of a set are laid out, which decides the codes to probe.
@@ -15,31 +17,26 @@ enum class CodeLayout {
   DoubleByteShifted     // EBCDIC sets: single bytes, and two-byte codes between SO and SI
 };
 
-// A run of single-byte codes taken from one converter.
-struct SingleByteSource {
-  const char* converter;  // glibc iconv name; null ends the list of sources
+// A run of codes taken from one converter: single bytes first to last, or the
+// two-byte codes whose lead byte lies between first and last.
+struct CodeSource {
+  Backend backend;
+  const char* converter;  // null ends a list of sources
   unsigned char first;
   unsigned char last;
 };
 
-enum { kMaxSources = 2 };
-
-// A change to what the converter gives, made for the library's sake.
-enum class CodeAdjustment {
-  None,
-  // Katakana and Japanese punctuation that the converter gives in full width
-  // become their half-width forms U+FF61..U+FF9F: the forms that single-byte
-  // Japanese text carries, and that the keep-katakana rule lets pass.
-  HalfWidthKatakana
-};
+enum { kMaxSingleByteSources = 2, kMaxDoubleByteSources = 3 };
 
 struct TableFileRow {
   const char* file;  // base name, written as <file>.codepage
   CodeLayout layout;
-  // Single-byte codes, in ascending order of their runs. A double-byte layout
-  // takes its two-byte codes from the first source's converter.
-  SingleByteSource sources[kMaxSources];
-  CodeAdjustment adjustment;
+  // Single-byte codes, in ascending order of their runs.
+  CodeSource singleBytes[kMaxSingleByteSources];
+  // Two-byte codes of a double-byte layout. A later source adds only codes
+  // that no earlier one has, and writes only characters that no earlier one
+  // writes into the file.
+  CodeSource doubleBytes[kMaxDoubleByteSources];
 };
 
 extern const TableFileRow kTableFileRows[];

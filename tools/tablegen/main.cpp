@@ -1,5 +1,6 @@
 // v4tablegen: writes the code-page table files shipped with the library from
-// glibc's iconv converters, all of them or the ones named.
+// the vendors' converters (ICU's IBM tables, glibc's iconv), all of them or the
+// ones named, and lists what changes between two editions of a file.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -7,60 +8,95 @@
 #include <system_error>
 #include <vector>
 
-#include "IconvCodeMapping.h"
+#include "TableFileContent.h"
+#include "TableFileDiff.h"
 #include "TableFileRows.h"
 #include "TableFileWriter.h"
 
 namespace {
 
+using namespace v4tablegen;
+
 const char kUsage[] =
     "usage: v4tablegen --all OUTDIR     write every table file into OUTDIR\n"
     "       v4tablegen NAME... OUTDIR   write the named table files (e.g. CPIA932)\n"
     "       v4tablegen --list           list the table files and their converters\n"
+    "       v4tablegen --diff OLD NEW   list how two editions of a file differ\n"
     "\n"
     "Files are written as OUTDIR/NAME.codepage; OUTDIR is created when missing.\n"
     "Exit status: 0 all written, 1 an error, 2 bad usage, 3 a converter is\n"
-    "missing on this machine (its files skipped, the others written).\n";
+    "missing on this machine (its files skipped, the others written).\n"
+    "Each file written is reported with its code count, the vendor's encode-only\n"
+    "fallbacks it carries and the codes whose character it writes as another\n"
+    "code.\n";
 
 enum ExitStatus { kWritten = 0, kFailed = 1, kBadUsage = 2, kConverterMissing = 3 };
 
+const char* BackendName(Backend backend) { return backend == Backend::Icu ? "ICU" : "glibc"; }
+
 void ListRows() {
-  for (size_t i = 0; i < v4tablegen::kTableFileRowCount; ++i) {
-    const v4tablegen::TableFileRow& row = v4tablegen::kTableFileRows[i];
+  for (size_t i = 0; i < kTableFileRowCount; ++i) {
+    const TableFileRow& row = kTableFileRows[i];
     std::printf("%-9s", row.file);
-    for (const v4tablegen::SingleByteSource& source : row.sources) {
+    for (const CodeSource& source : row.singleBytes) {
       if (source.converter == nullptr) break;
-      std::printf(" %s 0x%02X-0x%02X", source.converter, source.first, source.last);
+      std::printf(" %s %s 0x%02X-0x%02X", BackendName(source.backend), source.converter, source.first, source.last);
     }
-    if (row.layout == v4tablegen::CodeLayout::DoubleByteUnshifted) std::printf(" + two-byte codes");
-    if (row.layout == v4tablegen::CodeLayout::SingleByteEbcdic) std::printf(" less SO/SI");
-    if (row.layout == v4tablegen::CodeLayout::DoubleByteShifted) std::printf(" + double-byte codes (SO/SI)");
-    if (row.adjustment == v4tablegen::CodeAdjustment::HalfWidthKatakana) std::printf(", katakana in half width");
+    if (row.layout == CodeLayout::DoubleByteUnshifted || row.layout == CodeLayout::DoubleByteShifted) {
+      for (const CodeSource& source : row.doubleBytes) {
+        if (source.converter == nullptr) break;
+        std::printf(" + %s %s %s lead 0x%02X-0x%02X", BackendName(source.backend), source.converter,
+                    row.layout == CodeLayout::DoubleByteShifted ? "double-byte (SO/SI)" : "two-byte", source.first,
+                    source.last);
+      }
+    }
+    if (row.layout == CodeLayout::SingleByteEbcdic || row.layout == CodeLayout::DoubleByteShifted) {
+      std::printf(", less SO/SI");
+    }
     std::printf("\n");
   }
 }
 
-ExitStatus Generate(const v4tablegen::TableFileRow& row, const std::string& directory) {
-  std::vector<v4tablegen::CodeMapping> mappings;
+ExitStatus Generate(const TableFileRow& row, const std::string& directory) {
+  TableFileContent content;
   std::string missing;
-  switch (v4tablegen::CollectCodeMappings(row, &mappings, &missing)) {
-    case v4tablegen::CollectResult::Collected:
+  switch (CollectTableFile(row, &content, &missing)) {
+    case CollectResult::Collected:
       break;
-    case v4tablegen::CollectResult::MissingConverter:
-      std::fprintf(stderr, "v4tablegen: skipped %s: glibc iconv has no converter %s\n", row.file, missing.c_str());
+    case CollectResult::MissingConverter:
+      std::fprintf(stderr, "v4tablegen: skipped %s: this machine has no converter %s\n", row.file, missing.c_str());
       return kConverterMissing;
-    case v4tablegen::CollectResult::BadRow:
-      std::fprintf(stderr, "v4tablegen: %s: its sources do not give ascending codes\n", row.file);
+    case CollectResult::BadRow:
+      std::fprintf(stderr, "v4tablegen: %s: its row names no source\n", row.file);
       return kFailed;
+  }
+  for (const std::string& conflict : content.conflicts) {
+    std::fprintf(stderr, "v4tablegen: %s: encode-only line %s left out: no order keeps both readers right\n",
+                 row.file, conflict.c_str());
   }
   std::string text;
   std::string error;
-  if (!v4tablegen::FormatTableFile(row, mappings, &text, &error) ||
-      !v4tablegen::WriteTableFile(directory, row, text, &error)) {
+  if (!FormatTableFile(row, content, &text, &error) || !WriteTableFile(directory, row, text, &error)) {
     std::fprintf(stderr, "v4tablegen: %s: %s\n", row.file, error.c_str());
     return kFailed;
   }
-  std::printf("%s.codepage: %zu codes\n", row.file, mappings.size());
+  std::printf("%s.codepage: %zu codes, %zu encode-only lines, %zu read-only codes", row.file, content.codes,
+              content.encodeOnlyLines, content.readOnlyCodes);
+  if (content.singleByteFallbacksLeftOut > 0) {
+    std::printf(", %zu single-byte fallbacks left out", content.singleByteFallbacksLeftOut);
+  }
+  std::printf("\n");
+  return kWritten;
+}
+
+ExitStatus Diff(const std::string& oldPath, const std::string& newPath) {
+  std::string report;
+  std::string error;
+  if (!DiffTableFiles(oldPath, newPath, &report, &error)) {
+    std::fprintf(stderr, "v4tablegen: %s\n", error.c_str());
+    return kFailed;
+  }
+  std::fputs(report.c_str(), stdout);
   return kWritten;
 }
 
@@ -76,18 +112,19 @@ int main(int argc, char** argv) {
     ListRows();
     return kWritten;
   }
+  if (arguments.size() == 3 && arguments[0] == "--diff") return Diff(arguments[1], arguments[2]);
   if (arguments.size() < 2 || (arguments[0] == "--all" && arguments.size() != 2)) {
     std::fputs(kUsage, stderr);
     return kBadUsage;
   }
 
   // Every name is checked before anything is written.
-  std::vector<const v4tablegen::TableFileRow*> rows;
+  std::vector<const TableFileRow*> rows;
   if (arguments[0] == "--all") {
-    for (size_t i = 0; i < v4tablegen::kTableFileRowCount; ++i) rows.push_back(&v4tablegen::kTableFileRows[i]);
+    for (size_t i = 0; i < kTableFileRowCount; ++i) rows.push_back(&kTableFileRows[i]);
   } else {
     for (size_t i = 0; i + 1 < arguments.size(); ++i) {
-      const v4tablegen::TableFileRow* row = v4tablegen::FindTableFileRow(arguments[i].c_str());
+      const TableFileRow* row = FindTableFileRow(arguments[i].c_str());
       if (row == nullptr) {
         std::fprintf(stderr, "v4tablegen: no table file named '%s' (see v4tablegen --list)\n", arguments[i].c_str());
         return kBadUsage;
@@ -106,7 +143,7 @@ int main(int argc, char** argv) {
   }
 
   ExitStatus status = kWritten;
-  for (const v4tablegen::TableFileRow* row : rows) {
+  for (const TableFileRow* row : rows) {
     const ExitStatus result = Generate(*row, directory);
     if (result == kFailed) status = kFailed;
     if (result == kConverterMissing && status == kWritten) status = kConverterMissing;

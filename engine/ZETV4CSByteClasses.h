@@ -1,0 +1,77 @@
+// Lead and trail bytes of double-byte text without shift bytes, as one flag
+// byte per byte value: one lookup tells what a byte may be.
+#ifndef ZETV4CSBYTECLASSES_H
+#define ZETV4CSBYTECLASSES_H
+
+#include <cstddef>
+#include <utility>
+
+#include "catalogue/ZETV4CSDoubleByteStructure.h"
+#include "catalogue/ZETV4Codes.h"
+
+namespace zetv4 {
+
+constexpr unsigned char kLeadByte = 1;
+constexpr unsigned char kTrailByte = 2;
+constexpr unsigned char kSingleShiftByte = 4;  // an EUC single shift of the file's kind
+
+// Whether byte is a single shift of an EUC file of kind euc.
+constexpr bool IsEucSingleShift(EucKind euc, unsigned byte) {
+  if (euc == EucKind::None) return false;
+  return byte == kEucSingleShift3 || (byte == kEucSingleShift2 && euc != EucKind::Plain);
+}
+
+struct ByteClasses {
+  unsigned char of[256];
+};
+
+constexpr ByteClasses ClassesOf(const DoubleByteStructure& structure) {
+  ByteClasses classes{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    unsigned char flags = 0;
+    for (const ByteRange& range : structure.lead)
+      if (InRange(range, byte)) flags |= kLeadByte;
+    for (const ByteRange& range : structure.trail)
+      if (InRange(range, byte)) flags |= kTrailByte;
+    if (IsEucSingleShift(structure.euc, byte)) flags |= kSingleShiftByte;
+    classes.of[byte] = flags;
+  }
+  return classes;
+}
+
+namespace detail {
+template <size_t... I>
+constexpr auto CataloguedClasses(std::index_sequence<I...>) {
+  struct All {
+    ByteClasses row[sizeof...(I)];
+  };
+  return All{{ClassesOf(kDoubleByteStructures[I])...}};
+}
+}  // namespace detail
+
+// The classes of each catalogued structure, in the catalogue's row order.
+inline constexpr auto kCataloguedClasses = detail::CataloguedClasses(
+    std::make_index_sequence<sizeof kDoubleByteStructures / sizeof kDoubleByteStructures[0]>());
+
+// The classes of a catalogued structure.
+inline const ByteClasses& CataloguedClassesOf(const DoubleByteStructure& structure) {
+  return kCataloguedClasses.row[&structure - kDoubleByteStructures];
+}
+
+// Classes derived from a double-byte forward table: the bytes that head and
+// trail some double-byte code of it (any entry from 0x0100 on that is not
+// LOW LINE); no single shifts. Computed into scratch.
+void DeriveByteClasses(const unsigned short* table, ByteClasses& scratch);
+
+// The same for a table of the translation-table cache, which is never freed
+// and whose double-byte codes never change: remembered per table, so each is
+// derived once. Falls back to scratch when the memory of derived tables is full.
+const ByteClasses& DerivedByteClassesOf(const unsigned short* table, ByteClasses& scratch);
+
+// Static build only, with the cache's reset: forgets every derived table,
+// since a table freed by that reset may be followed by another at its address.
+void ForgetDerivedByteClasses();
+
+}  // namespace zetv4
+
+#endif

@@ -1,0 +1,80 @@
+// The conversion kernels and the codecs that steer them. A codec says
+// everything a kernel needs about one legacy set: its table, its width, its
+// byte structure and what happens to its single-byte values; a kernel writes
+// into its caller's buffer and reports where it failed, how many codes it
+// replaced by a stand-in, and the state at the end. Nothing here reads or
+// writes process-wide state, so any number of conversions run at once.
+// For the library's own callers (not installed).
+#ifndef ZETV4CSCODEC_H
+#define ZETV4CSCODEC_H
+
+#include <cstddef>
+
+#include "catalogue/ZETV4CSDoubleByteStructure.h"
+#include "engine/ZETV4CSByteClasses.h"
+
+namespace zetv4 {
+
+// What happens to values that come from single bytes: the ISO 646
+// restriction of a double-byte session turns every value above 0x007E into
+// LOW LINE, except half-width katakana when they are kept.
+enum class Restriction : unsigned char { None, Iso646, Iso646KeepKatakana };
+
+// Legacy text to UCS-2 through a forward table.
+struct DecodeCodec {
+  const unsigned short* table = nullptr;  // 256 entries when width is 1, 65536 when 2
+  int width = 1;                          // 1 single-byte set, 2 double-byte set
+  bool ebcdic = false;                    // EBCDIC: shift bytes (refused in single-byte text)
+  Restriction restriction = Restriction::None;
+  // Double-byte text without shift bytes: its lead and trail bytes and, in
+  // an EUC file, its single shifts (which the classes mark as such). Required
+  // on that path.
+  const ByteClasses* classes = nullptr;
+  EucKind euc = EucKind::None;
+  // The set's own LOW LINE byte: it converts to LOW LINE without being a stand-in.
+  unsigned char lowLineByte = 0x5F;
+};
+
+struct DecodeOutcome {
+  size_t units = 0;         // units written
+  size_t failedAt = 0;      // on failure: offset of the byte that fails
+  size_t substituted = 0;   // codes that became LOW LINE stand-ins
+  bool shiftedOut = false;  // EBCDIC double-byte text: in double-byte state at the end
+};
+
+// Converts bytes[0, length) up to their first 0 byte into out, which has room
+// for length units (no more are ever written; no terminator). EBCDIC
+// double-byte text starts in double-byte state when startsShiftedOut.
+// False on a code that must not occur or a shift byte out of place.
+bool DecodeLegacyText(const DecodeCodec& codec, const unsigned char* bytes, size_t length, unsigned short* out,
+                      DecodeOutcome& outcome, bool startsShiftedOut = false);
+
+// UCS-2 to legacy text through an inverse table.
+struct EncodeCodec {
+  const unsigned char* inverse = nullptr;  // 65536 two-byte entries
+  int width = 1;                           // of the set: 2 has a FULLWIDTH LOW LINE stand-in
+  bool singleCodesOnly = false;            // the result holds single-byte codes only
+};
+
+struct EncodeOutcome {
+  size_t bytes = 0;        // bytes written
+  int width = 0;           // 1 single-byte result, 2 double-byte result, 0 for no units
+  size_t failedAt = 0;     // on failure: offset of the unit that fails
+  size_t substituted = 0;  // characters written as a stand-in
+};
+
+// Converts units[0, length) up to their first 0 unit into out, which has room
+// for length bytes with single codes only, else 2 * length. The result is of
+// one width; false when the characters that have codes change width, or when
+// the set has no stand-in code (failedAt 0).
+bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, size_t length, unsigned char* out,
+                      EncodeOutcome& outcome);
+
+// Room the encoder needs for length units.
+inline size_t EncodeCapacity(const EncodeCodec& codec, size_t length) {
+  return codec.singleCodesOnly ? length : 2 * length;
+}
+
+}  // namespace zetv4
+
+#endif

@@ -1,0 +1,45 @@
+// Codecs from the catalogue's facts of a set or file.
+#include "engine/ZETV4CSCodecsOfSets.h"
+
+#include "catalogue/ZETV4Codes.h"
+
+namespace zetv4 {
+
+namespace {
+
+constexpr unsigned char kAsciiLowLineByte = 0x5F;   // ISO 646 and every set built on it
+constexpr unsigned char kEbcdicLowLineByte = 0x6D;  // every EBCDIC code page
+
+}  // namespace
+
+unsigned char LowLineByteOf(int base) { return base == kEbcdicBase ? kEbcdicLowLineByte : kAsciiLowLineByte; }
+
+DecodeCodec DecodeCodecOf(const unsigned short* table, int type, int base, const char* file,
+                          Restriction restriction, ByteClasses& scratch) {
+  DecodeCodec codec;
+  codec.table = table;
+  codec.width = type == kSingleByteType ? 1 : 2;
+  codec.ebcdic = base == kEbcdicBase;
+  codec.restriction = restriction;
+  codec.lowLineByte = LowLineByteOf(base);
+  if (codec.width == 2 && !codec.ebcdic) {
+    const DoubleByteStructure* structure = DoubleByteStructureOf(file);
+    if (structure != nullptr) {
+      codec.classes = &CataloguedClassesOf(*structure);
+      codec.euc = structure->euc;
+    } else {
+      codec.classes = &DerivedByteClassesOf(table, scratch);
+    }
+  }
+  return codec;
+}
+
+EncodeCodec EncodeCodecOf(const unsigned char* inverse, int type, bool singleCodesOnly) {
+  EncodeCodec codec;
+  codec.inverse = inverse;
+  codec.width = type == kSingleByteType ? 1 : 2;
+  codec.singleCodesOnly = singleCodesOnly;
+  return codec;
+}
+
+}  // namespace zetv4

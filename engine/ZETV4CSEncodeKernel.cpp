@@ -1,0 +1,140 @@
+// UCS-2 to legacy text through a codec: one byte per single-byte code, lead
+// and trail byte per double-byte code, the set's own LOW LINE or FULLWIDTH
+// LOW LINE for a character it cannot hold. A result is single-byte or
+// double-byte text, never both.
+#include "catalogue/ZETV4Codes.h"
+#include "engine/ZETV4CSCodec.h"
+
+namespace zetv4 {
+
+namespace {
+
+struct Code {
+  unsigned char first;   // 0 for a single-byte code, else the lead byte
+  unsigned char second;  // the single-byte code or the trail byte
+};
+
+inline Code EntryOf(const unsigned char* inverse, unsigned short ucs) {
+  const unsigned char* entry = inverse + 2 * static_cast<unsigned>(ucs);
+  return Code{entry[0], entry[1]};
+}
+
+inline bool Unmappable(Code code) { return code.first == kNoCodeByte && code.second == kNoCodeByte; }
+inline bool DoubleWidth(Code code) { return code.first != 0; }
+
+// Units before the first 0 unit, at most length.
+size_t TextLength(const unsigned short* text, size_t length) {
+  size_t end = 0;
+  while (end < length && text[end] != 0) ++end;
+  return end;
+}
+
+struct Writer {
+  unsigned char* out;
+  size_t n = 0;
+  size_t substituted = 0;
+};
+
+// The rest of a single-width result from unit i on; false at a double-width character.
+bool ConvertSingleWidth(const unsigned char* inverse, const unsigned short* text, size_t& i, size_t end,
+                        unsigned char replacement, Writer& w) {
+  for (; i < end; ++i) {
+    const Code code = EntryOf(inverse, text[i]);
+    if (code.first == 0) {
+      w.out[w.n++] = code.second;
+    } else if (Unmappable(code)) {
+      w.out[w.n++] = replacement;
+      ++w.substituted;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The rest of a double-width result from unit i on; false at a single-width character.
+bool ConvertDoubleWidth(const unsigned char* inverse, const unsigned short* text, size_t& i, size_t end,
+                        Code replacement, Writer& w) {
+  for (; i < end; ++i) {
+    Code code = EntryOf(inverse, text[i]);
+    if (Unmappable(code)) {
+      code = replacement;
+      ++w.substituted;
+    } else if (code.first == 0) {
+      return false;
+    }
+    w.out[w.n] = code.first;
+    w.out[w.n + 1] = code.second;
+    w.n += 2;
+  }
+  return true;
+}
+
+bool Fail(EncodeOutcome& outcome, size_t at) {
+  outcome.failedAt = at;
+  return false;
+}
+
+}  // namespace
+
+bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, size_t length, unsigned char* out,
+                      EncodeOutcome& outcome) {
+  outcome = EncodeOutcome{};
+  if (length == 0) return true;
+  if (codec.inverse == nullptr || units == nullptr || out == nullptr) return Fail(outcome, 0);
+
+  const unsigned char* inverse = codec.inverse;
+  const Code lowLine = EntryOf(inverse, kLowLine);
+  if (Unmappable(lowLine)) return Fail(outcome, 0);
+  const unsigned char singleReplacement = lowLine.second;
+  // A set that is not converted as double-byte has no FULLWIDTH LOW LINE of
+  // its own to stand in; two of its LOW LINE codes do.
+  Code doubleReplacement{singleReplacement, singleReplacement};
+  if (codec.width > 1 && !codec.singleCodesOnly) {
+    doubleReplacement = EntryOf(inverse, kFullwidthLowLine);
+    if (Unmappable(doubleReplacement)) return Fail(outcome, 0);
+  }
+
+  const size_t end = TextLength(units, length);
+  Writer w{out};
+  bool doubleWidth = false;
+  if (codec.singleCodesOnly) {
+    for (size_t i = 0; i < end; ++i) {
+      const Code code = EntryOf(inverse, units[i]);
+      const bool single = code.first == 0;
+      w.out[w.n++] = single ? code.second : singleReplacement;
+      w.substituted += !single;
+    }
+  } else if (end > 0) {
+    size_t i = 0;
+    if (Unmappable(EntryOf(inverse, units[0]))) {
+      // A leading run of unmappable characters takes the width of the first
+      // mappable character after it; with none, single-byte replacements.
+      size_t k = 1;
+      while (k < end && Unmappable(EntryOf(inverse, units[k]))) ++k;
+      doubleWidth = k < end && DoubleWidth(EntryOf(inverse, units[k]));
+      for (size_t r = 0; r < k; ++r) {
+        if (doubleWidth) {
+          w.out[w.n++] = doubleReplacement.first;
+          w.out[w.n++] = doubleReplacement.second;
+        } else {
+          w.out[w.n++] = singleReplacement;
+        }
+      }
+      w.substituted = k;
+      i = k;
+    } else {
+      doubleWidth = DoubleWidth(EntryOf(inverse, units[0]));
+    }
+    const bool converted = doubleWidth ? ConvertDoubleWidth(inverse, units, i, end, doubleReplacement, w)
+                                       : ConvertSingleWidth(inverse, units, i, end, singleReplacement, w);
+    if (!converted) return Fail(outcome, i);
+  }
+
+  outcome.bytes = w.n;
+  outcome.width = doubleWidth ? 2 : 1;
+  outcome.substituted = w.substituted;
+  return true;
+}
+
+}  // namespace zetv4
