@@ -95,6 +95,7 @@ SingleByteLookup::SingleByteLookup(const unsigned short table[256], Restriction 
     highIsZero &= _planes.high[code] == 0;
   }
   _planes.highIsZero = highIsZero;
+  _path = BestSingleByteLookupPath();
   for (int half = 0; half < 2; ++half) {
     for (int row = 0; row < 8; ++row) {
       const int first = 128 * half + 16 * row;
@@ -111,7 +112,11 @@ SingleByteLookup::SingleByteLookup(const unsigned short table[256], Restriction 
 
 bool SingleByteLookup::LookUpWith(SingleByteLookupPath path, const unsigned char* in, size_t n,
                                   unsigned short* out) const {
-  if (!SingleByteLookupPathRuns(path)) path = BestSingleByteLookupPath();
+  return Run(SingleByteLookupPathRuns(path) ? path : BestSingleByteLookupPath(), in, n, out);
+}
+
+// Along path, which this processor runs.
+bool SingleByteLookup::Run(SingleByteLookupPath path, const unsigned char* in, size_t n, unsigned short* out) const {
   if (path == SingleByteLookupPath::Avx512Vbmi)
     single_byte_kernels::LookUpAvx512Vbmi(_planes, in, n, out);
   else if (path == SingleByteLookupPath::Avx2 && n >= single_byte_kernels::kAvx2MinimumLength)

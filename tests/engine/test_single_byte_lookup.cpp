@@ -221,9 +221,11 @@ TEST(SingleByteLookup, OneOffLookupAgreesWithTheLoopShortAndLong) {
   }
 }
 
-TEST(SingleByteLookup, BestPathRunsHere) {
+TEST(SingleByteLookup, ChoosesOnlyPathsThatRunHere) {
   EXPECT_TRUE(zetv4::SingleByteLookupPathRuns(zetv4::BestSingleByteLookupPath()));
   EXPECT_TRUE(zetv4::SingleByteLookupPathRuns(SingleByteLookupPath::Scalar));
+  for (const TableCase& tableCase : GeneratedTables())
+    EXPECT_TRUE(zetv4::SingleByteLookupPathRuns(SingleByteLookup(tableCase.table.data()).Path())) << tableCase.what;
 }
 
 }  // namespace
