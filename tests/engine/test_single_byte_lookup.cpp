@@ -221,11 +221,22 @@ TEST(SingleByteLookup, OneOffLookupAgreesWithTheLoopShortAndLong) {
   }
 }
 
-TEST(SingleByteLookup, ChoosesOnlyPathsThatRunHere) {
+// Asked for a path the processor lacks, the lookup takes one it has: the
+// result is right and no unknown instruction is run.
+TEST(SingleByteLookup, RunsOnlyPathsThisProcessorHas) {
   EXPECT_TRUE(zetv4::SingleByteLookupPathRuns(zetv4::BestSingleByteLookupPath()));
   EXPECT_TRUE(zetv4::SingleByteLookupPathRuns(SingleByteLookupPath::Scalar));
-  for (const TableCase& tableCase : GeneratedTables())
-    EXPECT_TRUE(zetv4::SingleByteLookupPathRuns(SingleByteLookup(tableCase.table.data()).Path())) << tableCase.what;
+  const std::vector<unsigned char> text = RandomBytes(1000, 5);
+  for (const TableCase& tableCase : GeneratedTables()) {
+    const SingleByteLookup lookup(tableCase.table.data());
+    EXPECT_TRUE(zetv4::SingleByteLookupPathRuns(lookup.Path())) << tableCase.what;
+    for (SingleByteLookupPath path : AllPaths()) {
+      std::vector<unsigned short> units(text.size());
+      lookup.LookUpWith(path, text.data(), text.size(), units.data());
+      EXPECT_EQ(units, Reference(tableCase.table, text.data(), text.size()))
+          << tableCase.what << ", " << zetv4::SingleByteLookupPathName(path);
+    }
+  }
 }
 
 }  // namespace
