@@ -7,6 +7,7 @@ the speed targets and whether this run meets them.
 
     python3 bench/run.py                  # build into build-bench/, run, print
     python3 bench/run.py --no-build --repetitions 1 --filter 'ToUCS2'
+    python3 bench/run.py --baseline cbe73ec   # also one thread against that commit
     python3 bench/run.py --whole          # only the whole-process jobs (v4conv against iconv, uconv, segyio)
     python3 bench/run.py --no-whole       # only the benchmark programs
 
@@ -40,6 +41,9 @@ LINEARITY_LIMIT = 1.5  # largest growth of the per-byte time from one size to th
 LARGEST_LOAD_MS = 5.0
 THREAD_COUNTS = [1, 2, 4, 8]
 THREADED_SPEEDUP = 5.0  # least total throughput of 8 threads, in units of one thread's
+BASELINE_SHARE = 0.95  # least one-thread field throughput, in units of the baseline commit's
+BASELINE_PROGRAM = "bench_session_fields"
+BASELINE_FILTER = "^(ToSession|FromSession)/.*/80B-fields/ZETV4"
 
 
 def parse_arguments():
@@ -55,6 +59,9 @@ def parse_arguments():
     parser.add_argument("--cpu", type=int, default=None,
                         help="pin the programs to this CPU with taskset (default: not pinned)")
     parser.add_argument("--keep-json", default=None, help="also write each program's JSON output into this folder")
+    parser.add_argument("--baseline", default=None, metavar="REV",
+                        help="also build commit REV of this repository (into BUILD_DIR-baseline) and run its "
+                             "one-thread field conversions in the same run, against this tree's")
     jobs = parser.add_mutually_exclusive_group()
     jobs.add_argument("--whole", action="store_true", help="run only the whole-process jobs")
     jobs.add_argument("--no-whole", action="store_true", help="skip the whole-process jobs")
@@ -62,13 +69,24 @@ def parse_arguments():
     return parser.parse_args()
 
 
-def build(build_dir):
-    configure = ["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release", "-DZETV4_BUILD_BENCH=ON",
+def build(build_dir, root=ROOT):
+    configure = ["cmake", "-S", root, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release", "-DZETV4_BUILD_BENCH=ON",
                  "-DZETV4_BUILD_TESTS=OFF"]
     jobs = str(os.cpu_count() or 2)
     for command in (configure, ["cmake", "--build", build_dir, "--target", "zetv4_benchmarks", "v4conv", "-j", jobs]):
         print("+ " + " ".join(command), file=sys.stderr)
         subprocess.run(command, check=True, stdout=sys.stderr)
+
+
+def build_baseline(revision, build_dir):
+    """The tree of commit revision, exported with git archive, built into build_dir."""
+    source = build_dir + "-source"
+    shutil.rmtree(source, ignore_errors=True)
+    os.makedirs(source)
+    print("+ git archive %s | tar -x -C %s" % (revision, source), file=sys.stderr)
+    tree = subprocess.run(["git", "-C", ROOT, "archive", revision], check=True, stdout=subprocess.PIPE).stdout
+    subprocess.run(["tar", "-x", "-C", source], input=tree, check=True)
+    build(build_dir, source)
 
 
 def run_program(path, options, pinned=True):
@@ -285,8 +303,10 @@ def lookup_table(cases):
 
 
 class Targets:
-    def __init__(self, cases):
+    def __init__(self, cases, baseline=None, baseline_name=None):
         self.cases = cases
+        self.baseline = baseline or {}
+        self.baseline_name = baseline_name
         self.rows = []
 
     def measurement(self, case, implementation):
@@ -337,6 +357,7 @@ class Targets:
         self.linearity()
         self.loads()
         self.threads()
+        self.against_baseline()
 
     def reals(self):
         read4 = "cvtr4/read-BE-IBM/16M"
@@ -402,6 +423,16 @@ class Targets:
             self.check("%d threads, each on its own core, ≥ %g× 1 thread" % (THREAD_COUNTS[-1], THREADED_SPEEDUP),
                        case, value, THREADED_SPEEDUP, None if value is None else "%.2f× 1 thread" % value)
 
+    def against_baseline(self):
+        for case in ordered(self.baseline):
+            if case not in self.cases:
+                continue  # left out by --filter
+            ours = speed(self.measurement(case, OURS), "bytes")
+            before = speed(self.baseline[case].get(OURS), "bytes")
+            value = ratio(ours, before)
+            self.check("1 thread ≥ %g× %s" % (BASELINE_SHARE, self.baseline_name), case, value, BASELINE_SHARE,
+                       None if value is None else "%.2f× %s" % (value, self.baseline_name))
+
 
 def print_targets(rows):
     print_table(["target", "case", "measured", ""], rows)
@@ -424,6 +455,14 @@ def run_programs(options):
             with open(os.path.join(options.keep_json, program + ".json"), "w") as file:
                 file.write(output)
     cases = collect(outputs)
+    baseline = None
+    if options.baseline:
+        baseline_dir = options.build_dir + "-baseline"
+        if not options.no_build:
+            build_baseline(options.baseline, baseline_dir)
+        baseline_options = argparse.Namespace(**vars(options))
+        baseline_options.filter = BASELINE_FILTER
+        baseline = collect([run_program(os.path.join(baseline_dir, "bin", BASELINE_PROGRAM), baseline_options)])
     # A program whose cases the filter leaves out prints nothing.
     printed = [output for output in outputs if output.strip()]
     context = json.loads(printed[0]).get("context", {}) if printed else {}
@@ -438,7 +477,7 @@ def run_programs(options):
     print()
     lookup_table(cases)
     print()
-    targets = Targets(cases)
+    targets = Targets(cases, baseline, options.baseline)
     targets.evaluate()
     return targets.rows
 

@@ -108,7 +108,6 @@ class TextConversionThreads : public ::testing::Test {
 };
 
 TEST_F(TextConversionThreads, EveryFieldIsOneThatSomeCodePageGives) {
-  ZETV4_NEEDS_LANDED("engine and table cache");
   std::vector<FieldCase> cases = Cases();
   // The double-byte EBCDIC input is what the conversion to legacy text gives.
   UseCodePageSetting(kSettingIndexes[0]);
@@ -133,7 +132,7 @@ TEST_F(TextConversionThreads, EveryFieldIsOneThatSomeCodePageGives) {
 
   std::vector<std::atomic<int>> mixed(cases.size());
   const auto convertEveryCase = [&](int t) {
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 150; ++i) {
       for (size_t n = 0; n < cases.size(); ++n) {
         const size_t k = (n + static_cast<size_t>(t)) % cases.size();
         if (!IsOneOf(Convert(cases[k]), possible[k])) ++mixed[k];
