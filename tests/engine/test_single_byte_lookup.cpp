@@ -7,12 +7,18 @@
 
 #include <cctype>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSSingleByteLookup.h"
+
+namespace zetv4 {
+// Test names and failure messages name the path, not its bytes.
+void PrintTo(SingleByteLookupPath path, std::ostream* os) { *os << SingleByteLookupPathName(path); }
+}  // namespace zetv4
 
 namespace {
 
