@@ -219,7 +219,7 @@ TEST(SingleByteLookup, FoldsTheRestrictionIntoItsEntries) {
 
 TEST(SingleByteLookup, OneOffLookupAgreesWithTheLoopShortAndLong) {
   const Table table = GeneratedTables().back().table;
-  for (size_t n : {size_t{0}, size_t{5}, size_t{4095}, size_t{4096}, size_t{100001}}) {
+  for (size_t n : {size_t{0}, size_t{5}, size_t{1023}, size_t{1024}, size_t{100001}}) {
     const std::vector<unsigned char> text = RandomBytes(n, static_cast<unsigned>(n));
     std::vector<unsigned short> units(n);
     zetv4::LookUpSingleBytesUnprepared(text.data(), n, table.data(), units.data());
