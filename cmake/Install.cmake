@@ -20,8 +20,10 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/ ${CMAKE_SOURCE_DIR}/platform/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin FILES_MATCHING PATTERN "*.h" PATTERN "*.fi")
 install(FILES ${ZETV4_GENERATED_INCLUDE_DIR}/ZETV4DataAdminVersion.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/host/include/
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin/testing FILES_MATCHING PATTERN "*.h")
+# Named one by one: host/include also holds headers of static helpers that no
+# installed library defines.
+install(FILES ${CMAKE_SOURCE_DIR}/host/include/ZETHostControl.h ${CMAKE_SOURCE_DIR}/host/include/ZETLegacyModelStore.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin/testing)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/reffiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles)
 # Older editions of changed table files, for sites to put first on ZETReffilesPath.

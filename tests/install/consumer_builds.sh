@@ -62,6 +62,9 @@ check_layout() {
     [ ! -e "$include/$header" ] || fail "$header is installed among the library's headers"
     [ -f "$include/testing/$header" ] || fail "$header is not installed under testing/"
   done
+  # Only headers of installed libraries: not those of the static helpers.
+  [ "$(ls "$include/testing" | tr '\n' ' ')" = "ZETHostControl.h ZETLegacyModelStore.h " ] ||
+    fail "testing/ holds $(ls "$include/testing" | tr '\n' ' ')"
   [ -f "$prefix/share/ZETV4DataAdmin/reffiles/NLS/codepage/CPPEUS.codepage" ] || fail "the table files are not installed"
   [ -f "$prefix/share/doc/ZETV4DataAdmin/LICENSE" ] || fail "the licence is not installed"
   echo "LAYOUT OK"
