@@ -4,7 +4,7 @@
 
 #include "ZETHostControl.h"
 #include "ZETV4CSTableDefinition.h"
-#include "engine/ZETV4CSInstanceAccess.h"
+#include "engine/ZETV4CSCodecsOfSets.h"
 #include "session/ZETV4CSSessionState.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -20,15 +20,12 @@ void UseSession(const char* ansiCodePage) {
 
 namespace {
 
-bool SetFlags(const BenchCodeSet& set, std::string* why) {
+// The set's type; 0, with the reason, when it is neither single- nor double-byte.
+int TypeOf(const BenchCodeSet& set, std::string* why) {
   const int type = ZETV4CSTableDefinition::GetTypeFromNum(set.v4Set);
-  if (type != 1 && type != 2) {
-    *why = std::string("set ") + std::to_string(set.v4Set) + " is neither single- nor double-byte";
-    return false;
-  }
-  ZETV4CSInstanceAccess::V4CSSRCNByteMax() = type;
-  ZETV4CSInstanceAccess::V4CSSRCBaseCoding() = ZETV4CSTableDefinition::GetBaseFromNum(set.v4Set);
-  return true;
+  if (type == 1 || type == 2) return type;
+  *why = std::string("set ") + std::to_string(set.v4Set) + " is neither single- nor double-byte";
+  return 0;
 }
 
 std::string NoTable(const BenchCodeSet& set, const char* kind) {
@@ -39,28 +36,32 @@ std::string NoTable(const BenchCodeSet& set, const char* kind) {
 
 }  // namespace
 
-bool PrepareEngineToUcs2(const BenchCodeSet& set, std::string* why) {
+bool PrepareDecodeCodec(const BenchCodeSet& set, zetv4::DecodeCodec& codec, std::string* why) {
   UseShippedTableFiles();
-  if (!LoadTransTable(set.v4Set, &ZETV4CSInstanceAccess::TransTable(), &ZETV4CSInstanceAccess::TransTableSize(),
-                      &ZETV4CSInstanceAccess::TransTableRank())) {
+  unsigned short* table = nullptr;
+  int size = 0, rank = 0;
+  if (!LoadTransTable(set.v4Set, &table, &size, &rank)) {
     *why = NoTable(set, "forward");
     return false;
   }
-  if (!SetFlags(set, why)) return false;
-  ZETV4CSInstanceAccess::ISO646Only() = 0;
-  ZETV4CSInstanceAccess::V4CSKeepKATAKANA() = 0;
+  const int type = TypeOf(set, why);
+  if (type == 0) return false;
+  static zetv4::ByteClasses scratch;  // outlives the codec, which may point into it
+  codec = zetv4::DecodeCodecOf(table, type, ZETV4CSTableDefinition::GetBaseFromNum(set.v4Set),
+                               ZETV4CSTableDefinition::GetFileFromNum(set.v4Set), zetv4::Restriction::None, scratch);
   return true;
 }
 
-bool PrepareEngineToLegacy(const BenchCodeSet& set, std::string* why) {
+bool PrepareEncodeCodec(const BenchCodeSet& set, zetv4::EncodeCodec& codec, std::string* why) {
   UseShippedTableFiles();
-  if (!LoadTransTableInvers(set.v4Set, &ZETV4CSInstanceAccess::TransTableInvers(),
-                            &ZETV4CSInstanceAccess::TransTableInversSize(),
-                            &ZETV4CSInstanceAccess::TransTableRank())) {
+  unsigned char* inverse = nullptr;
+  int size = 0, rank = 0;
+  if (!LoadTransTableInvers(set.v4Set, &inverse, &size, &rank)) {
     *why = NoTable(set, "inverse");
     return false;
   }
-  if (!SetFlags(set, why)) return false;
-  ZETV4CSInstanceAccess::NODBCS() = 0;
+  const int type = TypeOf(set, why);
+  if (type == 0) return false;
+  codec = zetv4::EncodeCodecOf(inverse, type, false);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BenchInputs.h"
+#include "engine/ZETV4CSCodec.h"
 
 // Table files from the shipped reffiles/ unless ZETReffilesPath names others.
 void UseShippedTableFiles();
@@ -14,11 +15,11 @@ void UseShippedTableFiles();
 // session is worked out afresh at the next conversion.
 void UseSession(const char* ansiCodePage);
 
-// The forward (inverse) table of the set loaded by number, as the field
-// conversions load it, and the engine's flags for a conversion to UCS-2
-// (to legacy text) without any restriction of single-byte values. False,
-// with the reason, when the set's table files cannot be loaded.
-bool PrepareEngineToUcs2(const BenchCodeSet& set, std::string* why);
-bool PrepareEngineToLegacy(const BenchCodeSet& set, std::string* why);
+// The codec of the set for the kernels, built as the field conversions build
+// it from the forward (inverse) table loaded by number, for a conversion to
+// UCS-2 (to legacy text) without any restriction of single-byte values.
+// False, with the reason, when the set's table files cannot be loaded.
+bool PrepareDecodeCodec(const BenchCodeSet& set, zetv4::DecodeCodec& codec, std::string* why);
+bool PrepareEncodeCodec(const BenchCodeSet& set, zetv4::EncodeCodec& codec, std::string* why);
 
 #endif

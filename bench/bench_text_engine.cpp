@@ -1,7 +1,8 @@
 // Legacy text to UCS-2 and back through the library's engine, against glibc
 // iconv and ICU on the same bytes: one long text (1, 16 and 64 MiB) and
-// 80-byte fields converted one call each. The engine runs with the tables
-// and flags that the public conversions give it. Before a case is timed its
+// 80-byte fields converted one call each. The engine's kernels run with the
+// codec that the public conversions build, into a buffer of the caller's,
+// as the peers do. Before a case is timed its
 // result is compared with iconv's; a case that differs is reported failed.
 #include <map>
 #include <memory>
@@ -13,11 +14,9 @@
 #include "BenchLibrarySetup.h"
 #include "IconvPeer.h"
 #include "IcuPeer.h"
-#include "engine/ZETV4CSInstanceAccess.h"
+#include "engine/ZETV4CSCodec.h"
 
 namespace {
-
-using Engine = ZETV4CSInstanceAccess;
 
 const size_t kFieldCount = kMiB / kFieldLength;  // 1 MiB of fields, one conversion each
 
@@ -99,29 +98,32 @@ bool ReportMismatch(size_t piece, size_t count, std::string* why) {
   return false;
 }
 
-bool CheckEngineToUcs2(const Pieces<char>& pieces, const Reference<char16_t>& reference, std::string* why) {
+inline const unsigned char* BytesOf(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
+inline const unsigned short* UnitsOf(const char16_t* text) { return reinterpret_cast<const unsigned short*>(text); }
+
+bool CheckEngineToUcs2(const zetv4::DecodeCodec& codec, const Pieces<char>& pieces,
+                       const Reference<char16_t>& reference, std::string* why) {
+  std::vector<unsigned short> units(pieces.length);
   for (size_t i = 0; i < pieces.count; ++i) {
-    unsigned short* units = nullptr;
-    int count = 0;
-    const int converted = Engine::V4CStoUCS2(pieces.Piece(i), static_cast<int>(pieces.length), units, count);
-    const bool same = converted && reference.Piece(i) == std::u16string(reinterpret_cast<char16_t*>(units),
-                                                                        static_cast<size_t>(count));
-    delete[] units;
+    zetv4::DecodeOutcome outcome;
+    const bool converted = zetv4::DecodeLegacyText(codec, BytesOf(pieces.Piece(i)), pieces.length, units.data(),
+                                                   outcome);
+    const bool same = converted && reference.Piece(i) == std::u16string(reinterpret_cast<char16_t*>(units.data()),
+                                                                        outcome.units);
     if (!same) return ReportMismatch(i, pieces.count, why);
   }
   return true;
 }
 
-bool CheckEngineToLegacy(const BenchCodeSet& set, const Pieces<char16_t>& pieces, const Reference<char>& reference,
-                         std::string* why) {
+bool CheckEngineToLegacy(const BenchCodeSet& set, const zetv4::EncodeCodec& codec, const Pieces<char16_t>& pieces,
+                         const Reference<char>& reference, std::string* why) {
+  std::vector<unsigned char> bytes(zetv4::EncodeCapacity(codec, pieces.length));
   for (size_t i = 0; i < pieces.count; ++i) {
-    char* bytes = nullptr;
-    int count = 0, width = 0;
-    const int converted = Engine::UCS2toV4CS(reinterpret_cast<const unsigned short*>(pieces.Piece(i)),
-                                             static_cast<int>(pieces.length), bytes, count, width);
-    const bool same =
-        converted && WithoutShiftBytes(set, reference.Piece(i)) == std::string(bytes, static_cast<size_t>(count));
-    delete[] bytes;
+    zetv4::EncodeOutcome outcome;
+    const bool converted = zetv4::EncodeLegacyText(codec, UnitsOf(pieces.Piece(i)), pieces.length, bytes.data(),
+                                                   outcome);
+    const bool same = converted && WithoutShiftBytes(set, reference.Piece(i)) ==
+                                       std::string(reinterpret_cast<char*>(bytes.data()), outcome.bytes);
     if (!same) return ReportMismatch(i, pieces.count, why);
   }
   return true;
@@ -174,23 +176,24 @@ void ToUcs2(benchmark::State& state, const BenchCodeSet* set, size_t bytes, Impl
   if (!LegacyPieces(*set, bytes, pieces, &why)) return state.SkipWithError(why.c_str());
   const Reference<char16_t>& reference = IconvToUcs2(*set, pieces);
   if (!reference.error.empty()) return state.SkipWithError(reference.error.c_str());
-  const int length = static_cast<int>(pieces.length);
   std::vector<char16_t> units(pieces.length + 1);
 
   switch (implementation) {
     case Implementation::Ours: {
-      if (!PrepareEngineToUcs2(*set, &why) ||
-          !CheckedOnce(name, [&](std::string* failure) { return CheckEngineToUcs2(pieces, reference, failure); },
+      zetv4::DecodeCodec codec;
+      if (!PrepareDecodeCodec(*set, codec, &why) ||
+          !CheckedOnce(name,
+                       [&](std::string* failure) { return CheckEngineToUcs2(codec, pieces, reference, failure); },
                        &why))
         return state.SkipWithError(why.c_str());
+      unsigned short* out = reinterpret_cast<unsigned short*>(units.data());
       for (auto _ : state) {
         for (size_t i = 0; i < pieces.count; ++i) {
-          unsigned short* result = nullptr;
-          int count = 0;
-          benchmark::DoNotOptimize(Engine::V4CStoUCS2(pieces.Piece(i), length, result, count));
-          benchmark::DoNotOptimize(result);
-          delete[] result;
+          zetv4::DecodeOutcome outcome;
+          benchmark::DoNotOptimize(zetv4::DecodeLegacyText(codec, BytesOf(pieces.Piece(i)), pieces.length, out,
+                                                           outcome));
         }
+        benchmark::ClobberMemory();
       }
       break;
     }
@@ -232,25 +235,24 @@ void ToLegacy(benchmark::State& state, const BenchCodeSet* set, size_t bytes, Im
   if (!Ucs2Pieces(*set, bytes, pieces, &why)) return state.SkipWithError(why.c_str());
   const Reference<char>& reference = IconvToLegacy(*set, pieces);
   if (!reference.error.empty()) return state.SkipWithError(reference.error.c_str());
-  const int length = static_cast<int>(pieces.length);
   std::vector<char> bytesOut(2 * pieces.length + 2);
 
   switch (implementation) {
     case Implementation::Ours: {
-      if (!PrepareEngineToLegacy(*set, &why) ||
-          !CheckedOnce(name,
-                       [&](std::string* failure) { return CheckEngineToLegacy(*set, pieces, reference, failure); },
-                       &why))
+      zetv4::EncodeCodec codec;
+      if (!PrepareEncodeCodec(*set, codec, &why) ||
+          !CheckedOnce(
+              name, [&](std::string* failure) { return CheckEngineToLegacy(*set, codec, pieces, reference, failure); },
+              &why))
         return state.SkipWithError(why.c_str());
+      unsigned char* out = reinterpret_cast<unsigned char*>(bytesOut.data());
       for (auto _ : state) {
         for (size_t i = 0; i < pieces.count; ++i) {
-          char* result = nullptr;
-          int count = 0, width = 0;
-          benchmark::DoNotOptimize(Engine::UCS2toV4CS(reinterpret_cast<const unsigned short*>(pieces.Piece(i)),
-                                                      length, result, count, width));
-          benchmark::DoNotOptimize(result);
-          delete[] result;
+          zetv4::EncodeOutcome outcome;
+          benchmark::DoNotOptimize(
+              zetv4::EncodeLegacyText(codec, UnitsOf(pieces.Piece(i)), pieces.length, out, outcome));
         }
+        benchmark::ClobberMemory();
       }
       break;
     }

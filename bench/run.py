@@ -7,10 +7,14 @@ the speed targets and whether this run meets them.
 
     python3 bench/run.py                  # build into build-bench/, run, print
     python3 bench/run.py --no-build --repetitions 1 --filter 'ToUCS2'
+    python3 bench/run.py --baseline cbe73ec   # also one thread against that commit
+    python3 bench/run.py --whole          # only the whole-process jobs (v4conv against iconv, uconv, segyio)
+    python3 bench/run.py --no-whole       # only the benchmark programs
 
 Ratios are speed ratios: above 1 the library is faster. Text throughput is
 counted in bytes of legacy text for every implementation of a case. Only the
-Python standard library is used.
+Python standard library is used. The whole-process jobs are described in
+bench/whole_process_jobs.py.
 """
 
 import argparse
@@ -21,9 +25,12 @@ import shutil
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import whole_process_jobs  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAMS = ["bench_limits", "bench_text_engine", "bench_session_fields", "bench_numeric_arrays", "bench_table_loads",
-            "bench_threads"]
+            "bench_threads", "bench_single_byte_lookup"]
 PEERS = ["iconv", "ICU", "segyio"]
 OURS = "ZETV4"
 
@@ -34,6 +41,9 @@ LINEARITY_LIMIT = 1.5  # largest growth of the per-byte time from one size to th
 LARGEST_LOAD_MS = 5.0
 THREAD_COUNTS = [1, 2, 4, 8]
 THREADED_SPEEDUP = 5.0  # least total throughput of 8 threads, in units of one thread's
+BASELINE_SHARE = 0.95  # least one-thread field throughput, in units of the baseline commit's
+BASELINE_PROGRAM = "bench_session_fields"
+BASELINE_FILTER = "^(ToSession|FromSession)/.*/80B-fields/ZETV4"
 
 
 def parse_arguments():
@@ -49,16 +59,34 @@ def parse_arguments():
     parser.add_argument("--cpu", type=int, default=None,
                         help="pin the programs to this CPU with taskset (default: not pinned)")
     parser.add_argument("--keep-json", default=None, help="also write each program's JSON output into this folder")
+    parser.add_argument("--baseline", default=None, metavar="REV",
+                        help="also build commit REV of this repository (into BUILD_DIR-baseline) and run its "
+                             "one-thread field conversions in the same run, against this tree's")
+    jobs = parser.add_mutually_exclusive_group()
+    jobs.add_argument("--whole", action="store_true", help="run only the whole-process jobs")
+    jobs.add_argument("--no-whole", action="store_true", help="skip the whole-process jobs")
+    whole_process_jobs.add_arguments(parser)
     return parser.parse_args()
 
 
-def build(build_dir):
-    configure = ["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release", "-DZETV4_BUILD_BENCH=ON",
+def build(build_dir, root=ROOT):
+    configure = ["cmake", "-S", root, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release", "-DZETV4_BUILD_BENCH=ON",
                  "-DZETV4_BUILD_TESTS=OFF"]
     jobs = str(os.cpu_count() or 2)
-    for command in (configure, ["cmake", "--build", build_dir, "--target", "zetv4_benchmarks", "-j", jobs]):
+    for command in (configure, ["cmake", "--build", build_dir, "--target", "zetv4_benchmarks", "v4conv", "-j", jobs]):
         print("+ " + " ".join(command), file=sys.stderr)
         subprocess.run(command, check=True, stdout=sys.stderr)
+
+
+def build_baseline(revision, build_dir):
+    """The tree of commit revision, exported with git archive, built into build_dir."""
+    source = build_dir + "-source"
+    shutil.rmtree(source, ignore_errors=True)
+    os.makedirs(source)
+    print("+ git archive %s | tar -x -C %s" % (revision, source), file=sys.stderr)
+    tree = subprocess.run(["git", "-C", ROOT, "archive", revision], check=True, stdout=subprocess.PIPE).stdout
+    subprocess.run(["tar", "-x", "-C", source], input=tree, check=True)
+    build(build_dir, source)
 
 
 def run_program(path, options, pinned=True):
@@ -208,6 +236,8 @@ def case_table(cases):
     headers = ["case", "unit", OURS] + PEERS + ["limit", "×iconv", "×ICU", "×segyio", "×limit", "note"]
     rows = []
     for case in ordered(cases):
+        if case.split("/")[0] == LOOKUP:
+            continue  # a table of its own
         implementations = cases[case]
         kind = row_kind(case)
         limit_case = limit_of(case)
@@ -243,9 +273,40 @@ def case_table(cases):
     print_table(headers, rows)
 
 
+# The single-byte lookup alone (bench_single_byte_lookup): each path against
+# the plain loop and ICU, writing into a buffer made once.
+LOOKUP = "SBLookup"
+LOOKUP_CHOSEN = "chosen"  # the path the lookup takes for the table on this processor
+LOOKUP_PATHS = ["scalar", "AVX2", "AVX512VBMI", "gather"]
+
+
+def lookup_table(cases):
+    lookups = [case for case in cases if case.split("/")[0] == LOOKUP]
+    if not lookups:
+        return
+    headers = ["lookup case", "unit", LOOKUP_CHOSEN] + LOOKUP_PATHS + ["ICU", "chosen ×scalar", "×ICU", "note"]
+    rows = []
+    for case in sorted(lookups):
+        implementations = cases[case]
+        chosen = implementations.get(LOOKUP_CHOSEN)
+        chosen_speed = speed(chosen, "bytes")
+        scalar = speed(implementations.get("scalar"), "bytes")
+        icu = speed(implementations.get("ICU"), "bytes")
+        notes = ["%s: %s" % (name, m.error) for name, m in sorted(implementations.items()) if m.error]
+        if chosen is not None and chosen.label:
+            notes.insert(0, "chosen: " + chosen.label)
+        rows.append([case, "GB/s"] +
+                    [shown(implementations.get(p), "bytes") for p in [LOOKUP_CHOSEN] + LOOKUP_PATHS + ["ICU"]] +
+                    [shown_ratio(ratio(chosen_speed, scalar)), shown_ratio(ratio(chosen_speed, icu)),
+                     "; ".join(notes)])
+    print_table(headers, rows)
+
+
 class Targets:
-    def __init__(self, cases):
+    def __init__(self, cases, baseline=None, baseline_name=None):
         self.cases = cases
+        self.baseline = baseline or {}
+        self.baseline_name = baseline_name
         self.rows = []
 
     def measurement(self, case, implementation):
@@ -269,6 +330,14 @@ class Targets:
     def evaluate(self):
         for size in ("16MiB", "80B-fields"):
             self.peer_ratio("single-byte to UCS-2 ≥ 1.5× ICU", "ToUCS2/EBCDIC-PV-US/" + size, "ICU", 1.5)
+        for size in ("16MiB", "80B-fields"):
+            case = "%s/EBCDIC-PV-US/%s" % (LOOKUP, size)
+            if case not in self.cases:
+                continue
+            chosen = self.measurement(case, LOOKUP_CHOSEN)
+            value = ratio(speed(chosen, "bytes"), speed(self.measurement(case, "ICU"), "bytes"))
+            self.check("vector single-byte lookup ≥ 1.5× ICU", case, value, 1.5,
+                       None if value is None else "%.2f× ICU (%s)" % (value, chosen.label))
         lookup = speed(self.measurement("Limit/lookup/16MiB", "plain"), "bytes")
         case = "ToUCS2/EBCDIC-PV-US/16MiB"
         if case in self.cases:
@@ -288,6 +357,7 @@ class Targets:
         self.linearity()
         self.loads()
         self.threads()
+        self.against_baseline()
 
     def reals(self):
         read4 = "cvtr4/read-BE-IBM/16M"
@@ -353,16 +423,25 @@ class Targets:
             self.check("%d threads, each on its own core, ≥ %g× 1 thread" % (THREAD_COUNTS[-1], THREADED_SPEEDUP),
                        case, value, THREADED_SPEEDUP, None if value is None else "%.2f× 1 thread" % value)
 
-    def print(self):
-        print_table(["target", "case", "measured", ""], self.rows)
-        met = sum(1 for row in self.rows if row[3] == "met")
-        print("\n%d of %d targets met." % (met, len(self.rows)))
+    def against_baseline(self):
+        for case in ordered(self.baseline):
+            if case not in self.cases:
+                continue  # left out by --filter
+            ours = speed(self.measurement(case, OURS), "bytes")
+            before = speed(self.baseline[case].get(OURS), "bytes")
+            value = ratio(ours, before)
+            self.check("1 thread ≥ %g× %s" % (BASELINE_SHARE, self.baseline_name), case, value, BASELINE_SHARE,
+                       None if value is None else "%.2f× %s" % (value, self.baseline_name))
 
 
-def main():
-    options = parse_arguments()
-    if not options.no_build:
-        build(options.build_dir)
+def print_targets(rows):
+    print_table(["target", "case", "measured", ""], rows)
+    met = sum(1 for row in rows if row[3] == "met")
+    print("\n%d of %d targets met." % (met, len(rows)))
+
+
+def run_programs(options):
+    """Runs the benchmark programs, prints their tables; the target rows."""
     outputs = []
     for program in PROGRAMS:
         path = os.path.join(options.build_dir, "bin", program)
@@ -376,6 +455,14 @@ def main():
             with open(os.path.join(options.keep_json, program + ".json"), "w") as file:
                 file.write(output)
     cases = collect(outputs)
+    baseline = None
+    if options.baseline:
+        baseline_dir = options.build_dir + "-baseline"
+        if not options.no_build:
+            build_baseline(options.baseline, baseline_dir)
+        baseline_options = argparse.Namespace(**vars(options))
+        baseline_options.filter = BASELINE_FILTER
+        baseline = collect([run_program(os.path.join(baseline_dir, "bin", BASELINE_PROGRAM), baseline_options)])
     # A program whose cases the filter leaves out prints nothing.
     printed = [output for output in outputs if output.strip()]
     context = json.loads(printed[0]).get("context", {}) if printed else {}
@@ -388,9 +475,24 @@ def main():
           "×peer and ×limit are speed ratios, above 1 the library is faster.\n")
     case_table(cases)
     print()
-    targets = Targets(cases)
+    lookup_table(cases)
+    print()
+    targets = Targets(cases, baseline, options.baseline)
     targets.evaluate()
-    targets.print()
+    return targets.rows
+
+
+def main():
+    options = parse_arguments()
+    if not options.no_build:
+        build(options.build_dir)
+    targets = []
+    if not options.whole:
+        targets += run_programs(options)
+    if not options.no_whole:
+        os.environ.setdefault("ZETReffilesPath", os.path.join(ROOT, "reffiles"))
+        targets += whole_process_jobs.run_whole_process_jobs(options)
+    print_targets(targets)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSCodec.h"
+#include "engine/ZETV4CSSingleByteLookup.h"
 
 namespace zetv4 {
 
@@ -77,31 +78,73 @@ inline bool Fail(DecodeOutcome& outcome, size_t at) {
 
 // ---- single-byte text
 
+// Short texts (fields) take one pass that converts, notes a forbidden code
+// and counts LOW LINE values; a text that fails is walked again to find where.
 template <Restriction R>
-void LookUpSingleBytes(const unsigned char* bytes, size_t end, const unsigned short* table, unsigned short* out) {
-  for (size_t i = 0; i < end; ++i) out[i] = Restrict<R>(table[bytes[i]]);
+bool LookUpSingleBytes(const unsigned char* bytes, size_t end, const unsigned short* table, unsigned short* out,
+                       size_t& lowLines) {
+  bool failed = false;
+  size_t count = 0;
+  for (size_t i = 0; i < end; ++i) {
+    const unsigned short value = table[bytes[i]];
+    failed |= value == kForbiddenCode;
+    const unsigned short restricted = Restrict<R>(value);
+    count += restricted == kLowLine;
+    out[i] = restricted;
+  }
+  lowLines = count;
+  return !failed;
 }
 
-// Long texts fold the restriction into a copy of the 256 entries: the loop
-// is then a plain table lookup.
+// Long texts fold the restriction into a prepared copy of the 256 entries,
+// which also tells whether any code is forbidden and whether any stands in:
+// the loop is then a plain table lookup, run on the vector units where the
+// processor has them, and only text that can hold a stand-in is counted.
 constexpr size_t kFoldedTableFrom = 512;
 
+size_t CountUnits(const unsigned short* units, size_t count, unsigned short unit);
+size_t CountOf(const unsigned char* bytes, size_t count, unsigned char byte);
+
 template <Restriction R>
-void LookUpSingleBytesFolded(const unsigned char* bytes, size_t end, const unsigned short* table,
-                             unsigned short* out) {
-  unsigned short folded[256];
-  for (int code = 0; code < 256; ++code) folded[code] = Restrict<R>(table[code]);
-  for (size_t i = 0; i < end; ++i) out[i] = folded[bytes[i]];
+bool LookUpSingleBytesFolded(const unsigned char* bytes, size_t end, const unsigned short* table,
+                             unsigned char ownLowLine, unsigned short* out, size_t& lowLines) {
+  const SingleByteLookup lookup(table, R);
+  if (lookup.HasForbiddenCode()) return LookUpSingleBytes<R>(bytes, end, table, out, lowLines);
+  const unsigned short* folded = lookup.Entries();
+  bool anyStandIn = false;
+  for (int code = 0; code < 256; ++code)
+    anyStandIn |= folded[code] == kLowLine && !(code == ownLowLine && table[code] == kLowLine);
+  lookup.LookUp(bytes, end, out);
+  // Without a code that stands in, every LOW LINE is the set's own.
+  lowLines = anyStandIn ? CountUnits(out, end, kLowLine) : 0;
+  return true;
 }
 
-// Forbidden codes (and, in EBCDIC text, shift bytes) are looked for before
-// the loop, with one pass over the table and fast searches of the text; only
-// a text that fails is walked again to find where.
-bool AnyForbiddenCode(const unsigned short* table) {
-  for (int code = 0; code < 256; ++code) {
-    if (table[code] == kForbiddenCode) return true;
+// Counts in narrow lanes, a block at a time, so that the loops vectorise.
+size_t CountUnits(const unsigned short* units, size_t count, unsigned short unit) {
+  size_t total = 0;
+  while (count > 0) {
+    const size_t block = count < 0xFFFF ? count : 0xFFFF;
+    unsigned short inBlock = 0;
+    for (size_t i = 0; i < block; ++i) inBlock = static_cast<unsigned short>(inBlock + (units[i] == unit));
+    total += inBlock;
+    units += block;
+    count -= block;
   }
-  return false;
+  return total;
+}
+
+size_t CountOf(const unsigned char* bytes, size_t count, unsigned char byte) {
+  size_t total = 0;
+  while (count > 0) {
+    const size_t block = count < 0xFF ? count : 0xFF;
+    unsigned char inBlock = 0;
+    for (size_t i = 0; i < block; ++i) inBlock = static_cast<unsigned char>(inBlock + (bytes[i] == byte));
+    total += inBlock;
+    bytes += block;
+    count -= block;
+  }
+  return total;
 }
 
 size_t FirstRefusedSingleByte(const unsigned char* bytes, size_t end, const unsigned short* table, bool ebcdic) {
@@ -111,37 +154,23 @@ size_t FirstRefusedSingleByte(const unsigned char* bytes, size_t end, const unsi
   return i;
 }
 
-size_t CountOf(const unsigned char* bytes, size_t end, unsigned char byte) {
-  size_t count = 0;
-  for (size_t i = 0; i < end; ++i) count += bytes[i] == byte;
-  return count;
-}
-size_t CountOf(const unsigned short* units, size_t end, unsigned short unit) {
-  size_t count = 0;
-  for (size_t i = 0; i < end; ++i) count += units[i] == unit;
-  return count;
-}
-
 template <Restriction R, bool kEbcdic>
 bool ConvertSingleByte(const Run& run, DecodeOutcome& outcome) {
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
-  const size_t end = TextLength(bytes, run.length);
-  const bool shiftBytes = kEbcdic && (std::memchr(bytes, kShiftOut, end) != nullptr ||
-                                      std::memchr(bytes, kShiftIn, end) != nullptr);
-  if (shiftBytes || AnyForbiddenCode(table)) {
-    const size_t refused = FirstRefusedSingleByte(bytes, end, table, kEbcdic);
-    if (refused < end) return Fail(outcome, refused);
-  }
-  if (end < kFoldedTableFrom)
-    LookUpSingleBytes<R>(bytes, end, table, run.out);
-  else
-    LookUpSingleBytesFolded<R>(bytes, end, table, run.out);
-
   const unsigned char own = run.codec.lowLineByte;
-  const size_t ownLowLines = table[own] == kLowLine ? CountOf(bytes, end, own) : 0;
+  const size_t end = TextLength(bytes, run.length);
+  if (kEbcdic && (std::memchr(bytes, kShiftOut, end) != nullptr || std::memchr(bytes, kShiftIn, end) != nullptr))
+    return Fail(outcome, FirstRefusedSingleByte(bytes, end, table, true));
+  size_t lowLines = 0;
+  const bool converted = end < kFoldedTableFrom
+                             ? LookUpSingleBytes<R>(bytes, end, table, run.out, lowLines)
+                             : LookUpSingleBytesFolded<R>(bytes, end, table, own, run.out, lowLines);
+  if (!converted) return Fail(outcome, FirstRefusedSingleByte(bytes, end, table, kEbcdic));
+  // The set's own LOW LINE byte converts to LOW LINE without standing in.
+  const size_t ownLowLines = lowLines > 0 && table[own] == kLowLine ? CountOf(bytes, end, own) : 0;
   outcome.units = end;
-  outcome.substituted = CountOf(run.out, end, kLowLine) - ownLowLines;
+  outcome.substituted = lowLines - ownLowLines;
   outcome.shiftedOut = false;
   return true;
 }
@@ -202,8 +231,7 @@ bool ConvertTableDecided(const Run& run, DecodeOutcome& outcome) {
   size_t i = 0;
   while (i < end) {
     const unsigned char byte = bytes[i];
-    const unsigned short single = table[byte];
-    if (single == kLowLine && IsEucSingleShift(euc, byte)) {
+    if (IsEucSingleShift(euc, byte) && table[byte] == kLowLine) {
       const size_t taken = ConvertEucSingleShift(run, i, end, store);
       if (taken == 0) return Fail(outcome, i);
       i += taken;
@@ -212,12 +240,13 @@ bool ConvertTableDecided(const Run& run, DecodeOutcome& outcome) {
     if (Is(classes[byte], kLeadByte) && i + 1 < end && Is(classes[bytes[i + 1]], kTrailByte)) {
       const unsigned short pair = table[(byte << 8) | bytes[i + 1]];
       if (pair == kForbiddenCode) return Fail(outcome, i);
-      if (pair != kLowLine || single == kLowLine) {
+      if (pair != kLowLine || table[byte] == kLowLine) {
         store.Pair(pair);
         i += 2;
         continue;
       }
     }
+    const unsigned short single = table[byte];
     if (single == kForbiddenCode) return Fail(outcome, i);
     store.Single<R>(byte, single);
     ++i;

@@ -5,7 +5,7 @@
 #ifndef ZETV4CSLEGACYRUNS_H
 #define ZETV4CSLEGACYRUNS_H
 
-#include "engine/ZETV4CSTextCodes.h"
+#include "catalogue/ZETV4Codes.h"
 
 // End of the run that starts at unit from (from < count) in the inverse
 // table: the run ends before a character whose code has another width than
@@ -16,7 +16,7 @@ inline int EndOfWidthRun(const unsigned char* inverse, const unsigned short* uni
   int width = 0;  // of the run's codes so far; 0 while it has none
   for (int i = from; i < count; ++i) {
     const unsigned char* entry = inverse + 2 * static_cast<unsigned>(units[i]);
-    if (entry[0] == zetv4text::kNoCodeByte && entry[1] == zetv4text::kNoCodeByte) continue;
+    if (entry[0] == zetv4::kNoCodeByte && entry[1] == zetv4::kNoCodeByte) continue;
     const int codeWidth = entry[0] != 0 ? 2 : 1;
     if (width != 0 && codeWidth != width) return i;
     width = codeWidth;

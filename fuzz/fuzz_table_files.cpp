@@ -94,9 +94,11 @@ void CheckCacheConsistent() {
   for (int rank = 0; rank < cache.count; ++rank) {
     const TransTableCacheEntry& slot = cache.slots[rank];
     FUZZ_CHECK(slot.file != nullptr);
-    FUZZ_CHECK(slot.forward != nullptr || slot.inverse != nullptr);
-    FUZZ_CHECK(slot.forward == nullptr || slot.forwardSize == 256 || slot.forwardSize == 65536);
-    FUZZ_CHECK(slot.inverse == nullptr || slot.inverseSize == 65536);
+    const TransTableVersion* forward = slot.halves[kForwardHalf].current.load();
+    const TransTableVersion* inverse = slot.halves[kInverseHalf].current.load();
+    FUZZ_CHECK(forward != nullptr || inverse != nullptr);
+    FUZZ_CHECK(forward == nullptr || forward->size == 256 || forward->size == 65536);
+    FUZZ_CHECK(inverse == nullptr || inverse->size == 65536);
   }
 }
 

@@ -165,6 +165,14 @@ ZETV4_API int cvti4(void* array, const int* count, void* copy);
 ZETV4_API int cvtr4(void* array, const int* count);
 ZETV4_API int cvtr8(void* array, const int* count);
 
+/* Beyond the legacy interface: how many codes the calling thread's last text
+   or field conversion (ConvertV4TextToUnicodeText, ConvertV4TextToV5Text,
+   ConvertV5TextToV4Text, trcodew, trcv5v4odew and the character-array entries
+   through them) replaced by LOW LINE or FULLWIDTH LOW LINE because the set or
+   the session cannot hold them. A LOW LINE of the text itself is not counted.
+   Counts above INT_MAX are given as INT_MAX. */
+ZETV4_API int ZETV4LastSubstitutions(void);
+
 /* Model-level conversions. */
 ZETV4_API int cvttoler(void);
 ZETV4_API int verlng(const int* markWord, const int* platformKind, const int* byteOrder, int* mode, int* error);

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <string>
+#include <new>
 
 #include "ZETFoundation.h"
 #include "tables/ZETV4CSTableFile.h"
@@ -20,12 +20,14 @@ struct Diagnosing {
 
 // The name the foundation library opens for a candidate: "\" is "/".
 bool EntryExists(const char* candidate) {
-  std::string name(candidate);
-  for (char& c : name) {
-    if (c == '\\') c = '/';
-  }
+  const size_t length = std::strlen(candidate);
+  char* name = new (std::nothrow) char[length + 1];
+  if (name == nullptr) return false;
+  for (size_t i = 0; i <= length; ++i) name[i] = candidate[i] == '\\' ? '/' : candidate[i];
   struct stat status;
-  return lstat(name.c_str(), &status) == 0;
+  const bool exists = lstat(name, &status) == 0;
+  delete[] name;
+  return exists;
 }
 
 bool Diagnose(const char* candidate, void* context) {

@@ -46,6 +46,7 @@ void ResetTransTableCache() {
     delete[] slot.own.inverse;
     delete[] slot.own.lowLines;
     slot.file = nullptr;
+    slot.keyAsGiven = nullptr;
     slot.own = TransTableOwnCodes{};
   }
   for (std::atomic<int>& bucket : cache.buckets) bucket.store(0);

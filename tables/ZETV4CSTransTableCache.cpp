@@ -61,6 +61,7 @@ int TakeSlot(const char* file) {
   if (!copied) return -1;
   TransTableCacheEntry& slot = cache.slots[count];
   slot.file = fileCopy;
+  slot.keyAsGiven = file;
   cache.count.store(count + 1, std::memory_order_release);
   // Twice as many buckets as slots: there is always an empty one.
   int bucket = BucketOf(file);
@@ -151,7 +152,8 @@ int FindTransTable(const char* file, TransTableHalf half, const TransTableVersio
     const int entry = cache.buckets[bucket].load(std::memory_order_acquire);
     if (entry == 0) return -1;
     const TransTableCacheEntry& slot = cache.slots[entry - 1];
-    if (std::strcmp(slot.file, file) != 0) continue;
+    // Equal pointers are equal names only because a slot's key never changes.
+    if (slot.keyAsGiven != file && std::strcmp(slot.file, file) != 0) continue;
     if (current != nullptr) *current = slot.halves[half].current.load(std::memory_order_acquire);
     return entry - 1;
   }

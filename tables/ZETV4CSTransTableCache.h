@@ -51,6 +51,8 @@ struct TransTableOwnCodes {
 
 struct TransTableCacheEntry {
   char* file = nullptr;  // the slot's key; written before the slot is counted, never changed
+  const char* keyAsGiven = nullptr;  // the name the slot was taken with (mostly the catalogue's
+                                     // constant), so a later search with it needs no comparison
   TransTableSlotHalf halves[2];
   TransTableOwnCodes own;
 };

@@ -21,9 +21,6 @@ class IconvCodec;
 // the process; it follows the locale service's answer.
 IconvCodec& SessionCodec();
 
-// UCS-2 -> UTF-8 appended to out; surrogate units become U+FFFD.
-void AppendUtf8(const unsigned short* units, size_t count, std::string& out);
-
 }  // namespace detail
 }  // namespace zethost
 

@@ -27,6 +27,9 @@ constexpr uint32_t kProbed = 0x80000000u;
 constexpr uint32_t kInvalidPair = 0x40000000u;  // pair entry: the lead byte does not decode with this trail
 constexpr uint32_t kNoCode = 0x40000000u;       // unit entry: no code in the page
 constexpr int kLengthShift = 16;                // unit entry: code length (1, 2) above the code
+constexpr uint32_t kInvalidPairEntry = kProbed | kInvalidPair;
+constexpr uint32_t kNoCodeEntry =
+    kProbed | kNoCode | (uint32_t{1} << kLengthShift) | static_cast<unsigned char>(kReplacementByte);
 
 void ResetShiftState(iconv_t descriptor) { iconv(descriptor, nullptr, nullptr, nullptr, nullptr); }
 
@@ -72,8 +75,16 @@ void Grow(char*& buffer, size_t& capacity, size_t written) {
   capacity = larger;
 }
 
-
 using Entries = std::unique_ptr<std::atomic<uint32_t>[]>;
+
+// Stores a probe's answer in its entry. A probe that found no descriptor to
+// ask with (0) gives the fallback this time and leaves the entry to be
+// probed again.
+inline uint32_t Remember(std::atomic<uint32_t>& slot, uint32_t probed, uint32_t fallback) {
+  if (probed == 0) return fallback;
+  slot.store(probed, std::memory_order_relaxed);
+  return probed;
+}
 
 // A table of not-yet-probed entries, one per unit or byte pair.
 Entries Zeroed() {
@@ -187,26 +198,26 @@ IconvCodec* IconvCodec::Open(const char* name, bool stateful) {
 
 uint32_t IconvCodec::ProbePair(unsigned char lead, unsigned char trail) {
   Borrowed descriptors(*this);
-  if (!descriptors.held()) return kProbed | kInvalidPair;
+  if (!descriptors.held()) return 0;
   unsigned char in[2] = {lead, trail};
   unsigned short unit = 0;
   size_t written = 0;
   if (ConvertWhole(descriptors.toUcs2(), in, 2, &unit, sizeof unit, written) && written == sizeof unit)
     return kProbed | unit;
-  return kProbed | kInvalidPair;
+  return kInvalidPairEntry;
 }
 
 uint32_t IconvCodec::ProbeUnit(unsigned short unit) {
   Borrowed descriptors(*this);
+  if (!descriptors.held()) return 0;
   unsigned char out[4] = {};
   size_t written = 0;
   // Pages converted by table have at most two bytes per character.
   // The entry holds the bytes in text order (first byte lowest) and their
   // count, so that encoding stores two bytes and moves on by the count.
-  if (!descriptors.held() ||
-      !ConvertWhole(descriptors.fromUcs2(), &unit, sizeof unit, out, sizeof out, written) || written == 0 ||
+  if (!ConvertWhole(descriptors.fromUcs2(), &unit, sizeof unit, out, sizeof out, written) || written == 0 ||
       written > 2)
-    return kProbed | kNoCode | (uint32_t{1} << kLengthShift) | static_cast<unsigned char>(kReplacementByte);
+    return kNoCodeEntry;
   const uint32_t bytes = written == 1 ? out[0] : out[0] | (uint32_t{out[1]} << 8);
   return kProbed | (static_cast<uint32_t>(written) << kLengthShift) | bytes;
 }
@@ -262,14 +273,11 @@ size_t IconvCodec::DecodeByTable(const unsigned char* bytes, size_t length, unsi
       ++i;
       continue;
     }
-    uint32_t entry = kProbed | kInvalidPair;  // a lead byte at the end is cut short
+    uint32_t entry = kInvalidPairEntry;  // a lead byte at the end is cut short
     if (i + 1 < length) {
       std::atomic<uint32_t>& slot = pairs[(static_cast<size_t>(byte) << 8) | bytes[i + 1]];
       entry = slot.load(std::memory_order_relaxed);
-      if (entry == 0) {
-        entry = ProbePair(byte, bytes[i + 1]);
-        slot.store(entry, std::memory_order_relaxed);
-      }
+      if (entry == 0) entry = Remember(slot, ProbePair(byte, bytes[i + 1]), kInvalidPairEntry);
     }
     if (entry & kInvalidPair) {
       units[count++] = kReplacementUnit;  // for the lead byte; the next byte starts afresh
@@ -291,10 +299,7 @@ size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char
     for (; i < count; ++i) {
       std::atomic<uint32_t>& slot = codes[units[i]];
       uint32_t entry = slot.load(std::memory_order_relaxed);
-      if (entry == 0) {
-        entry = ProbeUnit(units[i]);
-        slot.store(entry, std::memory_order_relaxed);
-      }
+      if (entry == 0) entry = Remember(slot, ProbeUnit(units[i]), kNoCodeEntry);
       if (((entry >> kLengthShift) & 3) != 1) break;
       buffer[i] = static_cast<char>(entry & 0xFF);
     }
@@ -305,10 +310,7 @@ size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char
   for (; i < count; ++i) {
     std::atomic<uint32_t>& slot = codes[units[i]];
     uint32_t entry = slot.load(std::memory_order_relaxed);
-    if (entry == 0) {
-      entry = ProbeUnit(units[i]);
-      slot.store(entry, std::memory_order_relaxed);
-    }
+    if (entry == 0) entry = Remember(slot, ProbeUnit(units[i]), kNoCodeEntry);
     buffer[written] = static_cast<char>(entry & 0xFF);
     buffer[written + 1] = static_cast<char>((entry >> 8) & 0xFF);
     written += (entry >> kLengthShift) & 3;

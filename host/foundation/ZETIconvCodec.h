@@ -41,8 +41,8 @@ class IconvCodec {
   // At most one unit per byte; undecodable bytes and characters outside the
   // BMP become U+FFFD, one per byte that starts them.
   size_t Decode(const unsigned char* bytes, size_t length, unsigned short* units);
-  // NUL-terminated into buffer (grown through ZETSpareBuffers.h); characters that do
-  // not encode become "?". Returns the length.
+  // NUL-terminated into buffer (grown through ZETSpareBuffers.h); characters
+  // that do not encode become "?". Returns the length.
   size_t Encode(const unsigned short* units, size_t count, char*& buffer, size_t& capacity);
 
  private:
@@ -59,6 +59,7 @@ class IconvCodec {
   bool Borrow(Descriptors& descriptors);
   void GiveBack(const Descriptors& descriptors);
 
+  // A table entry as iconv answers it; 0 when no descriptor could be had.
   uint32_t ProbePair(unsigned char lead, unsigned char trail);
   uint32_t ProbeUnit(unsigned short unit);
   size_t DecodeByTable(const unsigned char* bytes, size_t length, unsigned short* units);

@@ -20,6 +20,7 @@
 #include "ZETFoundation.h"
 #include "ZETFoundationInternal.h"
 #include "ZETHostControl.h"
+#include "ZETUtf8.h"
 
 namespace {
 
@@ -79,7 +80,12 @@ bool FileSystemName(const ZETUnicodeString& path, std::string& name) {
   if (count == 0) return false;
   for (size_t i = 0; i < count; ++i)
     if (units[i] == 0) return false;  // a NUL would silently cut the name
-  zethost::detail::AppendUtf8(units, count, name);
+  // A surrogate unit is no character: no UTF-8 name is the one asked for.
+  name.resize(zethost::utf8::MaxUtf8Bytes(count));
+  const zethost::utf8::Result result = zethost::utf8::FromUcs2(
+      units, count, reinterpret_cast<unsigned char*>(&name[0]), zethost::utf8::Mode::kStrict);
+  if (result.status != zethost::utf8::Status::kOk) return false;
+  name.resize(result.written);
   for (char& c : name)
     if (c == '\\') c = '/';
   return true;

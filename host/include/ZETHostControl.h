@@ -54,8 +54,9 @@ ZETFOUNDATION_API int TraceObjectsDestroyed();
 ZETFOUNDATION_API TraceRecord LastTrace();
 
 // Number of files open now (to check that every handle is closed). ZETFOpen
-// answers -1 for a null or empty (or NUL-holding) path, -2 for a mode other
-// than "r", -3 when the file cannot be opened or is a directory.
+// answers -1 for a null or empty path, or one holding a NUL or a surrogate
+// unit (no file has that name), -2 for a mode other than "r", -3 when the
+// file cannot be opened or is not a regular file.
 ZETFOUNDATION_API int OpenFileCount();
 
 // UTF-8 text to UCS-2 units and back, in the replacing mode of ZETUtf8.h: one

@@ -185,3 +185,57 @@ TEST(EncodeKernel, ReportsStandInsAndTheUnitThatFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plain model of single-byte decoding: each byte's entry, restricted; a
+// stand-in is a LOW LINE that is not the set's own LOW LINE byte.
+unsigned short RestrictedByModel(unsigned short value, zetv4::Restriction restriction) {
+  if (restriction == zetv4::Restriction::None || value <= 0x7E) return value;
+  if (restriction == zetv4::Restriction::Iso646KeepKatakana && value >= 0xFF61 && value <= 0xFF9F) return value;
+  return 0x005F;
+}
+
+// Short fields and long texts take different loops (the long ones on the
+// vector units where the processor has them): both agree with the model on
+// generated tables and texts, unaligned, with every restriction.
+TEST(SingleByteKernel, AgreesWithAPlainModelOnGeneratedTablesAndTexts) {
+  unsigned state = 12345;
+  auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
+  const zetv4::Restriction restrictions[] = {zetv4::Restriction::None, zetv4::Restriction::Iso646,
+                                             zetv4::Restriction::Iso646KeepKatakana};
+  for (int round = 0; round < 12; ++round) {
+    std::vector<unsigned short> table(256);
+    for (int code = 0; code < 256; ++code) {
+      const unsigned kind = next() % 8;
+      table[code] = kind == 0   ? 0x005F
+                    : kind == 1 ? static_cast<unsigned short>(0xFF61 + next() % 0x3F)
+                    : kind < 5  ? static_cast<unsigned short>(next() % 0x100)
+                                : static_cast<unsigned short>(next() % 0xFFFE);
+    }
+    table[0x5F] = 0x005F;
+    for (zetv4::Restriction restriction : restrictions) {
+      zetv4::DecodeCodec codec;
+      codec.table = table.data();
+      codec.restriction = restriction;
+      for (size_t length : {size_t{1}, size_t{80}, size_t{511}, size_t{512}, size_t{4099}}) {
+        std::vector<unsigned char> bytes(length + 3);
+        for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(1 + next() % 255);
+        const unsigned char* text = bytes.data() + round % 3;  // unaligned starts
+        std::vector<unsigned short> out(length + 1);
+        zetv4::DecodeOutcome outcome;
+        ASSERT_TRUE(zetv4::DecodeLegacyText(codec, text, length, out.data(), outcome));
+        ASSERT_EQ(outcome.units, length);
+        size_t standIns = 0;
+        for (size_t i = 0; i < length; ++i) {
+          const unsigned short expected = RestrictedByModel(table[text[i]], restriction);
+          ASSERT_EQ(out[i], expected) << "round " << round << " length " << length << " at " << i;
+          standIns += expected == 0x005F && text[i] != 0x5F;
+        }
+        EXPECT_EQ(outcome.substituted, standIns) << "round " << round << " length " << length;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -99,6 +99,15 @@ TEST(TextFiles, OpenFailuresAreNegativeAndLeaveNoHandle) {
   }
   unsigned int handle = 7;
   EXPECT_LT(ZETFOpen(nullptr, "r", &handle), 0);
+  // A name with a surrogate unit names no file; it does not open the file
+  // whose name has U+FFFD in its place.
+  const std::string replaced = dir.Write("bad\xEF\xBF\xBD.txt", "x\n");
+  std::u16string units = zethost::Utf8ToUcs2(replaced);
+  units[units.size() - 5] = 0xD800;
+  ZETUnicodeString surrogate;
+  ASSERT_EQ(surrogate.BuildFromUCChar(reinterpret_cast<const unsigned short*>(units.data()), static_cast<int>(units.size())), 1);
+  EXPECT_EQ(ZETFOpen(&surrogate, "r", &handle), -1);
+  EXPECT_EQ(handle, 0u);
   EXPECT_EQ(zethost::OpenFileCount(), 0);
 }
 

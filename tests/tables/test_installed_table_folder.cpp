@@ -34,10 +34,8 @@ class InstalledTableFolder : public ::testing::Test {
     WriteTableFile(installed_, "CPPADT", TableFileText({{0x41, 0x42}}));
     unsetenv("ZETReffilesPath");
   }
-  void TearDown() override {
-    if (handle_ != nullptr) dlclose(handle_);
-    unsetenv("ZETReffilesPath");
-  }
+  // The library stays loaded: its tables live as long as the process, as they do in a host.
+  void TearDown() override { unsetenv("ZETReffilesPath"); }
 
   // Converts "A" in set num with the library of the prefix: what it gives, or "failed".
   std::string ConvertA(int num) {

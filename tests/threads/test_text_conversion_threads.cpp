@@ -133,7 +133,7 @@ TEST_F(TextConversionThreads, EveryFieldIsOneThatSomeCodePageGives) {
 
   std::vector<std::atomic<int>> mixed(cases.size());
   const auto convertEveryCase = [&](int t) {
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 150; ++i) {
       for (size_t n = 0; n < cases.size(); ++n) {
         const size_t k = (n + static_cast<size_t>(t)) % cases.size();
         if (!IsOneOf(Convert(cases[k]), possible[k])) ++mixed[k];

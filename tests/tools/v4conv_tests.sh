@@ -26,7 +26,26 @@ help)
     run 0 "$v4conv" $command --help; expect_out "usage: v4conv $command"
   done
   run 2 "$v4conv" frobnicate; expect_err "unknown command 'frobnicate'"
-  run 1 "$v4conv" decode --set 20 --bogus; expect_err "unknown option --bogus"
+  run 2 "$v4conv" decode --set 20 --bogus; expect_err "unknown option --bogus"
+  ;;
+exit_codes)
+  # 0 success, 1 a data, I/O or table error, 2 a usage error; write errors
+  # on listings and help are reported.
+  printf 'A' > a.bin; printf 'A漢B' > text.utf8
+  for usage in "decode --set" "decode --set 20 --record-length 0" "decode --set 20 --to latin1" \
+               "decode --set 20 a.bin a.bin" "encode" "reals --from ibm --to ieee --width 2" "sets extra" \
+               "encode --set 20 --strict=yes"; do
+    run 2 "$v4conv" $usage
+  done
+  run 0 "$v4conv" encode --set 20 text.utf8
+  run 1 "$v4conv" encode --set 20 --strict -o strict.bin text.utf8
+  expect_err "the character U+6F22 at byte offset 1 is not in set 20 (EBCDIC-PV-US) (--strict)"
+  [ ! -e strict.bin ] || fail "a strict run that failed left its output"
+  run 0 "$v4conv" --help; expect_out "2 a usage error"
+  for listing in "sets" "--help" "decode --help"; do
+    "$v4conv" $listing >/dev/full 2>err; status=$?
+    [ "$status" = 1 ] || fail "'$listing' into a full device exited $status"; expect_err "cannot write standard output"
+  done
   ;;
 sets)
   run 0 "$v4conv" sets
@@ -66,7 +85,7 @@ decode_by_file)
   printf 'abc\x00def' > text.asc
   run 0 "$v4conv" decode --file CPPAUS text.asc
   [ "$(hex out)" = "61626300646566" ] || fail "0 bytes separate sub-strings and are kept, got $(hex out)"
-  run 1 "$v4conv" decode --file cppaus text.asc; expect_err "unknown table file 'cppaus'"
+  run 2 "$v4conv" decode --file cppaus text.asc; expect_err "unknown table file 'cppaus'"
   ;;
 decode_large_chunks)
   # Texts longer than a read chunk, with and without long double-byte runs,
@@ -123,6 +142,12 @@ reals_ibm_to_ieee)
   [ "$(hex out)" = "7f7fffff00000000" ] || fail "overflow and underflow give $(hex out)"
   expect_err "1 overflow, replaced by largest value (status 7)"
   expect_err "1 underflow, replaced by zero (status 5)"
+  # The same values in a group of four with normal ones, then an
+  # unnormalised one alone at the end.
+  printf '\x41\x10\x00\x00\x7f\xff\xff\xff\x00\x10\x00\x00\xc2\x76\xa0\x00\x41\x01\x00\x00' > group.bin
+  run 0 "$v4conv" reals --from ibm --to ieee --width 4 group.bin
+  [ "$(hex out)" = "3f8000007f7fffff00000000c2ed40003d800000" ] || fail "a mixed group gives $(hex out)"
+  expect_err "5 values converted"; expect_err "1 overflow"; expect_err "1 underflow"; expect_err "1 IBM value not normalised (status 4)"
   ;;
 reals_round_trip)
   run 0 "$v4conv" reals --from ibm --to ieee --width 4 --order big -o ieee.bin "$examples/reals-ibm-big.bin"
@@ -135,7 +160,7 @@ reals_round_trip)
 error_unknown_set)
   printf 'A' > a.bin
   for bad in 999 4 0 -1 x; do
-    run 1 "$v4conv" decode --set "$bad" a.bin; expect_err "unknown set '$bad'"
+    run 2 "$v4conv" decode --set "$bad" a.bin; expect_err "unknown set '$bad'"
   done
   run 1 "$v4conv" decode --set 120 a.bin; expect_err "has no table file"
   ;;
@@ -192,14 +217,14 @@ error_record_length)
   head -c 81 /dev/zero > odd.bin
   run 1 "$v4conv" decode --set 20 --record-length 40 odd.bin
   expect_err "input length (81 bytes) is not a multiple of the record length 40"
-  run 1 "$v4conv" decode --set 20 --record-length 0 odd.bin; expect_err "--record-length must be"
+  run 2 "$v4conv" decode --set 20 --record-length 0 odd.bin; expect_err "--record-length must be"
   ;;
 error_real_width)
   head -c 10 /dev/zero > ten.bin
   run 1 "$v4conv" reals --from ibm --to ieee --width 8 ten.bin
   expect_err "input length (10 bytes) is not a multiple of the real width 8"
-  run 1 "$v4conv" reals --from ibm --to ibm --width 4 ten.bin; expect_err "--from and --to"
-  run 1 "$v4conv" reals --from ibm --to ieee --width 2 ten.bin; expect_err "--width must be 4 or 8"
+  run 2 "$v4conv" reals --from ibm --to ibm --width 4 ten.bin; expect_err "--from and --to"
+  run 2 "$v4conv" reals --from ibm --to ieee --width 2 ten.bin; expect_err "--width must be 4 or 8"
   ;;
 no_output_after_failure)
   head -c 10 /dev/zero > ten.bin
@@ -222,6 +247,121 @@ bounded_memory)
     head -c 268435456 /dev/zero | "$v4conv" reals --from ibm --to ieee --width 8 2>err | tail -c 8 | od -An -tx1 | tr -d ' \n' > tail.hex
   ) || { cat err >&2; fail "reals under the memory limit failed"; }
   [ "$(cat tail.hex)" = 0000000000000000 ] || fail "the large reals input did not come through"
+  ;;
+output_keeps_file)
+  # An existing file with one link is replaced whole, keeping its mode and,
+  # where the user may, its owner; nothing else is left beside it.
+  printf '\xc1\xc2' > ab.ebc
+  echo old > private.txt; chmod 0600 private.txt
+  run 0 "$v4conv" decode --set 20 -o private.txt ab.ebc
+  [ "$(cat private.txt)" = AB ] || fail "the output did not replace private.txt"
+  [ "$(stat -c %a private.txt)" = 600 ] || fail "a 0600 file came back $(stat -c %a private.txt)"
+  if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
+    echo old > owned.txt; chown nobody: owned.txt; chmod 0640 owned.txt
+    run 0 "$v4conv" decode --set 20 -o owned.txt ab.ebc
+    [ "$(stat -c %U:%a owned.txt)" = "nobody:640" ] || fail "owner and mode became $(stat -c %U:%a owned.txt)"
+  fi
+  [ "$(ls -A | grep -c -e '\.txt\.')" = 0 ] || fail "temporary files left: $(ls -A)"
+  ;;
+output_hard_links)
+  # A file with several links is written in place, so every link sees the
+  # output; a failed run leaves it as it was.
+  printf '\xc1\xc2' > ab.ebc; printf '\xc1\x0e\xc3' > bad.ebc
+  echo "a longer old content" > linked.txt; ln linked.txt other-name.txt
+  run 0 "$v4conv" decode --set 20 -o linked.txt ab.ebc
+  [ "$(cat other-name.txt)" = AB ] || fail "the other link reads '$(cat other-name.txt)'"
+  [ "$(stat -c %i linked.txt)" = "$(stat -c %i other-name.txt)" ] || fail "the hard link was broken"
+  run 1 "$v4conv" decode --set 20 -o linked.txt bad.ebc
+  [ "$(cat other-name.txt)" = AB ] || fail "a failed run changed a linked file"
+  [ "$(ls -A | grep -c -e '\.txt\.')" = 0 ] || fail "temporary files left: $(ls -A)"
+  ;;
+output_symlinks)
+  # Through a symlink the target gets the output and the link stays.
+  printf '\xc1\xc2' > ab.ebc
+  mkdir -p elsewhere; echo old > elsewhere/target.txt
+  ln -s elsewhere/target.txt link.txt; ln -s link.txt link-to-link.txt
+  run 0 "$v4conv" decode --set 20 -o link-to-link.txt ab.ebc
+  [ -L link.txt ] && [ -L link-to-link.txt ] || fail "a symlink was replaced"
+  [ "$(cat elsewhere/target.txt)" = AB ] || fail "the target reads '$(cat elsewhere/target.txt)'"
+  ln -s elsewhere/new.txt dangling.txt
+  run 0 "$v4conv" decode --set 20 -o dangling.txt ab.ebc
+  [ -L dangling.txt ] && [ "$(cat elsewhere/new.txt)" = AB ] || fail "a dangling symlink does not name the file to create"
+  [ "$(ls -A . elsewhere | grep -c -e '\.txt\.')" = 0 ] || fail "temporary files left: $(ls -A . elsewhere)"
+  ;;
+output_fifo_and_device)
+  # A FIFO or a device is written straight into and stays what it is.
+  printf '\xc1\xc2' > ab.ebc
+  mkfifo out.fifo
+  timeout 20 cat out.fifo > from-fifo.txt & reader=$!  # gives up if the FIFO is replaced
+  run 0 "$v4conv" decode --set 20 -o out.fifo ab.ebc
+  wait $reader
+  [ -p out.fifo ] || fail "the FIFO was replaced"
+  [ "$(cat from-fifo.txt)" = AB ] || fail "the FIFO's reader got '$(cat from-fifo.txt)'"
+  if [ "$(id -u)" = 0 ] && mknod null c 1 3 2>/dev/null; then
+    run 0 "$v4conv" decode --set 20 -o null ab.ebc
+    [ -c null ] || fail "the device node was replaced"
+  fi
+  [ -z "$(ls -A | grep -e '\.fifo\.' -e '^null\.')" ] || fail "temporary files left: $(ls -A)"
+  ;;
+output_directory)
+  printf '\xc1\xc2' > ab.ebc; mkdir -p result.d
+  run 1 "$v4conv" decode --set 20 -o result.d ab.ebc; expect_err "cannot write result.d: it is a directory"
+  [ -d result.d ] && [ -z "$(ls -A result.d)" ] && [ "$(ls -A | grep -c '^result\.d\.')" = 0 ] || fail "the directory was touched"
+  ;;
+output_signals)
+  # A run stopped by a signal while it waits for input removes its
+  # temporary file and dies of the signal.
+  set -m  # background runs keep the default action of SIGINT
+  mkfifo in.fifo
+  for signal in INT TERM HUP; do
+    "$v4conv" decode --set 20 -o out.txt in.fifo 2>err & pid=$!
+    exec 3>in.fifo; printf '\xc1\xc2' >&3
+    for _ in $(seq 200); do ls out.txt.* >/dev/null 2>&1 && break; sleep 0.05; done
+    ls out.txt.* >/dev/null 2>&1 || fail "no temporary file while the run waits for input"
+    kill -s $signal $pid; wait $pid; status=$?; exec 3>&-
+    [ "$status" = $((128 + $(kill -l $signal))) ] || fail "SIG$signal: the run exited $status"
+    [ -z "$(ls -A | grep '^out\.txt')" ] || fail "SIG$signal left $(ls -A | grep '^out\.txt')"
+  done
+  ;;
+output_write_limit)
+  # A write limit fails the run with a message instead of killing it, and
+  # its temporary file goes.
+  head -c 1048576 /dev/zero | tr '\0' '\301' > big.ebc
+  ( ulimit -f 64; "$v4conv" decode --set 20 -o out.txt big.ebc ) >out 2>err; status=$?
+  [ "$status" = 1 ] || fail "under a write limit the run exited $status"
+  expect_err "cannot write out.txt: File too large"
+  [ -z "$(ls -A | grep '^out\.txt')" ] || fail "the write limit left $(ls -A | grep '^out\.txt')"
+  ;;
+long_records)
+  # Records longer than a read chunk: shift state across the cut, and
+  # blanks inside a record kept while its trailing blanks go.
+  head -c 1800000 /dev/zero | tr '\0' 'x' | sed 's/x/漢/g' > ja.utf8; printf 'ABC' >> ja.utf8
+  iconv -f UTF-8 -t IBM930 ja.utf8 > ja.930 || fail "iconv cannot make IBM-930 text"
+  length=$(( $(stat -c %s ja.930) + 1500000 ))
+  { cat ja.930; head -c 1500000 /dev/zero | tr '\0' '\100'; } > expected.rec
+  { cat ja.utf8; echo; } > line.utf8
+  run 0 "$v4conv" encode --set 47 --record-length $length -o ja.rec line.utf8
+  cmp ja.rec expected.rec || fail "a line longer than a chunk does not encode as one record"
+  run 0 "$v4conv" decode --set 47 --record-length $length -o ja.back ja.rec
+  cmp ja.back line.utf8 || fail "a record longer than a chunk does not decode whole"
+  { printf '\xc1'; head -c 2000000 /dev/zero | tr '\0' '\100'; printf '\xc2'; head -c 2000000 /dev/zero | tr '\0' '\100'; } > blanks.rec
+  run 0 "$v4conv" decode --set 20 --record-length 4000002 blanks.rec
+  { printf 'A'; head -c 2000000 /dev/zero | tr '\0' ' '; printf 'B\n'; } | cmp - out || fail "blanks inside a long record are not kept"
+  run 2 "$v4conv" decode --set 20 --record-length 1048577 --to session blanks.rec; expect_err "at most 1048576 bytes"
+  ;;
+huge_record_length)
+  # Memory stays small whatever the record length (peak resident set size).
+  if [ -n "${V4CONV_SANITIZED:-}" ]; then echo "skipped: the sanitizers' own memory"; exit 77; fi
+  [ -x /usr/bin/time ] || { echo "skipped: no /usr/bin/time"; exit 77; }
+  limit_kb=49152
+  printf 'A' > one.bin; head -c 3000000 /dev/zero | tr '\0' 'A' > few.bin
+  peak() { /usr/bin/time -f %M -o rss.txt "$@" >/dev/null 2>err; tail -1 rss.txt; }
+  for input in one.bin few.bin; do
+    for command in decode encode; do
+      kb=$(peak "$v4conv" $command --set 20 --record-length 1073741824 $input)
+      [ "$kb" -lt $limit_kb ] || fail "$command of $input with --record-length 1073741824 peaked at $kb KiB"
+    done
+  done
   ;;
 installed)
   # Installed under a prefix, the program finds its libraries and the table

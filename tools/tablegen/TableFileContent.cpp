@@ -138,9 +138,11 @@ CollectResult CollectTableFile(const TableFileRow& row, TableFileContent* conten
   // Each character is written as the code of the first source that writes it
   // as one of its own codes. An encode-only fallback into a single byte is
   // left out: a single-byte file has room for one line per code only (the
-  // readers stop after 256 lines), and the partner's single bytes replace a
-  // double-byte file's own. Such a character is written as the substitute,
-  // as ICU's own converters do unless told to use fallbacks.
+  // readers stop after 256 lines), the partner's single bytes replace a
+  // double-byte file's own, and such a fallback turns a character into
+  // another without notice (U+00A5 YEN SIGN into the path separator 0x5C).
+  // The character is written as the substitute instead, as ICU's own
+  // converters do unless told to use fallbacks.
   std::vector<unsigned int> encode(kCodeSpace, kNoCode);
   for (unsigned int character = 0; character < kCodeSpace; ++character) {
     if (!IsStorableCharacter(character)) continue;

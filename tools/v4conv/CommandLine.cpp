@@ -7,7 +7,7 @@
 namespace v4conv {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
-                           const std::set<std::string>& flagOptions) {
+                           const std::set<std::string>& flagOptions, size_t maxPositional) {
   ParsedOptions parsed;
   bool onlyPositional = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -49,6 +49,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std:
       parsed.error = "unknown option " + name;
       return parsed;
     }
+  }
+  if (parsed.positional.size() > maxPositional) {
+    parsed.error = maxPositional == 0 ? "this command takes no arguments" : "only one input file may be given";
   }
   return parsed;
 }

@@ -18,9 +18,10 @@ struct ParsedOptions {
 };
 
 // valueOptions take a value, flagOptions do not; anything else starting with
-// "-" (other than "-" alone, which names standard input) is an error.
+// "-" (other than "-" alone, which names standard input) is an error, and so
+// are more than maxPositional positional arguments.
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
-                           const std::set<std::string>& flagOptions);
+                           const std::set<std::string>& flagOptions, size_t maxPositional);
 
 // The option's value, or fallback when it was not given.
 std::string OptionValue(const ParsedOptions& options, const std::string& name, const std::string& fallback = "");

@@ -12,8 +12,18 @@ int RunDecode(const std::vector<std::string>& arguments);
 int RunEncode(const std::vector<std::string>& arguments);
 int RunReals(const std::vector<std::string>& arguments);
 
-// "v4conv: message" on standard error; returns the failure exit status.
+// Exit statuses, as --help and the README give them.
+constexpr int kExitSuccess = 0;  // replacements allowed unless --strict
+constexpr int kExitFailure = 1;  // a data, I/O or table error
+constexpr int kExitUsage = 2;    // unknown option, bad or missing value
+
+// "v4conv: message" on standard error; returns kExitFailure.
 int Fail(const std::string& message);
+// The same for a usage error; returns kExitUsage.
+int UsageError(const std::string& message);
+// After writing to standard output (help, listings): kExitSuccess, or a
+// message and kExitFailure when the output could not be written.
+int FinishStandardOutput();
 
 // Makes the shipped table files the reference path when ZETReffilesPath is unset.
 void UseShippedTableFilesByDefault();

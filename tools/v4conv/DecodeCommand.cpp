@@ -9,6 +9,7 @@
 #include "Commands.h"
 #include "LegacySet.h"
 #include "LegacyText.h"
+#include "RecordOutput.h"
 #include "Streams.h"
 #include "ZETFoundation.h"
 #include "ZETHostControl.h"
@@ -27,9 +28,10 @@ const char kDecodeHelp[] =
     "\n"
     "  --set N            the legacy character set by number ('v4conv sets')\n"
     "  --file NAME        the legacy text by its table file, e.g. CPIA932\n"
-    "  --record-length L  the input is fixed-length records of L bytes; each is\n"
-    "                     converted as one character field and written as one\n"
-    "                     line, without its trailing blanks\n"
+    "  --record-length L  the input is fixed-length records of L bytes (1 to\n"
+    "                     1073741824; with --to session at most 1048576); each\n"
+    "                     is converted as one character field and written as\n"
+    "                     one line, without its trailing blanks\n"
     "  --to utf-8|session the output encoding\n"
     "\n"
     "Without --record-length the input is one text whose 0 bytes separate\n"
@@ -37,7 +39,10 @@ const char kDecodeHelp[] =
     "configured national code page; a double-byte set by number gets its\n"
     "single-byte partner.\n";
 
-constexpr size_t kChunkBytes = 1 << 20;
+
+// The library converts a field to session text whole: records up to a
+// chunk, so that a record always fits the chunk buffer.
+constexpr size_t kMaxSessionRecord = kChunkBytes;
 
 struct DecodeRun {
   LegacySet set;
@@ -114,55 +119,82 @@ int DecodeStream(DecodeRun& run, Input& input) {
   return 0;
 }
 
+// One record through the library's own field conversion, as legacy model
+// code uses it; records are at most kMaxSessionRecord bytes here.
+bool RecordToSession(DecodeRun& run, const unsigned char* record, size_t recordLength, long long offset,
+                     std::vector<char>& field, std::vector<char>& converted) {
+  std::memcpy(field.data(), record, recordLength);
+  field[recordLength] = 0;
+  char* target = converted.data();
+  const int length = static_cast<int>(recordLength);
+  if (ZETV4CSInstance::ConvertV4TextToV5Text(run.set.number, field.data(), length, target, length)) return true;
+  const size_t bad = FirstUnconvertibleByte(run.set, record, recordLength, false);
+  run.error = "the record at offset " + std::to_string(offset) + " does not convert in " + run.set.Describe() +
+              (bad < recordLength ? " (byte at offset " + std::to_string(offset + static_cast<long long>(bad)) + ")"
+                                  : "");
+  return false;
+}
+
+int FailRecordLength(long long inputLength, size_t recordLength) {
+  return Fail("the input length (" + std::to_string(inputLength) + " bytes) is not a multiple of the record length " +
+              std::to_string(recordLength));
+}
+
+// Records are read through one chunk buffer. A record longer than a chunk
+// is converted in parts cut where no character or shift state is split, so
+// memory does not grow with the record length.
 int DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
-  if (run.toSession && run.set.number == 0) return Fail("--to session with --record-length needs --set N");
   Progress progress(input.KnownSize());
-  const size_t perChunk = recordLength >= kChunkBytes ? 1 : kChunkBytes / recordLength;
-  std::vector<unsigned char> buffer(perChunk * recordLength);
-  std::vector<char> field(recordLength + 1);
-  std::vector<char> converted(recordLength + 1);
-  long long offset = 0;
-  std::string out;
-  for (;;) {
-    const size_t got = input.Read(buffer.data(), buffer.size(), run.error);
-    if (!run.error.empty()) return Fail(run.error);
-    if (got % recordLength != 0) {
-      return Fail("the input length (" + std::to_string(offset + static_cast<long long>(got)) +
-                  " bytes) is not a multiple of the record length " + std::to_string(recordLength));
-    }
-    out.clear();
-    for (size_t at = 0; at < got; at += recordLength) {
-      const unsigned char* record = buffer.data() + at;
-      std::string line;
-      if (run.toSession) {
-        // The library's own field conversion, as legacy model code uses it.
-        std::memcpy(field.data(), record, recordLength);
-        field[recordLength] = 0;
-        char* target = converted.data();
-        const int length = static_cast<int>(recordLength);
-        if (!ZETV4CSInstance::ConvertV4TextToV5Text(run.set.number, field.data(), length, target, length)) {
-          const size_t bad = FirstUnconvertibleByte(run.set, record, recordLength, false);
-          return Fail("the record at offset " + std::to_string(offset + static_cast<long long>(at)) +
-                      " does not convert in " + run.set.Describe() +
-                      (bad < recordLength ? " (byte at offset " + std::to_string(offset + static_cast<long long>(at + bad)) + ")" : ""));
+  ChunkReader chunks(input, kChunkBytes);
+  RecordLines lines(*run.output);
+  std::vector<char> field, converted;
+  if (run.toSession) {
+    field.resize(recordLength + 1);
+    converted.resize(recordLength + 1);
+  }
+  size_t left = recordLength;  // bytes of the current record not yet converted
+  bool shiftedOut = false;     // where the last part of a long record stopped
+  std::string text;
+  while (chunks.Next(run.error)) {
+    for (;;) {
+      const long long offset = chunks.offset();
+      text.clear();
+      if (chunks.size() >= left) {
+        if (run.toSession) {
+          if (!RecordToSession(run, chunks.data(), recordLength, offset, field, converted)) return Fail(run.error);
+          text.assign(converted.data(), recordLength);
+        } else if (!DecodeSubStrings(run, chunks.data(), left, shiftedOut, offset, ' ',  // a 0 byte stands for a blank
+                                     text)) {
+          return Fail(run.error);
         }
-        line.assign(converted.data(), recordLength);
-      } else if (!DecodeSubStrings(run, record, recordLength, false, offset + static_cast<long long>(at),
-                                   ' ',  // a 0 byte in a field stands for a blank
-                                   line)) {
+        if (!lines.Append(text.data(), text.size(), run.error) || !lines.EndRecord(run.error)) return Fail(run.error);
+        progress.Advance(left);
+        chunks.Consume(left);
+        left = recordLength;
+        shiftedOut = false;
+        continue;
+      }
+      if (chunks.atEnd()) {
+        if (chunks.size() == 0) break;
+        return FailRecordLength(offset + static_cast<long long>(chunks.size()), recordLength);
+      }
+      if (chunks.size() < chunks.capacity()) break;  // read the rest of the record first
+      const ChunkCut cut = FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
+      if (!DecodeSubStrings(run, chunks.data(), cut.length, shiftedOut, offset, ' ', text) ||
+          !lines.Append(text.data(), text.size(), run.error)) {
         return Fail(run.error);
       }
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      out += line;
-      out += '\n';
+      shiftedOut = cut.endsShiftedOut;
+      left -= cut.length;
+      progress.Advance(cut.length);
+      chunks.Consume(cut.length);
+      break;
     }
-    if (!run.output->Write(out.data(), out.size(), run.error)) return Fail(run.error);
-    progress.Advance(got);
-    offset += static_cast<long long>(got);
-    if (got < buffer.size()) break;
   }
+  if (!run.error.empty()) return Fail(run.error);
+  if (left != recordLength) return FailRecordLength(chunks.offset(), recordLength);
   progress.Finish();
-  if (!run.output->Commit(run.error)) return Fail(run.error);
+  if (!lines.Flush(run.error) || !run.output->Commit(run.error)) return Fail(run.error);
   return 0;
 }
 
@@ -170,24 +202,31 @@ int DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
 
 int RunDecode(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--set", "--file", "--record-length", "--to", "-o"}, {"--help"});
-  if (!options.error.empty()) return Fail(options.error + " (see 'v4conv decode --help')");
+      ParseOptions(arguments, {"--set", "--file", "--record-length", "--to", "-o"}, {"--help"}, 1);
+  if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv decode --help')");
   if (options.flags.count("--help")) {
     std::fputs(kDecodeHelp, stdout);
-    return 0;
+    return FinishStandardOutput();
   }
   DecodeRun run;
-  if (!ChooseLegacySet(options, run.set, run.error)) return Fail(run.error);
+  if (!ChooseLegacySet(options, run.set, run.error)) return UsageError(run.error);
   const auto to = options.values.find("--to");
   if (to != options.values.end()) {
     if (to->second == "session") {
       run.toSession = true;
     } else if (to->second != "utf-8" && to->second != "UTF-8" && to->second != "utf8") {
-      return Fail("--to must be 'utf-8' or 'session'");
+      return UsageError("--to must be 'utf-8' or 'session'");
     }
   }
   long long recordLength = 0;
-  if (!RecordLengthOption(options, recordLength, run.error)) return Fail(run.error);
+  if (!RecordLengthOption(options, recordLength, run.error)) return UsageError(run.error);
+  if (run.toSession && recordLength > 0) {
+    if (run.set.number == 0) return UsageError("--to session with --record-length needs --set N");
+    if (recordLength > static_cast<long long>(kMaxSessionRecord)) {
+      return UsageError("--to session takes records of at most " + std::to_string(kMaxSessionRecord) +
+                  " bytes (the field conversion needs each whole record in memory)");
+    }
+  }
   if (!LoadForward(run.set, run.error)) return Fail(run.error);
   Input input;
   Output output;

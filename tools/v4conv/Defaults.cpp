@@ -1,8 +1,10 @@
-// Failure messages and the default reference path of v4conv.
+// Failure messages, exit statuses and the default reference path of v4conv.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "Commands.h"
@@ -11,7 +13,17 @@ namespace v4conv {
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "v4conv: %s\n", message.c_str());
-  return 1;
+  return kExitFailure;
+}
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "v4conv: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+int FinishStandardOutput() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitSuccess;
+  return Fail(std::string("cannot write standard output: ") + std::strerror(errno));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "LegacySet.h"
+#include "RecordOutput.h"
 #include "Streams.h"
 #include "UnicodeText.h"
 #include "Utf8.h"
@@ -20,7 +21,7 @@ namespace v4conv {
 namespace {
 
 const char kEncodeHelp[] =
-    "usage: v4conv encode --set N [--record-length L] [-o OUT] [IN]\n"
+    "usage: v4conv encode --set N [--record-length L] [--strict] [-o OUT] [IN]\n"
     "\n"
     "Converts UTF-8 read from IN (default: standard input) to legacy text in set N\n"
     "and writes it to OUT (default: standard output). Characters the set cannot\n"
@@ -32,16 +33,18 @@ const char kEncodeHelp[] =
     "  --record-length L  each input line becomes one record of L bytes, padded\n"
     "                     with the set's blank (0x40 in EBCDIC sets, else 0x20);\n"
     "                     a line that does not fit is an error\n"
+    "  --strict           a character the set cannot hold is an error\n"
     "\n"
     "Without --record-length the input is one text; its 0 bytes separate\n"
     "sub-strings and are kept.\n";
 
-constexpr size_t kChunkBytes = 1 << 20;
 constexpr char kShiftOut = '\x0E', kShiftIn = '\x0F';
 
 struct EncodeRun {
   LegacySet set;
+  bool strict = false;  // a character the set cannot hold fails the run
   long long replaced = 0;
+  bool continuesShiftedRun = false;  // the last cut lay inside a run between shift-out and shift-in
   std::string error;
 };
 
@@ -88,6 +91,25 @@ bool EncodeUnits(EncodeRun& run, const std::u16string& units, std::string& out) 
   return true;
 }
 
+// --strict: false with an error naming the first character of the UTF-8
+// bytes[0, size), decoded as units, that the set cannot hold.
+bool AllHeld(EncodeRun& run, const unsigned char* bytes, size_t size, const std::u16string& units, long long offset) {
+  size_t at = 0;
+  for (char16_t unit : units) {
+    char16_t decoded = 0;
+    if (!run.set.Holds(unit)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(unit));
+      run.error = std::string("the character ") + code + " at byte offset " +
+                  std::to_string(offset + static_cast<long long>(at)) + " is not in " + run.set.Describe() +
+                  " (--strict)";
+      return false;
+    }
+    at += DecodeUtf8Character(bytes + at, size - at, decoded);
+  }
+  return true;
+}
+
 // UTF-8 bytes with 0 bytes between sub-strings.
 bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long long offset, std::string& out) {
   size_t start = 0;
@@ -100,6 +122,7 @@ bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long lo
       run.error = "the input is not UTF-8 at byte offset " + std::to_string(offset + static_cast<long long>(start + decoded));
       return false;
     }
+    if (run.strict && !AllHeld(run, bytes + start, end - start, units, offset + static_cast<long long>(start))) return false;
     if (!EncodeUnits(run, units, out)) return false;
     if (end == size) break;
     out += '\0';
@@ -117,21 +140,32 @@ int ReportAndCommit(EncodeRun& run, Output& output) {
   return 0;
 }
 
+// Encodes the UTF-8 text of one cut of a longer text: a run of double-byte
+// characters cut in two keeps one shift-out and one shift-in. out gets the
+// bytes from out[from, to).
+bool EncodePiece(EncodeRun& run, const unsigned char* bytes, const Utf8Cut& cut, long long offset, std::string& out,
+                 size_t& from, size_t& to) {
+  out.clear();
+  if (!EncodeText(run, bytes, cut.length, offset, out)) return false;
+  from = 0;
+  to = out.size();
+  if (run.continuesShiftedRun && to > 0 && out[0] == kShiftOut) from = 1;
+  if (cut.insideShiftedRun && to > from && out[to - 1] == kShiftIn) --to;
+  run.continuesShiftedRun = cut.insideShiftedRun;
+  return true;
+}
+
 int EncodeStream(EncodeRun& run, Input& input, Output& output) {
   Progress progress(input.KnownSize());
   ChunkReader chunks(input, kChunkBytes);
-  bool continuesShiftedRun = false;  // the last cut lay inside a run between shift-out and shift-in
   std::string out;
   while (chunks.Next(run.error)) {
     const Utf8Cut cut = chunks.atEnd() ? Utf8Cut{chunks.size(), false} : FindUtf8ChunkCut(run.set, chunks.data(), chunks.size());
-    out.clear();
-    if (!EncodeText(run, chunks.data(), cut.length, chunks.offset(), out)) return Fail(run.error);
-    // One run cut in two keeps one shift-out and one shift-in.
-    size_t from = 0, to = out.size();
-    if (continuesShiftedRun && to > 0 && out[0] == kShiftOut) from = 1;
-    if (cut.insideShiftedRun && to > from && out[to - 1] == kShiftIn) --to;
-    if (!output.Write(out.data() + from, to - from, run.error)) return Fail(run.error);
-    continuesShiftedRun = cut.insideShiftedRun;
+    size_t from = 0, to = 0;
+    if (!EncodePiece(run, chunks.data(), cut, chunks.offset(), out, from, to) ||
+        !output.Write(out.data() + from, to - from, run.error)) {
+      return Fail(run.error);
+    }
     progress.Advance(cut.length);
     chunks.Consume(cut.length);
   }
@@ -140,68 +174,89 @@ int EncodeStream(EncodeRun& run, Input& input, Output& output) {
   return ReportAndCommit(run, output);
 }
 
+// Lines are read through one chunk buffer. A line longer than a chunk is
+// encoded in parts cut as a long text is, so memory does not grow with the
+// record length; the bytes of a record that would not fit are only counted.
 int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLength) {
   Progress progress(input.KnownSize());
-  std::vector<unsigned char> buffer(kChunkBytes);
-  std::string line;
-  long long lineNumber = 0, offset = 0;
-  std::string record, out;
-  auto finishLine = [&]() {
-    ++lineNumber;
-    const size_t lineBytes = line.size() + 1;  // with its line end, before a CR is taken off
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    record.clear();
-    if (!EncodeText(run, reinterpret_cast<const unsigned char*>(line.data()), line.size(), offset, record)) return false;
-    if (record.size() > recordLength) {
-      run.error = "line " + std::to_string(lineNumber) + " needs " + std::to_string(record.size()) +
-                  " bytes in " + run.set.Describe() + ", more than the record length " + std::to_string(recordLength);
+  ChunkReader chunks(input, kChunkBytes);
+  PaddedRecords records(output, recordLength, static_cast<char>(run.set.Blank()));
+  // A UTF-8 character has at most four bytes and needs at least one.
+  const unsigned long long longestLine = 4ULL * recordLength + 8;
+  long long lineNumber = 1;
+  unsigned long long lineBytes = 0;  // of the current line, in earlier parts
+  std::string out;
+  auto tooLong = [&]() {
+    return Fail("line " + std::to_string(lineNumber) + " is longer than any record of " + std::to_string(recordLength) +
+                " bytes can hold");
+  };
+  auto encode = [&](size_t length, bool insideLine) {
+    Utf8Cut cut{length, false};
+    if (insideLine) cut = FindUtf8ChunkCut(run.set, chunks.data(), length);
+    size_t from = 0, to = 0;
+    if (!EncodePiece(run, chunks.data(), cut, chunks.offset(), out, from, to)) return size_t{0};
+    if (!records.Append(out.data() + from, to - from, run.error)) return size_t{0};
+    return cut.length;
+  };
+  auto endLine = [&]() {
+    if (records.Overflows()) {
+      run.error = "line " + std::to_string(lineNumber) + " needs " + std::to_string(records.used()) + " bytes in " +
+                  run.set.Describe() + ", more than the record length " + std::to_string(recordLength);
       return false;
     }
-    record.append(recordLength - record.size(), static_cast<char>(run.set.Blank()));
-    out += record;
-    offset += static_cast<long long>(lineBytes);
-    line.clear();
-    return true;
+    ++lineNumber;
+    lineBytes = 0;
+    return records.EndRecord(run.error);
   };
-  for (;;) {
-    const size_t got = input.Read(buffer.data(), buffer.size(), run.error);
-    if (!run.error.empty()) return Fail(run.error);
-    out.clear();
-    for (size_t i = 0; i < got; ++i) {
-      if (buffer[i] == '\n') {
-        if (!finishLine()) return Fail(run.error);
-      } else {
-        line += static_cast<char>(buffer[i]);
-        if (line.size() > 4 * recordLength + 8) {
-          run.error = "line " + std::to_string(lineNumber + 1) + " is longer than any record of " +
-                      std::to_string(recordLength) + " bytes can hold";
-          return Fail(run.error);
-        }
+  while (chunks.Next(run.error)) {
+    for (;;) {
+      const unsigned char* data = chunks.data();
+      const size_t size = chunks.size();
+      const unsigned char* newline = static_cast<const unsigned char*>(std::memchr(data, '\n', size));
+      if (newline || (chunks.atEnd() && size > 0)) {
+        // The rest of a line: without its line end and a CR before it.
+        const size_t lineEnd = newline ? static_cast<size_t>(newline - data) : size;
+        if (lineBytes + lineEnd > longestLine) return tooLong();
+        const size_t text = lineEnd > 0 && data[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
+        if ((text > 0 && encode(text, false) == 0) || !endLine()) return Fail(run.error);
+        const size_t consumed = newline ? lineEnd + 1 : lineEnd;
+        progress.Advance(consumed);
+        chunks.Consume(consumed);
+        continue;
       }
+      if (chunks.atEnd() || size < chunks.capacity()) break;  // the end, or read more of the line first
+      // A line longer than a chunk; a CR at the cut may be the line's end.
+      if (lineBytes + size > longestLine) return tooLong();
+      const size_t length = encode(data[size - 1] == '\r' ? size - 1 : size, true);
+      if (length == 0) return Fail(run.error);
+      lineBytes += length;
+      progress.Advance(length);
+      chunks.Consume(length);
+      break;
     }
-    if (got == 0 && !line.empty() && !finishLine()) return Fail(run.error);
-    if (!output.Write(out.data(), out.size(), run.error)) return Fail(run.error);
-    progress.Advance(got);
-    if (got == 0) break;
   }
+  if (!run.error.empty()) return Fail(run.error);
   progress.Finish();
+  if (!records.Flush(run.error)) return Fail(run.error);
   return ReportAndCommit(run, output);
 }
 
 }  // namespace
 
 int RunEncode(const std::vector<std::string>& arguments) {
-  const ParsedOptions options = ParseOptions(arguments, {"--set", "--record-length", "-o"}, {"--help"});
-  if (!options.error.empty()) return Fail(options.error + " (see 'v4conv encode --help')");
+  const ParsedOptions options =
+      ParseOptions(arguments, {"--set", "--record-length", "-o"}, {"--help", "--strict"}, 1);
+  if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv encode --help')");
   if (options.flags.count("--help")) {
     std::fputs(kEncodeHelp, stdout);
-    return 0;
+    return FinishStandardOutput();
   }
-  if (!options.values.count("--set")) return Fail("give the set to write with --set N ('v4conv sets' lists them)");
+  if (!options.values.count("--set")) return UsageError("give the set to write with --set N ('v4conv sets' lists them)");
   EncodeRun run;
-  if (!ChooseLegacySet(options, run.set, run.error)) return Fail(run.error);
+  run.strict = options.flags.count("--strict") != 0;
+  if (!ChooseLegacySet(options, run.set, run.error)) return UsageError(run.error);
   long long recordLength = 0;
-  if (!RecordLengthOption(options, recordLength, run.error)) return Fail(run.error);
+  if (!RecordLengthOption(options, recordLength, run.error)) return UsageError(run.error);
   if (!LoadInverse(run.set, run.error)) return Fail(run.error);
   Input input;
   Output output;

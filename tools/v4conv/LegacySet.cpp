@@ -51,11 +51,8 @@ bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& 
   const char* file = ZETV4CSTableDefinition::GetFileFromNum(set.resolved);
   set.type = ZETV4CSTableDefinition::GetTypeFromNum(set.resolved);
   set.base = ZETV4CSTableDefinition::GetBaseFromNum(set.resolved);
-  if (!file || (set.type != 1 && set.type != 2)) {
-    error = set.Describe() + " has no table file to convert with";
-    return false;
-  }
-  set.file = file;
+  // A set without a table file is a valid choice that cannot be loaded.
+  if (file && (set.type == 1 || set.type == 2)) set.file = file;
   return true;
 }
 
@@ -93,7 +90,18 @@ std::string LookedFor(const LegacySet& set) {
 
 }  // namespace
 
+namespace {
+
+bool HasTableFile(const LegacySet& set, std::string& error) {
+  if (!set.file.empty()) return true;
+  error = set.Describe() + " has no table file to convert with";
+  return false;
+}
+
+}  // namespace
+
 bool LoadForward(LegacySet& set, std::string& error) {
+  if (!HasTableFile(set, error)) return false;
   unsigned short* table = nullptr;
   int size = 0, rank = -1;
   const int loaded = set.number != 0 ? LoadTransTable(set.resolved, &table, &size, &rank)
@@ -111,6 +119,7 @@ bool LoadInverse(LegacySet& set, std::string& error) {
     error = "encode needs a set number (--set N)";
     return false;
   }
+  if (!HasTableFile(set, error)) return false;
   unsigned char* table = nullptr;
   int size = 0, rank = -1;
   if (!LoadTransTableInvers(set.resolved, &table, &size, &rank) || !table) {

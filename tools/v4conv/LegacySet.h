@@ -27,7 +27,8 @@ struct LegacySet {
   std::string Describe() const;
 };
 
-// From --set N or --file NAME; error explains what was wrong.
+// From --set N or --file NAME; false with error when the choice is not a
+// catalogued set or file. A set without a table file is chosen and fails to load.
 bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& error);
 // Loads the forward (decode) or inverse (encode) table; error names the table
 // files tried and where.

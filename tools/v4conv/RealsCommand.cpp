@@ -1,6 +1,5 @@
 // v4conv reals: binary arrays of reals between IBM hexadecimal floating point
 // and IEEE 754, in either byte order, with a summary of the status codes.
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +8,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "Streams.h"
-#include "ZETV4DataAdminEntries.h"
+#include "RealArrays.h"
 
 namespace v4conv {
 
@@ -24,7 +23,7 @@ const char kRealsHelp[] =
     "attention goes to standard error.\n";
 
 // Status codes of the real conversions, in code order.
-const char* const kStatusNames[] = {
+const char* const kStatusNames[kRealStatusCount] = {
     "converted",                           // 0
     "IEEE infinity",                       // 1
     "IEEE NaN",                            // 2
@@ -35,38 +34,33 @@ const char* const kStatusNames[] = {
     "overflow, replaced by largest value", // 7
     "not normalised and underflowing, replaced by zero",  // 8
 };
-constexpr int kStatusCount = sizeof(kStatusNames) / sizeof(kStatusNames[0]);
-
-void ReverseBytes(unsigned char* value, int width) {
-  for (int i = 0; i < width / 2; ++i) std::swap(value[i], value[width - 1 - i]);
-}
 
 }  // namespace
 
 int RunReals(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--from", "--to", "--width", "--order", "-o"}, {"--help"});
-  if (!options.error.empty()) return Fail(options.error + " (see 'v4conv reals --help')");
+      ParseOptions(arguments, {"--from", "--to", "--width", "--order", "-o"}, {"--help"}, 1);
+  if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv reals --help')");
   if (options.flags.count("--help")) {
     std::fputs(kRealsHelp, stdout);
-    return 0;
+    return FinishStandardOutput();
   }
   auto value = [&](const char* name, const char* fallback) { return OptionValue(options, name, fallback); };
   const std::string from = value("--from", ""), to = value("--to", ""), width = value("--width", "");
   const std::string order = value("--order", "big");
-  int direction;
+  RealArrayFormat format{};
   if (from == "ibm" && to == "ieee") {
-    direction = 0;
+    format.ibmToIeee = true;
   } else if (from == "ieee" && to == "ibm") {
-    direction = 1;
+    format.ibmToIeee = false;
   } else {
-    return Fail("--from and --to must be 'ibm' and 'ieee' or 'ieee' and 'ibm' (see 'v4conv reals --help')");
+    return UsageError("--from and --to must be 'ibm' and 'ieee' or 'ieee' and 'ibm' (see 'v4conv reals --help')");
   }
-  if (width != "4" && width != "8") return Fail("--width must be 4 or 8");
-  if (order != "big" && order != "little") return Fail("--order must be 'big' or 'little'");
-  const int bytesPerValue = width == "4" ? 4 : 8;
-  // The conversions work on host-order words; this host is little-endian.
-  const bool reverse = order == "big";
+  if (width != "4" && width != "8") return UsageError("--width must be 4 or 8");
+  if (order != "big" && order != "little") return UsageError("--order must be 'big' or 'little'");
+  format.width = width == "4" ? 4 : 8;
+  format.bigEndian = order == "big";
+  const int bytesPerValue = format.width;
 
   std::string error;
   Input input;
@@ -74,26 +68,15 @@ int RunReals(const std::vector<std::string>& arguments) {
   if (!OpenStreams(options, input, output, error)) return Fail(error);
   Progress progress(input.KnownSize());
 
-  std::array<long long, kStatusCount> counts{};
-  ChunkReader chunks(input, 1 << 20);
+  RealStatusCounts counts{};
+  ChunkReader chunks(input, kChunkBytes);
   while (chunks.Next(error)) {
     const size_t whole = chunks.size() - chunks.size() % bytesPerValue;
     if (whole == 0 && chunks.atEnd()) {
       return Fail("the input length (" + std::to_string(chunks.offset() + static_cast<long long>(chunks.size())) +
                   " bytes) is not a multiple of the real width " + std::to_string(bytesPerValue));
     }
-    for (size_t at = 0; at < whole; at += bytesPerValue) {
-      unsigned char* element = chunks.data() + at;
-      if (reverse) ReverseBytes(element, bytesPerValue);
-      int status = 0;
-      if (bytesPerValue == 4) {
-        trans4(element, &direction, &status);
-      } else {
-        trans8(element, &direction, &status);
-      }
-      if (reverse) ReverseBytes(element, bytesPerValue);
-      if (status >= 0 && status < kStatusCount) ++counts[status];
-    }
+    ConvertRealArray(format, chunks.data(), whole / static_cast<size_t>(bytesPerValue), counts);
     if (!output.Write(chunks.data(), whole, error)) return Fail(error);
     progress.Advance(whole);
     chunks.Consume(whole);
@@ -105,7 +88,7 @@ int RunReals(const std::vector<std::string>& arguments) {
   long long total = 0;
   for (long long c : counts) total += c;
   std::fprintf(stderr, "%lld value%s converted\n", total, total == 1 ? "" : "s");
-  for (int status = 1; status < kStatusCount; ++status) {
+  for (int status = 1; status < kRealStatusCount; ++status) {
     if (counts[status] != 0) std::fprintf(stderr, "  %lld %s (status %d)\n", counts[status], kStatusNames[status], status);
   }
   return 0;

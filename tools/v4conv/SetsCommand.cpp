@@ -41,13 +41,12 @@ const char* BaseName(int base) {
 }  // namespace
 
 int RunSets(const std::vector<std::string>& arguments) {
-  const ParsedOptions options = ParseOptions(arguments, {}, {"--help"});
-  if (!options.error.empty()) return Fail(options.error + " (see 'v4conv sets --help')");
+  const ParsedOptions options = ParseOptions(arguments, {}, {"--help"}, 0);
+  if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv sets --help')");
   if (options.flags.count("--help")) {
     std::fputs(kSetsHelp, stdout);
-    return 0;
+    return FinishStandardOutput();
   }
-  if (!options.positional.empty()) return Fail("'sets' takes no arguments");
 
   std::printf("reference path: %s\n", ReferencePath().c_str());
   std::printf("%4s  %-14s %-6s %-6s %7s  %-9s %s\n", "set", "name", "type", "base", "partner", "file", "found at");
@@ -70,7 +69,7 @@ int RunSets(const std::vector<std::string>& arguments) {
                 BaseName(ZETV4CSTableDefinition::GetBaseFromNum(set)), ZETV4CSTableDefinition::GetSBCSFromNum(set),
                 file ? file : "-", where.c_str());
   }
-  return 0;
+  return FinishStandardOutput();
 }
 
 }  // namespace v4conv

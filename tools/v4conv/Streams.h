@@ -1,6 +1,4 @@
 // Input and output of v4conv: standard streams by default, files on request.
-// Output to a file goes to a temporary file beside it that is renamed into
-// place only when the whole run succeeded, so a failed run leaves nothing.
 #ifndef V4CONV_STREAMS_H
 #define V4CONV_STREAMS_H
 
@@ -11,6 +9,10 @@
 #include <vector>
 
 namespace v4conv {
+
+// What the commands read and write at a time; their memory is a small
+// multiple of it whatever the input or the record length.
+constexpr size_t kChunkBytes = 1 << 20;
 
 class Input {
  public:
@@ -30,20 +32,40 @@ class Input {
   std::string name_;
 };
 
+// Where -o OUT writes depends on what is at OUT (symlinks followed):
+// - nothing, or a regular file with one link: a temporary file OUT.XXXXXX
+//   beside it, renamed over it only when the whole run succeeded; an
+//   existing file keeps its mode and, where the user may, its owner;
+// - a regular file with several links: the temporary file first, then, once
+//   the whole output is there, copied into the file itself, so the links stay;
+// - a FIFO or a device: written straight into, the one case in which a
+//   failed run may leave part of its output behind;
+// - a directory or anything else: refused.
 class Output {
  public:
   // path empty or "-": standard output.
   bool Open(const std::string& path, std::string& error);
   ~Output();  // discards an uncommitted temporary file
   bool Write(const void* bytes, size_t size, std::string& error);
-  // Flushes and, for a file, renames the temporary file into place.
+  // Flushes and puts the whole output in place.
   bool Commit(std::string& error);
   void Discard();
 
  private:
+  enum class Target { kStandardOutput, kNewFile, kReplacedFile, kLinkedFile, kStream };
+  bool OpenTemporaryBeside(const std::string& path, std::string& error);
+  bool RenameIntoPlace(std::string& error);
+  bool CopyIntoLinkedFile(std::string& error);
+  std::string WriteError() const;
+
+  Target target_ = Target::kStandardOutput;
   FILE* file_ = nullptr;
-  std::string path_;
-  std::string temporaryPath_;
+  std::string path_;           // as given, for messages
+  std::string resolvedPath_;   // after symlinks: the file that gets the output
+  std::string temporaryPath_;  // empty when there is none (or no longer)
+  int linkedFile_ = -1;        // kLinkedFile: the file rewritten in place
+  unsigned existingMode_ = 0;  // kReplacedFile: the mode and owner to keep
+  unsigned existingOwner_ = 0, existingGroup_ = 0;
 };
 
 // A stream read in chunks. The caller converts a prefix of each chunk, cut
@@ -53,18 +75,22 @@ class ChunkReader {
   ChunkReader(Input& input, size_t chunkBytes) : input_(input), buffer_(chunkBytes) {}
   // The next chunk; false when nothing is left or on a read error.
   bool Next(std::string& error);
-  unsigned char* data() { return buffer_.data(); }
+  unsigned char* data() { return buffer_.data() + start_; }
   size_t size() const { return available_; }
+  // size() reaches it unless the input ends within this chunk.
+  size_t capacity() const { return buffer_.size(); }
   // The input is exhausted: this chunk is all that is left of it.
   bool atEnd() const { return atEnd_; }
   // Input offset of data()[0].
   long long offset() const { return offset_; }
-  // The first bytes were converted; the rest starts the next chunk.
+  // The first bytes were converted; the rest starts the next chunk. Cheap:
+  // the rest moves to the front of the buffer only at the next read.
   void Consume(size_t bytes);
 
  private:
   Input& input_;
   std::vector<unsigned char> buffer_;
+  size_t start_ = 0;  // of the chunk in buffer_
   size_t available_ = 0;
   long long offset_ = 0;
   bool atEnd_ = false;

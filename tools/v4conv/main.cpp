@@ -2,10 +2,12 @@
 // back, and convert arrays of reals between IBM and IEEE formats.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
+#include "SignalCleanup.h"
 
 namespace {
 
@@ -20,26 +22,41 @@ const char kUsage[] =
     "\n"
     "'v4conv COMMAND --help' describes a command. Table files are looked for\n"
     "along ZETReffilesPath (directories separated by ';'); when it is unset,\n"
-    "the table files shipped with v4conv are used.\n";
+    "the table files shipped with v4conv are used.\n"
+    "\n"
+    "exit status: 0 success (characters a set cannot hold are replaced unless\n"
+    "--strict is given), 1 a data, I/O or table error, 2 a usage error (unknown\n"
+    "option, bad or missing value).\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc < 2) {
     std::fputs(kUsage, stderr);
-    return 2;
+    return v4conv::kExitUsage;
   }
   const std::string command = argv[1];
   const std::vector<std::string> arguments(argv + 2, argv + argc);
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
-    return 0;
+    return v4conv::FinishStandardOutput();
   }
+  v4conv::InstallSignalCleanup();
   v4conv::UseShippedTableFilesByDefault();
   if (command == "sets") return v4conv::RunSets(arguments);
   if (command == "decode") return v4conv::RunDecode(arguments);
   if (command == "encode") return v4conv::RunEncode(arguments);
   if (command == "reals") return v4conv::RunReals(arguments);
   std::fprintf(stderr, "v4conv: unknown command '%s'\n\n%s", command.c_str(), kUsage);
-  return 2;
+  return v4conv::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Running out of memory unwinds to here, so that every temporary output
+  // file is removed on the way.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return v4conv::Fail("out of memory");
+  }
 }

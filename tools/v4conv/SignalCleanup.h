@@ -1,0 +1,38 @@
+// A run stopped by a signal removes the temporary output file it was
+// writing, then dies of that signal as it would have. A write limit
+// (ulimit -f) makes writes fail with EFBIG instead of killing the run, so
+// the ordinary error path reports it and cleans up.
+#ifndef V4CONV_SIGNALCLEANUP_H
+#define V4CONV_SIGNALCLEANUP_H
+
+#include <signal.h>
+
+#include <string>
+
+namespace v4conv {
+
+// Installs the handlers; once, before any output file is opened. Signals
+// the process was started with ignored stay ignored.
+void InstallSignalCleanup();
+
+// Holds the cleanup signals back while it lives, so that creating or
+// renaming a temporary file and registering it happen as one step.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// The one temporary file a signal removes; call with SignalsHeld alive.
+// False when the path is too long to keep (the caller then refuses it).
+bool RemoveOnSignal(const std::string& path);
+void ForgetOnSignal();
+
+}  // namespace v4conv
+
+#endif
