@@ -9,7 +9,7 @@ C     session text is Windows-1252.
       INCLUDE 'ZETV4DataAdminEntries.fi'
       INTEGER*4 ISET, IFMT, IORD, MODE, IERR, IRC, N, ISTAT, NBAD
       INTEGER*4 ITGT, NCAP
-      CHARACTER*8 CLEG, CSES, CFLD, COUT
+      CHARACTER*8 CLEG, CSES, CFLD, COUT, CEUR
 
 C     'Zurich' with u-umlaut and two blanks, in IBM037 and Windows-1252.
       CLEG = CHAR(233)//CHAR(220)//CHAR(153)//CHAR(137)//CHAR(131)
@@ -46,6 +46,19 @@ C     'Zurich' with u-umlaut and two blanks, in IBM037 and Windows-1252.
         WRITE (*, *) 'FAILED: trcodew gives ', COUT
         NBAD = NBAD + 1
       END IF
+      CALL CHECK('substitutions reading', ZETV4LASTSUBST(), 0, NBAD)
+
+C     The euro sign (Windows-1252 0x80) has no code in IBM037.
+      CEUR = CHAR(128)//'uro   '
+      IRC = TRCV5V4ODEW(ITGT, ISET, CEUR, N, COUT, NCAP, ISTAT)
+      CALL CHECK('trcv5v4odew status', ISTAT, ZETV4_FIELD_CONVERTED,
+     &           NBAD)
+      CALL CHECK('substitutions writing', ZETV4LASTSUBST(), 1, NBAD)
+      IF (COUT(1:1) .NE. CHAR(109)) THEN
+        WRITE (*, *) 'FAILED: the euro sign is not IBM037 LOW LINE'
+        NBAD = NBAD + 1
+      END IF
+
       NCAP = 7
       IRC = TRCODEW(ISET, ITGT, CLEG, N, COUT, NCAP, ISTAT)
       CALL CHECK('trcodew no room', ISTAT, ZETV4_FIELD_OUTPUT_TOO_SMALL,
