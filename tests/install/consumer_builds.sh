@@ -65,6 +65,15 @@ check_layout() {
   # Only headers of installed libraries: not those of the static helpers.
   [ "$(ls "$include/testing" | tr '\n' ' ')" = "ZETHostControl.h ZETLegacyModelStore.h " ] ||
     fail "testing/ holds $(ls "$include/testing" | tr '\n' ' ')"
+  # The stand-ins' names carry no version, so that a real host's own libraries
+  # take their place; the library's carries its major version.
+  if command -v readelf >/dev/null 2>&1; then
+    local library soname
+    for library in libZETV4DataAdmin.so.1 libZETFoundation.so libZETLegacyRuntime.so; do
+      soname=$(readelf -d "$prefix/lib/$library" 2>/dev/null | sed -n 's/.*Library soname: \[\(.*\)\].*/\1/p')
+      [ "$soname" = "$library" ] || fail "$library has SONAME '$soname'"
+    done
+  fi
   [ -f "$prefix/share/ZETV4DataAdmin/reffiles/NLS/codepage/CPPEUS.codepage" ] || fail "the table files are not installed"
   [ -f "$prefix/share/doc/ZETV4DataAdmin/LICENSE" ] || fail "the licence is not installed"
   echo "LAYOUT OK"
