@@ -13,7 +13,7 @@
 const BenchCodeSet kBenchCodeSets[4] = {
     {"EBCDIC-PV-US", 20, "IBM037", "ibm-37", Repertoire::Latin, false, true, "1252", "WINDOWS-1252"},
     {"IBM-930", 47, "IBM930", "ibm-930", Repertoire::Japanese, true, true, "932", "CP932"},
-    {"IBM-932", 33, "IBM932", "ibm-932", Repertoire::Japanese, true, false, "932", "CP932"},
+    {"IBM-932", 33, "IBM943", "ibm-943_P15A-2003", Repertoire::Japanese, true, false, "932", "CP932"},
     {"EUC-KR", 80, "EUC-KR", "EUC-KR", Repertoire::Korean, true, false, "949", "CP949"},
 };
 

@@ -7,11 +7,19 @@
 #include <utility>
 
 #include "catalogue/ZETV4CSDoubleByteStructure.h"
+#include "catalogue/ZETV4Codes.h"
 
 namespace zetv4 {
 
 constexpr unsigned char kLeadByte = 1;
 constexpr unsigned char kTrailByte = 2;
+constexpr unsigned char kSingleShiftByte = 4;  // an EUC single shift of the file's kind
+
+// Whether byte is a single shift of an EUC file of kind euc.
+constexpr bool IsEucSingleShift(EucKind euc, unsigned byte) {
+  if (euc == EucKind::None) return false;
+  return byte == kEucSingleShift3 || (byte == kEucSingleShift2 && euc != EucKind::Plain);
+}
 
 struct ByteClasses {
   unsigned char of[256];
@@ -25,6 +33,7 @@ constexpr ByteClasses ClassesOf(const DoubleByteStructure& structure) {
       if (InRange(range, byte)) flags |= kLeadByte;
     for (const ByteRange& range : structure.trail)
       if (InRange(range, byte)) flags |= kTrailByte;
+    if (IsEucSingleShift(structure.euc, byte)) flags |= kSingleShiftByte;
     classes.of[byte] = flags;
   }
   return classes;
@@ -51,7 +60,7 @@ inline const ByteClasses& CataloguedClassesOf(const DoubleByteStructure& structu
 
 // Classes derived from a double-byte forward table: the bytes that head and
 // trail some double-byte code of it (any entry from 0x0100 on that is not
-// LOW LINE). Computed into scratch.
+// LOW LINE); no single shifts. Computed into scratch.
 void DeriveByteClasses(const unsigned short* table, ByteClasses& scratch);
 
 // The same for a table of the translation-table cache, which is never freed

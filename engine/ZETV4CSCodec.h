@@ -26,8 +26,9 @@ struct DecodeCodec {
   int width = 1;                          // 1 single-byte set, 2 double-byte set
   bool ebcdic = false;                    // EBCDIC: shift bytes (refused in single-byte text)
   Restriction restriction = Restriction::None;
-  // Double-byte text without shift bytes: its lead and trail bytes, and its
-  // single shifts. Required on that path.
+  // Double-byte text without shift bytes: its lead and trail bytes and, in
+  // an EUC file, its single shifts (which the classes mark as such). Required
+  // on that path.
   const ByteClasses* classes = nullptr;
   EucKind euc = EucKind::None;
   // The set's own LOW LINE byte: it converts to LOW LINE without being a stand-in.

@@ -4,6 +4,10 @@
 // double-byte text with shift-out and shift-in bytes.
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSCodec.h"
 #include "engine/ZETV4CSSingleByteLookup.h"
@@ -36,39 +40,37 @@ inline size_t TextLength(const unsigned char* bytes, size_t length) {
   return terminator == nullptr ? length : static_cast<size_t>(static_cast<const unsigned char*>(terminator) - bytes);
 }
 
-// Stores values and counts the stand-ins among them: a LOW LINE that does
-// not come from the set's own LOW LINE byte.
+size_t CountUnits(const unsigned short* units, size_t count, unsigned short unit);
+
+// Stores values. The stand-ins among them are the LOW LINE values that do not
+// come from the set's own LOW LINE byte: counted once at the end, from the
+// units written and the own LOW LINE bytes met.
 class Store {
  public:
-  Store(unsigned short* out, const DecodeCodec& codec) : out_(out), codec_(codec) {}
+  Store(unsigned short* out, const DecodeCodec& codec)
+      : out_(out), ownLowLine_(codec.lowLineByte), ownIsLowLine_(codec.table[codec.lowLineByte] == kLowLine) {}
 
-  void Pair(unsigned short value) {
-    substituted_ += value == kLowLine;
-    out_[n_++] = value;
-  }
+  void Pair(unsigned short value) { out_[n_++] = value; }
   template <Restriction R>
   void Single(unsigned char byte, unsigned short value) {
-    const unsigned short restricted = Restrict<R>(value);
-    substituted_ += restricted == kLowLine && !(byte == codec_.lowLineByte && value == kLowLine);
-    out_[n_++] = restricted;
+    owns_ += byte == ownLowLine_;
+    out_[n_++] = Restrict<R>(value);
   }
-  void StandIn() {
-    ++substituted_;
-    out_[n_++] = kLowLine;
-  }
+  void StandIn() { out_[n_++] = kLowLine; }
 
   bool Finish(DecodeOutcome& outcome, bool shiftedOut) const {
     outcome.units = n_;
-    outcome.substituted = substituted_;
+    outcome.substituted = CountUnits(out_, n_, kLowLine) - (ownIsLowLine_ ? owns_ : 0);
     outcome.shiftedOut = shiftedOut;
     return true;
   }
 
  private:
   unsigned short* out_;
-  const DecodeCodec& codec_;
+  unsigned char ownLowLine_;
+  bool ownIsLowLine_;
   size_t n_ = 0;
-  size_t substituted_ = 0;
+  size_t owns_ = 0;
 };
 
 inline bool Fail(DecodeOutcome& outcome, size_t at) {
@@ -102,7 +104,6 @@ bool LookUpSingleBytes(const unsigned char* bytes, size_t end, const unsigned sh
 // processor has them, and only text that can hold a stand-in is counted.
 constexpr size_t kFoldedTableFrom = 512;
 
-size_t CountUnits(const unsigned short* units, size_t count, unsigned short unit);
 size_t CountOf(const unsigned char* bytes, size_t count, unsigned char byte);
 
 template <Restriction R>
@@ -120,30 +121,49 @@ bool LookUpSingleBytesFolded(const unsigned char* bytes, size_t end, const unsig
   return true;
 }
 
-// Counts in narrow lanes, a block at a time, so that the loops vectorise.
+// Counting passes over long texts, sixteen bytes at a time where the
+// processor has SSE2 (every x86-64 does); lanes count up to 255 and are
+// added up before they can overflow.
+#ifdef __SSE2__
+size_t SumLanes(__m128i lanes) {
+  const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+  return static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+}
+#endif
+
 size_t CountUnits(const unsigned short* units, size_t count, unsigned short unit) {
   size_t total = 0;
-  while (count > 0) {
-    const size_t block = count < 0xFFFF ? count : 0xFFFF;
-    unsigned short inBlock = 0;
-    for (size_t i = 0; i < block; ++i) inBlock = static_cast<unsigned short>(inBlock + (units[i] == unit));
-    total += inBlock;
-    units += block;
-    count -= block;
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+  while (count - i >= 8) {
+    __m128i lanes = _mm_setzero_si128();  // eight 16-bit counts, each at most 255 per block
+    for (int round = 0; round < 255 && count - i >= 8; ++round, i += 8) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+      lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(block, wanted));
+    }
+    total += SumLanes(lanes);
   }
+#endif
+  for (; i < count; ++i) total += units[i] == unit;
   return total;
 }
 
 size_t CountOf(const unsigned char* bytes, size_t count, unsigned char byte) {
   size_t total = 0;
-  while (count > 0) {
-    const size_t block = count < 0xFF ? count : 0xFF;
-    unsigned char inBlock = 0;
-    for (size_t i = 0; i < block; ++i) inBlock = static_cast<unsigned char>(inBlock + (bytes[i] == byte));
-    total += inBlock;
-    bytes += block;
-    count -= block;
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+  while (count - i >= 16) {
+    __m128i lanes = _mm_setzero_si128();  // sixteen 8-bit counts
+    for (int round = 0; round < 255 && count - i >= 16; ++round, i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, wanted));
+    }
+    total += SumLanes(lanes);
   }
+#endif
+  for (; i < count; ++i) total += bytes[i] == byte;
   return total;
 }
 
@@ -179,41 +199,30 @@ bool ConvertSingleByte(const Run& run, DecodeOutcome& outcome) {
 
 inline bool Is(unsigned char flags, unsigned char which) { return (flags & which) != 0; }
 
-// An EUC single shift at i whose byte has no single-byte value of its own:
-// the bytes of its code, stored as one character. 1 when the shift byte is
-// not followed as its code set asks (one LOW LINE alone), 0 for a forbidden code.
-size_t ConvertEucSingleShift(const Run& run, size_t i, size_t end, Store& store) {
+// What an EUC single shift at i stands for, when its byte has no single-byte
+// value of its own: the bytes of its code, read as one character. A shift
+// byte not followed as its code set asks is one LOW LINE alone.
+struct EucCode {
+  size_t taken;          // bytes of the code
+  bool standIn;          // one LOW LINE: a code the table cannot hold
+  unsigned short value;  // else the table's value of its two-byte code
+};
+
+EucCode ReadEucSingleShift(const Run& run, size_t i, size_t end) {
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
   auto code = [&](size_t at, ByteRange range) { return at < end && InRange(range, bytes[at]); };
-  if (bytes[i] == kEucSingleShift3) {
-    if (!code(i + 1, kEucCodeBytes) || !code(i + 2, kEucCodeBytes)) return (store.StandIn(), 1);
-    store.StandIn();  // a code of three bytes, which the table cannot hold
-    return 3;
-  }
+  const EucCode alone{1, true, kLowLine};
+  if (bytes[i] == kEucSingleShift3)
+    return code(i + 1, kEucCodeBytes) && code(i + 2, kEucCodeBytes) ? EucCode{3, true, kLowLine} : alone;
   if (run.codec.euc == EucKind::Japanese) {
-    if (!code(i + 1, kEucJpKatakanaBytes)) return (store.StandIn(), 1);
-    const unsigned short pair = table[(kEucSingleShift2 << 8) | bytes[i + 1]];
-    if (pair == kForbiddenCode) return 0;
-    store.Pair(pair);
-    return 2;
+    if (!code(i + 1, kEucJpKatakanaBytes)) return alone;
+    return EucCode{2, false, table[(kEucSingleShift2 << 8) | bytes[i + 1]]};
   }
   // EUC-TW: a plane and two code bytes; plane 1 is the table's own two-byte code.
-  if (!code(i + 1, kEucTwPlaneBytes) || !code(i + 2, kEucCodeBytes) || !code(i + 3, kEucCodeBytes))
-    return (store.StandIn(), 1);
-  if (bytes[i + 1] != kEucTwPlane1) {
-    store.StandIn();
-    return 4;
-  }
-  const unsigned short pair = table[(bytes[i + 2] << 8) | bytes[i + 3]];
-  if (pair == kForbiddenCode) return 0;
-  store.Pair(pair);
-  return 4;
-}
-
-inline bool IsEucSingleShift(EucKind euc, unsigned char byte) {
-  if (euc == EucKind::None) return false;
-  return byte == kEucSingleShift3 || (byte == kEucSingleShift2 && euc != EucKind::Plain);
+  if (!code(i + 1, kEucTwPlaneBytes) || !code(i + 2, kEucCodeBytes) || !code(i + 3, kEucCodeBytes)) return alone;
+  if (bytes[i + 1] != kEucTwPlane1) return EucCode{4, true, kLowLine};
+  return EucCode{4, false, table[(bytes[i + 2] << 8) | bytes[i + 3]]};
 }
 
 // A lead byte followed by a trail byte is one character: its entry, or one
@@ -225,19 +234,24 @@ bool ConvertTableDecided(const Run& run, DecodeOutcome& outcome) {
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
   const unsigned char* classes = run.codec.classes->of;
-  const EucKind euc = run.codec.euc;
   const size_t end = TextLength(bytes, run.length);
   Store store(run.out, run.codec);
   size_t i = 0;
   while (i < end) {
     const unsigned char byte = bytes[i];
-    if (IsEucSingleShift(euc, byte) && table[byte] == kLowLine) {
-      const size_t taken = ConvertEucSingleShift(run, i, end, store);
-      if (taken == 0) return Fail(outcome, i);
-      i += taken;
+    const unsigned char flags = classes[byte];
+    if (Is(flags, kSingleShiftByte) && table[byte] == kLowLine) {
+      const EucCode code = ReadEucSingleShift(run, i, end);
+      if (code.standIn) {
+        store.StandIn();
+      } else {
+        if (code.value == kForbiddenCode) return Fail(outcome, i);
+        store.Pair(code.value);
+      }
+      i += code.taken;
       continue;
     }
-    if (Is(classes[byte], kLeadByte) && i + 1 < end && Is(classes[bytes[i + 1]], kTrailByte)) {
+    if (Is(flags, kLeadByte) && i + 1 < end && Is(classes[bytes[i + 1]], kTrailByte)) {
       const unsigned short pair = table[(byte << 8) | bytes[i + 1]];
       if (pair == kForbiddenCode) return Fail(outcome, i);
       if (pair != kLowLine || table[byte] == kLowLine) {

@@ -38,7 +38,9 @@ int ZETV4CSInstance::V4CStoUCS2(const char* text, int length, unsigned short*& o
   }
 
   // The statics name no table file, so a double-byte table without shift
-  // bytes tells its lead and trail bytes itself.
+  // bytes tells its lead and trail bytes itself, read afresh at every call
+  // (the caller may change the table between calls): callers that convert
+  // many short texts build a codec once and call the kernel.
   DecodeCodec codec;
   codec.table = _TransTable;
   codec.width = _V4CSSRCNByteMax == 1 ? 1 : 2;

@@ -223,14 +223,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool startsShiftedOut = input.ConsumeBool();
   // Double-byte paths index 65536 entries, single-byte ones 256.
   codec.table = gTables->Take(codec.width == 2, variant, input);
-  zetv4::ByteClasses derived{};
-  if (classesChoice == kCatalogued) {
-    // Only a double-byte table has pairs to tell them from.
-    if (codec.width == 2) zetv4::DeriveByteClasses(codec.table, derived);
-    codec.classes = &derived;
-  } else {
-    codec.classes = &zetv4::kCataloguedClasses.row[classesChoice];
+  // Codecs mark the single shifts of their EUC kind among the classes.
+  zetv4::ByteClasses classes{};
+  if (classesChoice < kCatalogued)
+    classes = zetv4::kCataloguedClasses.row[classesChoice];
+  else if (codec.width == 2)  // only a double-byte table has pairs to tell them from
+    zetv4::DeriveByteClasses(codec.table, classes);
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    classes.of[byte] &= static_cast<unsigned char>(~zetv4::kSingleShiftByte);
+    if (zetv4::IsEucSingleShift(codec.euc, byte)) classes.of[byte] |= zetv4::kSingleShiftByte;
   }
+  codec.classes = &classes;
 
   const std::vector<uint8_t> bytes = input.ConsumeRemainingBytes<uint8_t>();
   const ExactBuffer text(bytes.data(), bytes.size());

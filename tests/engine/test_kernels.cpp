@@ -29,6 +29,15 @@ std::vector<unsigned short> KernelTable() {
   return table;
 }
 
+template <class Text>
+Text Repeat(const Text& text, int times) {
+  Text repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+std::string Repeat(const char* text, int times) { return Repeat(std::string(text), times); }
+Units Repeat(const char16_t* text, int times) { return Repeat(Units(text), times); }
+
 struct Decoded {
   bool converted;
   Units units;
@@ -82,6 +91,10 @@ TEST_F(Kernels, DecodeReportsStandInsFailuresAndShiftState) {
       {"ISO 646 stand-in", Codec(1, false, Restriction::Iso646), "\xA5" "A", false, true, u"_A", 1, false},
       {"forbidden code", Codec(1, false), "AB\xFD", false, false, u"", 2, false},
       {"long text, forbidden code", Codec(1, false), std::string(600, 'A') + "\xFD", false, false, u"", 600, false},
+      {"long text, stand-ins and real LOW LINEs", Codec(1, false), Repeat("A\xFC_", 700), false, true,
+       Repeat(u"A__", 700), 700, false},
+      {"long EBCDIC text, its own LOW LINE", Codec(1, true), Repeat("\x6D" "A", 700), false, true,
+       Repeat(u"_A", 700), 0, false},
       {"EBCDIC shift byte", Codec(1, true), "A\x0F" "B", false, false, u"", 1, false},
       {"ends in double-byte state", Codec(2, true), "A\x0E\x81\x40", false, true, u"A\u3000", 0, true},
       {"starts in double-byte state", Codec(2, true), "\x81\x41\x0F" "A", true, true, u"\u3001A", 0, false},

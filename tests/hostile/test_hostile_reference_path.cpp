@@ -91,6 +91,39 @@ TEST_F(HostileReferencePath, BadElementsAreSkippedAndAGoodOneStillFound) {
   }
 }
 
+// What a tool tells the user walks the same candidates: something in the
+// way of a table file is unreadable, nothing there is not found, and a good
+// file after thousands of missing directories is found at its candidate.
+TEST_F(HostileReferencePath, DiagnosisTellsSomethingInTheWayFromNothingThere) {
+  std::filesystem::create_directories(root_ / "dir-as-table" / "NLS" / "codepage" / "CPPAUS.codepage");
+  std::filesystem::create_directories(root_ / "dangling" / "NLS" / "codepage");
+  std::filesystem::create_symlink(root_ / "nowhere", root_ / "dangling" / "NLS" / "codepage" / "CPPAUS.codepage");
+  struct DiagnosisCase {
+    std::string path;
+    int problem;
+    int candidate;
+  };
+  const std::string r = root_.string();
+  const std::vector<DiagnosisCase> cases = {
+      {r + "/missing", ZETV4CS_TABLE_FILE_NOT_FOUND, -1},
+      {std::string(10000, ';'), ZETV4CS_TABLE_FILE_NOT_FOUND, -1},
+      {r + "/missing;" + r + "/dir-as-table", ZETV4CS_TABLE_FILE_UNREADABLE, 2},
+      {r + "/dangling", ZETV4CS_TABLE_FILE_UNREADABLE, 0},
+      {Elements(3000, [&](size_t i) { return r + "/gone-" + std::to_string(i); }) + good_, ZETV4CS_TABLE_FILE_READ,
+       6000},
+  };
+  for (const DiagnosisCase& c : cases) {
+    SCOPED_TRACE(c.path.substr(0, 80));
+    ResetReferencePath();
+    SetReffilesPath(c.path);
+    ZETV4CSTableFileDiagnosis diagnosis{};
+    EXPECT_EQ(DiagnoseTableFile("CPPAUS", 256, &diagnosis), c.problem == ZETV4CS_TABLE_FILE_READ ? 1 : 0);
+    EXPECT_EQ(diagnosis.problem, c.problem);
+    EXPECT_EQ(diagnosis.candidate, c.candidate);
+    EXPECT_EQ(zethost::OpenFileCount(), 0);
+  }
+}
+
 TEST_F(HostileReferencePath, ConversionsWorkThroughAPathOfThousandsOfElements) {
   const std::string path =
       Elements(3000, [&](size_t i) { return root_.string() + "/gone-" + std::to_string(i); }) + good_;

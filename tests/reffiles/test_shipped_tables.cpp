@@ -329,6 +329,48 @@ TEST(ShippedTableFiles, KnownCasesReadAndWriteAsListed) {
   ResetReferencePath();
 }
 
+// The counts that reffiles/README.md gives for each file: its codes, the
+// encode-only lines it carries and the codes whose character it writes as
+// another code. A table row names its files in the first cell ("CPIA932S,
+// CPPA932S"; "CPXI1, CPXI2, ..." with "256 each"), the counts in the third
+// to fifth; an empty cell is 0.
+TEST(ShippedTableFiles, ReadmeGivesEachFilesCounts) {
+  std::ifstream readme(kReffiles + "/README.md");
+  ASSERT_TRUE(readme);
+  std::set<std::string> described;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.compare(0, 4, "| CP") != 0) continue;
+    std::vector<std::string> cells;
+    for (size_t start = 1, bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1) {
+      cells.push_back(line.substr(start, bar - start));
+    }
+    ASSERT_GE(cells.size(), 3u) << line;
+    auto count = [&cells](size_t i) { return i < cells.size() ? std::strtoul(cells[i].c_str(), nullptr, 10) : 0; };
+    std::stringstream names(cells[0]);
+    for (std::string name; std::getline(names, name, ',');) {
+      name.erase(0, name.find_first_not_of(' '));
+      name.erase(name.find_last_not_of(' ') + 1);
+      described.insert(name);
+      std::map<unsigned long, unsigned long> lastOfCode;
+      std::map<unsigned long, unsigned long> lastOfCharacter;
+      const std::vector<std::string> lines = LinesOf(kCodepageFolder + "/" + name + ".codepage");
+      ASSERT_GE(lines.size(), 4u) << name;
+      for (size_t i = 3; i + 1 < lines.size(); ++i) {
+        const unsigned long code = std::strtoul(lines[i].c_str(), nullptr, 16);
+        const unsigned long character = std::strtoul(lines[i].c_str() + lines[i].find(' '), nullptr, 16);
+        lastOfCode[code] = character;
+        lastOfCharacter[character] = code;
+      }
+      size_t readOnly = 0;
+      for (const auto& [code, character] : lastOfCode) readOnly += lastOfCharacter[character] != code;
+      EXPECT_EQ(lastOfCode.size(), count(2)) << name << " codes";
+      EXPECT_EQ(lines.size() - 4 - lastOfCode.size(), count(3)) << name << " encode-only lines";
+      EXPECT_EQ(readOnly, count(4)) << name << " read-only codes";
+    }
+  }
+  for (size_t i = 0; i < kShippedFileCount; ++i) EXPECT_EQ(described.count(kShippedFiles[i].name), 1u) << kShippedFiles[i].name;
+}
+
 // The folder holds exactly the shipped files; each is a catalogued file of the
 // width and coding the catalogue gives it, and the catalogued files without a
 // public definition are absent.

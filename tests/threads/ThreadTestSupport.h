@@ -49,15 +49,6 @@ int WhileChanging(Change change, Work work) {
   return rounds.load();
 }
 
-// Tests that also need the thread safety of parts built on other branches
-// (the engine's statics, the table cache, the host stand-ins) are skipped
-// until those have landed and ZETV4_THREADS_PENDING_WORK is defined.
-#ifdef ZETV4_THREADS_PENDING_WORK
-#define ZETV4_NEEDS_LANDED(what) (void)0
-#else
-#define ZETV4_NEEDS_LANDED(what) GTEST_SKIP() << "waits for thread-safe " what
-#endif
-
 // The results a call may give: one per state the other threads can leave
 // behind. A result outside this set came from a mix of states.
 template <typename Result>

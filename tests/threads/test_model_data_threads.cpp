@@ -225,7 +225,6 @@ TEST_F(ModelDataThreads, IntegerArraysUseOneWholeContext) {
 }
 
 TEST_F(ModelDataThreads, CharacterArraysUseOneWholeContext) {
-  ZETV4_NEEDS_LANDED("engine and legacy-runtime stand-in");
   Bytes input = Ebcdic037Of("PART-0001 STEEL");
   input.resize(20, 0x40);
   const std::vector<Outcome> possible = OutcomesOfEverySetUp(ConvertCharacters, input);

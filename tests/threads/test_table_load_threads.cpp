@@ -58,7 +58,6 @@ class TableLoadThreads : public ::testing::Test {
 };
 
 TEST_F(TableLoadThreads, EveryTableHandedOutKeepsItsContent) {
-  ZETV4_NEEDS_LANDED("table cache");
   constexpr int kRounds = 3;
   std::vector<Loads> loads(kWorkerThreads);
   std::atomic<int> failed{0};

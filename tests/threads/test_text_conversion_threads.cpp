@@ -108,7 +108,6 @@ class TextConversionThreads : public ::testing::Test {
 };
 
 TEST_F(TextConversionThreads, EveryFieldIsOneThatSomeCodePageGives) {
-  ZETV4_NEEDS_LANDED("engine and table cache");
   std::vector<FieldCase> cases = Cases();
   // The double-byte EBCDIC input is what the conversion to legacy text gives.
   UseCodePageSetting(kSettingIndexes[0]);

@@ -161,10 +161,12 @@ CollectResult CollectTableFile(const TableFileRow& row, TableFileContent* conten
   OrderedLines ordered = OrderTableLines(decode, encode);
   content->lines = std::move(ordered.lines);
   content->conflicts = std::move(ordered.conflicts);
+  std::vector<unsigned int> writtenAs(kCodeSpace, kNoCode);
+  for (const TableLine& line : content->lines) writtenAs[line.ucs2] = line.code;
   for (unsigned int code = 0; code < kCodeSpace; ++code) {
     if (decode[code] == kNoCharacter) continue;
     ++content->codes;
-    if (encode[decode[code]] != code) ++content->readOnlyCodes;
+    if (writtenAs[decode[code]] != code) ++content->readOnlyCodes;
   }
   content->encodeOnlyLines = content->lines.size() - content->codes;
   return CollectResult::Collected;

@@ -16,7 +16,7 @@ struct TableFileContent {
   std::vector<TableLine> lines;  // in file order
   size_t codes = 0;              // codes with a line: the set's code count
   size_t encodeOnlyLines = 0;    // the vendor's encode-only fallbacks into double-byte codes
-  size_t readOnlyCodes = 0;      // codes the vendor reads but writes their character as another
+  size_t readOnlyCodes = 0;      // codes whose character the file writes as another code
   // The vendor's encode-only fallbacks into single-byte codes, left out.
   size_t singleByteFallbacksLeftOut = 0;
   std::vector<std::string> conflicts;  // see OrderedLines

@@ -22,14 +22,15 @@ const char kUsage[] =
     "usage: v4tablegen --all OUTDIR     write every table file into OUTDIR\n"
     "       v4tablegen NAME... OUTDIR   write the named table files (e.g. CPIA932)\n"
     "       v4tablegen --list           list the table files and their converters\n"
-    "       v4tablegen --diff OLD NEW   list what changes between two editions of a file\n"
+    "       v4tablegen --diff OLD NEW   list how two editions of a file differ\n"
     "       v4tablegen --version        print the version of ZETV4DataAdmin it belongs to\n"
     "\n"
     "Files are written as OUTDIR/NAME.codepage; OUTDIR is created when missing.\n"
     "Exit status: 0 all written, 1 an error, 2 bad usage, 3 a converter is\n"
     "missing on this machine (its files skipped, the others written).\n"
     "Each file written is reported with its code count, the vendor's encode-only\n"
-    "fallbacks it carries and the codes the vendor reads but does not write.\n";
+    "fallbacks it carries and the codes whose character it writes as another\n"
+    "code.\n";
 
 enum ExitStatus { kWritten = 0, kFailed = 1, kBadUsage = 2, kConverterMissing = 3 };
 
