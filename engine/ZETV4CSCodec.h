@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "catalogue/ZETV4CSDoubleByteStructure.h"
+#include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSByteClasses.h"
 
 namespace zetv4 {
@@ -19,6 +20,8 @@ namespace zetv4 {
 // restriction of a double-byte session turns every value above 0x007E into
 // LOW LINE, except half-width katakana when they are kept.
 enum class Restriction : unsigned char { None, Iso646, Iso646KeepKatakana };
+
+class SingleByteLookup;
 
 // Legacy text to UCS-2 through a forward table.
 struct DecodeCodec {
@@ -32,7 +35,10 @@ struct DecodeCodec {
   const ByteClasses* classes = nullptr;
   EucKind euc = EucKind::None;
   // The set's own LOW LINE byte: it converts to LOW LINE without being a stand-in.
-  unsigned char lowLineByte = 0x5F;
+  unsigned char lowLineByte = kAsciiLowLineByte;
+  // Single-byte text: the table prepared for the vector lookup under this
+  // codec's restriction, or null to look the plain table up.
+  const SingleByteLookup* prepared = nullptr;
 };
 
 struct DecodeOutcome {

@@ -7,6 +7,8 @@
 #include "ShippedTables.h"
 #include "ZETFoundation.h"
 #include "engine/ZETV4CSLastSubstitutions.h"
+#include "support/TableFileWriting.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
@@ -81,6 +83,37 @@ TEST_F(BadCodes, ByTableFileName) {
     ZETUnicodeString text;
     ASSERT_EQ(ZETV4CSInstance::ConvertV4TextToUnicodeText(c.file, c.legacy.c_str(), text), 1) << c.what;
     EXPECT_EQ(UnitsOf(text.ConvertToUCChar(), text.GetLengthInChar()), c.units) << c.what;
+  }
+}
+
+// A double-byte file the catalogue does not describe (CPIA938 ships with no
+// definition) takes its lead and trail bytes from its own codes: 0x81 and
+// 0x82 lead, 0x40 and 0x41 trail.
+TEST_F(BadCodes, LeadAndTrailBytesFromTheTable) {
+  TemporaryDirectory root;
+  TableLines lines;
+  for (unsigned code = 0x20; code < 0x7F; ++code) lines.push_back({code, code});
+  lines.push_back({0x8140, 0x3000});
+  lines.push_back({0x8241, 0x4E00});
+  WriteTableFile(root.path(), "CPIA938", TableFileText(lines));
+  UseReffiles(root.path());
+  struct Case {
+    const char* what;
+    std::string legacy;
+    std::u16string units;
+  };
+  const Case cases[] = {
+      {"pairs", "\x81\x40\x82\x41" "A", u"\u3000\u4E00A"},
+      {"a code without a character", "\x81\x41\x82\x41", u"_\u4E00"},
+      {"a lead byte before a byte that trails nothing", "\x82" "B\x81\x40", u"_B\u3000"},
+      {"a byte that leads nothing", "\x83\x40", u"_@"},
+  };
+  for (int round = 0; round < 2; ++round) {  // derived once, then remembered
+    for (const Case& c : cases) {
+      ZETUnicodeString text;
+      ASSERT_EQ(ZETV4CSInstance::ConvertV4TextToUnicodeText("CPIA938", c.legacy.c_str(), text), 1) << c.what;
+      EXPECT_EQ(UnitsOf(text.ConvertToUCChar(), text.GetLengthInChar()), c.units) << c.what;
+    }
   }
 }
 

@@ -143,6 +143,25 @@ TEST_F(FieldConversions, SessionFieldLayout) {
   ExpectFields(&FieldConversions::ToSession, cases);
 }
 
+// The conversions pass their tables and flags to the kernels: the engine's
+// statics keep their values at load, whatever is converted.
+TEST_F(FieldConversions, StaticsKeepTheirValuesAtLoad) {
+  UseSession("932");
+  EXPECT_EQ(ToSession(33, "A\x82\xA0", 3).result, 1);
+  EXPECT_EQ(ToLegacy(20, "AB", 2).result, 1);
+  ZETUnicodeString text;
+  EXPECT_EQ(ZETV4CSInstance::ConvertV4TextToUnicodeText("CPIA932", "A", text), 1);
+  EXPECT_EQ(Engine::TransTable(), nullptr);
+  EXPECT_EQ(Engine::TransTableInvers(), nullptr);
+  EXPECT_EQ(Engine::TransTableSize(), 0);
+  EXPECT_EQ(Engine::TransTableRank(), 0);
+  EXPECT_EQ(Engine::V4CSSRCNByteMax(), 1);
+  EXPECT_EQ(Engine::V4CSSRCBaseCoding(), 4);
+  EXPECT_EQ(Engine::ISO646Only(), 0);
+  EXPECT_EQ(Engine::V4CSKeepKATAKANA(), 0);
+  EXPECT_EQ(Engine::NODBCS(), 0);
+}
+
 TEST_F(FieldConversions, GenericSetsFollowTheNationalCodePage) {
   UseCodePageSetting(7);  // UK
   EXPECT_EQ(ToSession(1, "#", 1).field, "\xA3 ");

@@ -102,6 +102,22 @@ decode_large_chunks)
     cmp "$3.$1.back" "$3.$1" || fail "set $1: a long text does not encode back to the same bytes"
   done
   ;;
+decode_long_double_byte_runs)
+  # Chunks with few or no bytes that end a character on their own: pure
+  # EUC-KR hangul, EUC-JP half-width katakana (single shift 2), and a
+  # JIS X 0212 code (single shift 3) before a long run of pairs.
+  many() { head -c "$1" /dev/zero | tr '\0' 'x' | sed "s/x/$2/g"; }
+  many 700000 부 > ko.utf8; many 700000 ｱ > kana.utf8; many 700000 漢 > kanji.utf8
+  for spec in "80 EUC-KR ko" "83 EUC-JP kana"; do
+    set -- $spec
+    iconv -f UTF-8 -t "$2" "$3.utf8" > "$3.$1" || fail "iconv cannot make $2 text"
+    run 0 "$v4conv" decode --set "$1" "$3.$1"
+    cmp out "$3.utf8" || fail "set $1: a text without single-byte characters does not decode whole"
+  done
+  { printf '\x8f\xb0\xa1'; iconv -f UTF-8 -t EUC-JP kanji.utf8; } > ss3.83
+  run 0 "$v4conv" decode --set 83 ss3.83
+  { printf '_'; cat kanji.utf8; } | cmp - out || fail "a code of three bytes before a long run of pairs moves the cut"
+  ;;
 encode_round_trips)
   for pair in "20 40 parts-ebcdic-us.dat" "47 0 japanese-ibm930.txt" "80 0 korean-euckr.txt"; do
     set -- $pair
@@ -192,6 +208,17 @@ error_unreadable_table)
   mkdir -p bad/NLS/codepage; echo "not a table" > bad/NLS/codepage/CPPEUS.codepage; printf 'A' > a.bin
   ZETReffilesPath="$work/bad" run 1 "$v4conv" decode --set 20 a.bin
   expect_err "CPPEUS found at $work/bad/NLS/codepage/CPPEUS.codepage, but it cannot be read as a code-page table file"
+  ;;
+error_refused_table)
+  # A table file the readers refuse is named with its line and the reason;
+  # one that exists but cannot be opened is unreadable, not missing.
+  printf 'A' > a.bin
+  mkdir -p wide/NLS/codepage unreadable/NLS/codepage/CPPEUS.codepage
+  printf '*START CP*\nCPPEUS\nheader\n0x00 0x0000\n0xC1 0x10042\n*END CP*\n' > wide/NLS/codepage/CPPEUS.codepage
+  ZETReffilesPath="$work/wide" run 1 "$v4conv" decode --set 20 a.bin
+  expect_err "CPPEUS found at $work/wide/NLS/codepage/CPPEUS.codepage, but it cannot be read as a code-page table file (line 5: a value of 0x10000 or more)"
+  ZETReffilesPath="$work/unreadable" run 1 "$v4conv" decode --set 20 a.bin
+  expect_err "CPPEUS at $work/unreadable/NLS/codepage/CPPEUS.codepage is unreadable"
   ;;
 encode_large_chunks)
   # Runs of one width longer than a read chunk, and a chunk that would end

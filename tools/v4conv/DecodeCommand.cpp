@@ -12,8 +12,9 @@
 #include "RecordOutput.h"
 #include "Streams.h"
 #include "ZETFoundation.h"
-#include "ZETHostControl.h"
+#include "ZETUtf8.h"
 #include "ZETV4CSInstance.h"
+#include "engine/ZETV4CSCodec.h"
 
 namespace v4conv {
 
@@ -49,51 +50,65 @@ struct DecodeRun {
   bool toSession = false;
   Output* output = nullptr;
   std::string error;
+  // Sized for the longest sub-string converted at once, a chunk, and reused.
+  std::vector<unsigned short> units;
+  std::vector<unsigned char> utf8;
 };
 
-// UCS-2 units to the chosen output encoding.
-std::string Encoded(const DecodeRun& run, const ZETUnicodeString& text) {
-  if (run.toSession) return text.ConvertToChar();
-  const unsigned short* units = text.ConvertToUCChar();
-  return zethost::Ucs2ToUtf8(std::u16string(units, units + text.GetLengthInChar()));
+// The conversion of one sub-string (no 0 bytes) into run.units; false with
+// failedAt set when a byte does not convert.
+bool DecodeUnits(DecodeRun& run, const unsigned char* bytes, size_t size, bool shiftedOut,
+                 zetv4::DecodeOutcome& outcome) {
+  if (run.units.size() < size) run.units.resize(size);
+  return zetv4::DecodeLegacyText(run.set.decoder, bytes, size, run.units.data(), outcome, shiftedOut);
+}
+
+// The units of run.units[0, count) appended in the chosen output encoding.
+void AppendEncoded(DecodeRun& run, size_t count, std::string& out) {
+  if (run.toSession) {
+    ZETUnicodeString text;
+    if (text.BuildFromUCChar(run.units.data(), static_cast<int>(count))) out += text.ConvertToChar();
+    return;
+  }
+  if (run.utf8.size() < zethost::utf8::MaxUtf8Bytes(count)) run.utf8.resize(zethost::utf8::MaxUtf8Bytes(count));
+  // A table may map a code to a surrogate, which is no character: U+FFFD.
+  const zethost::utf8::Result written =
+      zethost::utf8::FromUcs2(run.units.data(), count, run.utf8.data(), zethost::utf8::Mode::kReplace);
+  out.append(reinterpret_cast<const char*>(run.utf8.data()), written.written);
 }
 
 // One sub-string (no 0 bytes) at offset, converted; false with an error
-// naming the offset of the first byte that does not convert.
-bool DecodeSubString(DecodeRun& run, const unsigned char* bytes, size_t size, bool shiftedOut, long long offset,
+// naming the offset of the first byte that does not convert. shiftedOut
+// says in which state it starts, and then in which it ends.
+bool DecodeSubString(DecodeRun& run, const unsigned char* bytes, size_t size, bool& shiftedOut, long long offset,
                      std::string& out) {
-  std::string text;
-  text.reserve(size + 2);
-  if (shiftedOut) text += '\x0E';
-  text.append(reinterpret_cast<const char*>(bytes), size);
-  ZETUnicodeString result;
-  if (!ZETV4CSInstance::ConvertV4TextToUnicodeText(run.set.file.c_str(), text.c_str(), result)) {
-    const size_t bad = FirstUnconvertibleByte(run.set, bytes, size, shiftedOut);
-    run.error = "the byte at offset " + std::to_string(offset + static_cast<long long>(bad < size ? bad : 0)) +
+  zetv4::DecodeOutcome outcome;
+  if (!DecodeUnits(run, bytes, size, shiftedOut, outcome)) {
+    run.error = "the byte at offset " + std::to_string(offset + static_cast<long long>(outcome.failedAt)) +
                 " does not convert in " + run.set.Describe();
     return false;
   }
-  out += Encoded(run, result);
+  AppendEncoded(run, outcome.units, out);
+  shiftedOut = outcome.shiftedOut;
   return true;
 }
 
-// Text whose 0 bytes separate sub-strings, each 0 byte written as separator;
-// the first sub-string starts in double-byte state when shiftedOut.
-bool DecodeSubStrings(DecodeRun& run, const unsigned char* bytes, size_t size, bool shiftedOut, long long offset,
+// Text whose 0 bytes separate sub-strings, each 0 byte written as separator.
+// shiftedOut says whether the first sub-string starts in double-byte state,
+// and then whether the text ends in it.
+bool DecodeSubStrings(DecodeRun& run, const unsigned char* bytes, size_t size, bool& shiftedOut, long long offset,
                       char separator, std::string& out) {
   size_t start = 0;
   while (start < size) {
-    size_t end = start;
-    while (end < size && bytes[end] != 0) ++end;
+    const void* zero = std::memchr(bytes + start, 0, size - start);
+    const size_t end = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - bytes) : size;
     if (end > start &&
         !DecodeSubString(run, bytes + start, end - start, shiftedOut, offset + static_cast<long long>(start), out))
       return false;
-    if (end < size) {
-      out += separator;
-      shiftedOut = false;  // shift state starts anew with every sub-string
-      ++end;
-    }
-    start = end;
+    if (end == size) break;
+    out += separator;
+    shiftedOut = false;  // shift state starts anew with every sub-string
+    start = end + 1;
   }
   return true;
 }
@@ -104,14 +119,12 @@ int DecodeStream(DecodeRun& run, Input& input) {
   bool shiftedOut = false;
   std::string out;
   while (chunks.Next(run.error)) {
-    const ChunkCut cut = chunks.atEnd() ? ChunkCut{chunks.size(), false}
-                                        : FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
+    const size_t cut = chunks.atEnd() ? chunks.size() : FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
     out.clear();
-    if (!DecodeSubStrings(run, chunks.data(), cut.length, shiftedOut, chunks.offset(), '\0', out)) return Fail(run.error);
-    shiftedOut = cut.endsShiftedOut;
+    if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, chunks.offset(), '\0', out)) return Fail(run.error);
     if (!run.output->Write(out.data(), out.size(), run.error)) return Fail(run.error);
-    progress.Advance(cut.length);
-    chunks.Consume(cut.length);
+    progress.Advance(cut);
+    chunks.Consume(cut);
   }
   if (!run.error.empty()) return Fail(run.error);
   progress.Finish();
@@ -128,10 +141,18 @@ bool RecordToSession(DecodeRun& run, const unsigned char* record, size_t recordL
   char* target = converted.data();
   const int length = static_cast<int>(recordLength);
   if (ZETV4CSInstance::ConvertV4TextToV5Text(run.set.number, field.data(), length, target, length)) return true;
-  const size_t bad = FirstUnconvertibleByte(run.set, record, recordLength, false);
-  run.error = "the record at offset " + std::to_string(offset) + " does not convert in " + run.set.Describe() +
-              (bad < recordLength ? " (byte at offset " + std::to_string(offset + static_cast<long long>(bad)) + ")"
-                                  : "");
+  run.error = "the record at offset " + std::to_string(offset) + " does not convert in " + run.set.Describe();
+  // Which byte: the record's sub-strings through the set's own codec.
+  for (size_t start = 0; start < recordLength;) {
+    const void* zero = std::memchr(record + start, 0, recordLength - start);
+    const size_t end = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - record) : recordLength;
+    zetv4::DecodeOutcome outcome;
+    if (end > start && !DecodeUnits(run, record + start, end - start, false, outcome)) {
+      run.error += " (byte at offset " + std::to_string(offset + static_cast<long long>(start + outcome.failedAt)) + ")";
+      break;
+    }
+    start = end + 1;
+  }
   return false;
 }
 
@@ -179,15 +200,14 @@ int DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
         return FailRecordLength(offset + static_cast<long long>(chunks.size()), recordLength);
       }
       if (chunks.size() < chunks.capacity()) break;  // read the rest of the record first
-      const ChunkCut cut = FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
-      if (!DecodeSubStrings(run, chunks.data(), cut.length, shiftedOut, offset, ' ', text) ||
+      const size_t cut = FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
+      if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, offset, ' ', text) ||
           !lines.Append(text.data(), text.size(), run.error)) {
         return Fail(run.error);
       }
-      shiftedOut = cut.endsShiftedOut;
-      left -= cut.length;
-      progress.Advance(cut.length);
-      chunks.Consume(cut.length);
+      left -= cut;
+      progress.Advance(cut);
+      chunks.Consume(cut);
       break;
     }
   }

@@ -12,8 +12,9 @@
 #include "RecordOutput.h"
 #include "Streams.h"
 #include "UnicodeText.h"
-#include "Utf8.h"
-#include "engine/ZETV4CSInstanceAccess.h"
+#include "ZETUtf8.h"
+#include "catalogue/ZETV4Codes.h"
+#include "engine/ZETV4CSCodec.h"
 #include "engine/ZETV4CSLegacyRuns.h"
 
 namespace v4conv {
@@ -46,66 +47,63 @@ struct EncodeRun {
   long long replaced = 0;
   bool continuesShiftedRun = false;  // the last cut lay inside a run between shift-out and shift-in
   std::string error;
+  // Sized for the longest sub-string encoded at once, a chunk, and reused.
+  std::vector<unsigned short> units;
+  std::vector<unsigned char> bytes;
 };
 
-// One run of characters of one width through the library's engine.
-bool EncodeWidthRun(EncodeRun& run, const char16_t* units, size_t count, std::string& out) {
-  ZETV4CSInstanceAccess::TransTableInvers() = const_cast<unsigned char*>(run.set.inverse);
-  ZETV4CSInstanceAccess::V4CSSRCNByteMax() = run.set.type;
-  ZETV4CSInstanceAccess::V4CSSRCBaseCoding() = run.set.base;
-  ZETV4CSInstanceAccess::NODBCS() = 0;
-  char* bytes = nullptr;
-  int length = 0, width = 0;
-  const int ok = ZETV4CSInstanceAccess::UCS2toV4CS(reinterpret_cast<const unsigned short*>(units),
-                                                    static_cast<int>(count), bytes, length, width);
-  if (ok && length > 0) {
-    const bool shifted = run.set.IsShifted() && width == 2;
-    if (shifted) out += kShiftOut;
-    out.append(bytes, static_cast<size_t>(length));
-    if (shifted) out += kShiftIn;
-  }
-  delete[] bytes;
-  if (!ok) {
+// One run of characters of one width through the library's encoder.
+bool EncodeWidthRun(EncodeRun& run, const unsigned short* units, size_t count, std::string& out) {
+  const size_t room = zetv4::EncodeCapacity(run.set.encoder, count);
+  if (run.bytes.size() < room) run.bytes.resize(room);
+  zetv4::EncodeOutcome outcome;
+  if (!zetv4::EncodeLegacyText(run.set.encoder, units, count, run.bytes.data(), outcome)) {
     run.error = run.set.Describe() + " has no code for LOW LINE (or FULLWIDTH LOW LINE) to stand for characters it cannot hold";
+    return false;
   }
-  return ok != 0;
+  run.replaced += static_cast<long long>(outcome.substituted);
+  if (outcome.bytes == 0) return true;
+  const bool shifted = run.set.IsShifted() && outcome.width == 2;
+  if (shifted) out += kShiftOut;
+  out.append(reinterpret_cast<const char*>(run.bytes.data()), outcome.bytes);
+  if (shifted) out += kShiftIn;
+  return true;
 }
 
 // A sub-string (no 0 units): cut into runs of one width as the library cuts
 // a field, each unmappable character going with the run it stands in.
-bool EncodeUnits(EncodeRun& run, const std::u16string& units, std::string& out) {
-  if (units.size() > static_cast<size_t>(INT_MAX / 2)) {
-    run.error = "a text of " + std::to_string(units.size()) + " characters without a 0 byte is too long to encode";
+bool EncodeUnits(EncodeRun& run, const unsigned short* units, size_t count, std::string& out) {
+  if (count > static_cast<size_t>(INT_MAX / 2)) {
+    run.error = "a text of " + std::to_string(count) + " characters without a 0 byte is too long to encode";
     return false;
   }
-  for (char16_t unit : units) {
-    if (!run.set.Holds(unit)) ++run.replaced;
-  }
-  const unsigned short* text = reinterpret_cast<const unsigned short*>(units.data());
-  const int count = static_cast<int>(units.size());
-  for (int start = 0; start < count;) {
-    const int end = EndOfWidthRun(run.set.inverse, text, start, count);
-    if (!EncodeWidthRun(run, units.data() + start, static_cast<size_t>(end - start), out)) return false;
+  // Every code of a single-byte set has one width: the text is one run.
+  if (run.set.type == zetv4::kSingleByteType) return count == 0 || EncodeWidthRun(run, units, count, out);
+  const int total = static_cast<int>(count);
+  for (int start = 0; start < total;) {
+    const int end = EndOfWidthRun(run.set.inverse, units, start, total);
+    if (!EncodeWidthRun(run, units + start, static_cast<size_t>(end - start), out)) return false;
     start = end;
   }
   return true;
 }
 
 // --strict: false with an error naming the first character of the UTF-8
-// bytes[0, size), decoded as units, that the set cannot hold.
-bool AllHeld(EncodeRun& run, const unsigned char* bytes, size_t size, const std::u16string& units, long long offset) {
+// bytes[0, size), decoded as units[0, count), that the set cannot hold.
+bool AllHeld(EncodeRun& run, const unsigned char* bytes, size_t size, const unsigned short* units, size_t count,
+             long long offset) {
   size_t at = 0;
-  for (char16_t unit : units) {
+  for (size_t i = 0; i < count; ++i) {
     char16_t decoded = 0;
-    if (!run.set.Holds(unit)) {
+    if (!run.set.Holds(units[i])) {
       char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(unit));
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(units[i]));
       run.error = std::string("the character ") + code + " at byte offset " +
                   std::to_string(offset + static_cast<long long>(at)) + " is not in " + run.set.Describe() +
                   " (--strict)";
       return false;
     }
-    at += DecodeUtf8Character(bytes + at, size - at, decoded);
+    at += Utf8CharacterAt(bytes + at, size - at, decoded);
   }
   return true;
 }
@@ -113,17 +111,21 @@ bool AllHeld(EncodeRun& run, const unsigned char* bytes, size_t size, const std:
 // UTF-8 bytes with 0 bytes between sub-strings.
 bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long long offset, std::string& out) {
   size_t start = 0;
-  while (start <= size) {
-    size_t end = start;
-    while (end < size && bytes[end] != 0) ++end;
-    std::u16string units;
-    const size_t decoded = DecodeUtf8(bytes + start, end - start, units);
-    if (decoded != end - start) {
-      run.error = "the input is not UTF-8 at byte offset " + std::to_string(offset + static_cast<long long>(start + decoded));
+  for (;;) {
+    const void* zero = std::memchr(bytes + start, 0, size - start);
+    const size_t end = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - bytes) : size;
+    const size_t length = end - start;
+    if (run.units.size() < zethost::utf8::MaxUcs2Units(length)) run.units.resize(zethost::utf8::MaxUcs2Units(length));
+    const zethost::utf8::Result decoded =
+        zethost::utf8::ToUcs2(bytes + start, length, run.units.data(), zethost::utf8::Mode::kStrict);
+    if (decoded.status != zethost::utf8::Status::kOk) {
+      run.error = "the input is not UTF-8 at byte offset " + std::to_string(offset + static_cast<long long>(start + decoded.read));
       return false;
     }
-    if (run.strict && !AllHeld(run, bytes + start, end - start, units, offset + static_cast<long long>(start))) return false;
-    if (!EncodeUnits(run, units, out)) return false;
+    if (run.strict && !AllHeld(run, bytes + start, length, run.units.data(), decoded.written,
+                               offset + static_cast<long long>(start)))
+      return false;
+    if (!EncodeUnits(run, run.units.data(), decoded.written, out)) return false;
     if (end == size) break;
     out += '\0';
     start = end + 1;

@@ -1,13 +1,13 @@
 // Choosing a legacy set and loading its tables, with messages that name the
-// table files looked for.
+// table files looked for and say why one was refused.
 #include "LegacySet.h"
-
-#include <vector>
 
 #include "TableFileLocation.h"
 #include "ZETV4CSFileDefinition.h"
-#include "ZETV4CSInterop.h"
 #include "ZETV4CSTableDefinition.h"
+#include "catalogue/ZETV4Codes.h"
+#include "engine/ZETV4CSCodecsOfSets.h"
+#include "tables/ZETV4CSLegacySet.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -42,53 +42,22 @@ bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& 
     return true;
   }
   long long number = 0;
-  if (!ParseInteger(bySet->second, 1, 335, number) || !ZETV4CSTableDefinition::IsAvailable(static_cast<int>(number))) {
+  ZETV4CSLegacySet resolved;
+  if (!ParseInteger(bySet->second, 1, 335, number) || !ResolveLegacySet(static_cast<int>(number), &resolved)) {
     error = "unknown set '" + bySet->second + "' ('v4conv sets' lists the catalogued sets)";
     return false;
   }
-  set.number = static_cast<int>(number);
-  set.resolved = ZETV4CSInterop::GetPVV4CS(set.number);
-  const char* file = ZETV4CSTableDefinition::GetFileFromNum(set.resolved);
-  set.type = ZETV4CSTableDefinition::GetTypeFromNum(set.resolved);
-  set.base = ZETV4CSTableDefinition::GetBaseFromNum(set.resolved);
+  set.number = resolved.number;
+  set.resolved = resolved.national;
+  set.type = resolved.type;
+  set.base = resolved.base;
   // A set without a table file is a valid choice that cannot be loaded.
-  if (file && (set.type == 1 || set.type == 2)) set.file = file;
+  if (resolved.file && (set.type == zetv4::kSingleByteType || set.type == zetv4::kDoubleByteType)) {
+    set.file = resolved.file;
+  }
+  if (set.type == zetv4::kDoubleByteType && resolved.partnerFile) set.partnerFile = resolved.partnerFile;
   return true;
 }
-
-namespace {
-
-// Whether the table file that the search found reads as a code-page table file.
-bool ReadsAsTableFile(const std::string& file) {
-  std::vector<unsigned short> scratch(ZETV4CS_DBCS_CODES);
-  return ReadTransTableFile(file.c_str(), ZETV4CS_DBCS_CODES, scratch.data()) != 0;
-}
-
-// "CPIA932 was looked for as a, b, c" for each file the set needs.
-std::string LookedFor(const LegacySet& set) {
-  std::string text;
-  std::string files[2] = {set.file, ""};
-  if (set.number != 0 && set.type == 2) {
-    const char* partner =
-        ZETV4CSTableDefinition::GetFileFromNum(ZETV4CSInterop::GetPVV4CS(ZETV4CSTableDefinition::GetSBCSFromNum(set.resolved)));
-    if (partner) files[1] = partner;
-  }
-  for (const std::string& file : files) {
-    if (file.empty()) continue;
-    const TableFileSearch search = LocateTableFile(file);
-    text += "; " + file + (search.found.empty() ? " not found" : " found at " + search.found);
-    if (!search.found.empty() && !ReadsAsTableFile(file))
-      text += ", but it cannot be read as a code-page table file";
-    if (search.found.empty()) {
-      text += search.tried.empty() ? " (ZETReffilesPath names no directory)" : ", looked for as";
-      for (const std::string& tried : search.tried) text += " " + tried;
-    }
-  }
-  if (set.number != 0 && set.type == 2 && files[1].empty()) text += "; the set has no single-byte partner";
-  return text;
-}
-
-}  // namespace
 
 namespace {
 
@@ -96,6 +65,41 @@ bool HasTableFile(const LegacySet& set, std::string& error) {
   if (!set.file.empty()) return true;
   error = set.Describe() + " has no table file to convert with";
   return false;
+}
+
+// What became of one table file, read as a table of size entries.
+std::string WhatBecameOf(const std::string& file, int size) {
+  const TableFileSearch search = LocateTableFile(file);
+  ZETV4CSTableFileDiagnosis diagnosis;
+  DiagnoseTableFile(file.c_str(), size, &diagnosis);
+  const bool named = diagnosis.candidate >= 0 && static_cast<size_t>(diagnosis.candidate) < search.tried.size();
+  const std::string where = named ? search.tried[static_cast<size_t>(diagnosis.candidate)] : search.found;
+  switch (diagnosis.problem) {
+    case ZETV4CS_TABLE_FILE_READ:
+      return file + " found at " + where;
+    case ZETV4CS_TABLE_FILE_NOT_FOUND: {
+      if (search.tried.empty()) return file + " not found (ZETReffilesPath names no directory)";
+      std::string text = file + " not found, looked for as";
+      for (const std::string& tried : search.tried) text += " " + tried;
+      return text;
+    }
+    case ZETV4CS_TABLE_FILE_UNREADABLE:
+      return file + " at " + where + " is unreadable (" + DescribeTableFileProblem(diagnosis.problem) + ")";
+    default: {
+      std::string text = file + " found at " + where + ", but it cannot be read as a code-page table file (";
+      if (diagnosis.line > 0) text += "line " + std::to_string(diagnosis.line) + ": ";
+      return text + DescribeTableFileProblem(diagnosis.problem) + ")";
+    }
+  }
+}
+
+// "; CPIA932 not found, looked for as a b c" for each file the set needs.
+std::string LookedFor(const LegacySet& set) {
+  std::string text = "; " + WhatBecameOf(set.file, set.type == zetv4::kDoubleByteType ? ZETV4CS_DBCS_CODES : 256);
+  if (set.number != 0 && set.type == zetv4::kDoubleByteType) {
+    text += set.partnerFile.empty() ? "; the set has no single-byte partner" : "; " + WhatBecameOf(set.partnerFile, 256);
+  }
+  return text;
 }
 
 }  // namespace
@@ -111,6 +115,7 @@ bool LoadForward(LegacySet& set, std::string& error) {
     return false;
   }
   set.forward = table;
+  set.decoder = zetv4::DecodeCodecOf(table, set.type, set.base, set.file.c_str(), zetv4::Restriction::None, set.classes);
   return true;
 }
 
@@ -127,6 +132,7 @@ bool LoadInverse(LegacySet& set, std::string& error) {
     return false;
   }
   set.inverse = table;
+  set.encoder = zetv4::EncodeCodecOf(table, set.type, false);
   return true;
 }
 

@@ -1,22 +1,28 @@
 // A legacy character set as v4conv uses it: chosen by number or by table file,
-// with its tables loaded through the library's cache.
+// with its tables loaded through the library's cache and its codecs built
+// from them.
 #ifndef V4CONV_LEGACYSET_H
 #define V4CONV_LEGACYSET_H
 
 #include <string>
 
 #include "CommandLine.h"
+#include "engine/ZETV4CSCodec.h"
 
 namespace v4conv {
 
 struct LegacySet {
   int number = 0;        // the set asked for (0 when chosen by file)
   int resolved = 0;      // after the national code page replaced a generic set
-  std::string file;      // its table file
+  std::string file;      // its table file (empty when the set has none)
+  std::string partnerFile;  // the single-byte partner's table file of a double-byte set
   int type = 0;          // 1 single-byte, 2 double-byte
   int base = 0;          // 1 EBCDIC, 2 ASCII, 4 ISO
   const unsigned short* forward = nullptr;
   const unsigned char* inverse = nullptr;
+  zetv4::DecodeCodec decoder;  // with the forward table loaded
+  zetv4::EncodeCodec encoder;  // with the inverse table loaded
+  zetv4::ByteClasses classes;  // the decoder's, when they are derived from the table
 
   bool IsShifted() const { return type == 2 && base == 1; }
   // With the inverse table loaded: whether the set has a code for unit, and
@@ -25,13 +31,18 @@ struct LegacySet {
   bool IsDoubleWidth(char16_t unit) const { return inverse[2u * unit] != 0; }
   unsigned char Blank() const { return base == 1 ? 0x40 : 0x20; }
   std::string Describe() const;
+
+  LegacySet() = default;
+  // The decoder may point at classes: a copy would point at the original's.
+  LegacySet(const LegacySet&) = delete;
+  LegacySet& operator=(const LegacySet&) = delete;
 };
 
 // From --set N or --file NAME; false with error when the choice is not a
 // catalogued set or file. A set without a table file is chosen and fails to load.
 bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& error);
-// Loads the forward (decode) or inverse (encode) table; error names the table
-// files tried and where.
+// Loads the forward (decode) or inverse (encode) table and builds its codec;
+// error names the table files tried and where, and why one was refused.
 bool LoadForward(LegacySet& set, std::string& error);
 bool LoadInverse(LegacySet& set, std::string& error);
 

@@ -1,116 +1,87 @@
-// Walking legacy text character by character without converting it.
+// Cut points of legacy text.
 #include "LegacyText.h"
+
+#include <string.h>
+
+#include "catalogue/ZETV4Codes.h"
+#include "engine/ZETV4CSByteClasses.h"
 
 namespace v4conv {
 
 namespace {
-constexpr unsigned char kShiftOut = 0x0E;
-constexpr unsigned char kShiftIn = 0x0F;
-constexpr unsigned short kLowLine = 0x005F;
-constexpr unsigned short kRefused = 0xFFFE;
-}  // namespace
 
-ChunkCut FindChunkCut(const LegacySet& set, const unsigned char* bytes, size_t size, bool startsShiftedOut) {
-  if (size < 2) return {size, startsShiftedOut};
-  // A 0 byte ends a sub-string: cutting after the last one splits nothing.
+using zetv4::kLeadByte;
+using zetv4::kTrailByte;
+
+// EBCDIC double-byte text. After a shift-in byte is always a cut: as a lead
+// it is a shift-in, as a trail it ends a pair, and in single-byte text the
+// conversion fails on it wherever the cut is. Without one, the text is in
+// one state up to its first shift-out and in pairs after it.
+size_t CutShifted(const unsigned char* bytes, size_t size, bool startsShiftedOut) {
+  const void* shiftIn = memrchr(bytes, zetv4::kShiftIn, size);
+  if (shiftIn != nullptr) return static_cast<size_t>(static_cast<const unsigned char*>(shiftIn) - bytes) + 1;
+  if (startsShiftedOut) return size & ~size_t{1};
+  const void* shiftOut = memchr(bytes, zetv4::kShiftOut, size);
+  if (shiftOut == nullptr) return size - 1;
+  const size_t at = static_cast<size_t>(static_cast<const unsigned char*>(shiftOut) - bytes);
+  const size_t pairs = (size - at - 1) & ~size_t{1};
+  // A text may end in double-byte state, but not on its shift-out byte.
+  if (pairs >= 2) return at + 1 + pairs;
+  return at > 0 ? at : size;
+}
+
+// Bytes of the EUC code that starts with a single shift at bytes[0], when
+// every byte after it may lead or trail a pair.
+size_t SingleShiftCodeLength(const LegacySet& set, const unsigned char* bytes, size_t size) {
+  auto in = [&](size_t at, zetv4::ByteRange range) { return at < size && zetv4::InRange(range, bytes[at]); };
+  if (bytes[0] == zetv4::kEucSingleShift3) return in(1, zetv4::kEucCodeBytes) && in(2, zetv4::kEucCodeBytes) ? 3 : 1;
+  if (set.decoder.euc == zetv4::EucKind::Japanese) return in(1, zetv4::kEucJpKatakanaBytes) ? 2 : 1;
+  return in(1, zetv4::kEucTwPlaneBytes) && in(2, zetv4::kEucCodeBytes) && in(3, zetv4::kEucCodeBytes) ? 4 : 1;
+}
+
+// Double-byte text without shift bytes, cut by what its bytes may be. A
+// byte that leads no pair (and is no EUC single shift) ends a character
+// whatever comes before it; a byte that trails no pair starts one.
+size_t CutByByteClasses(const LegacySet& set, const unsigned char* bytes, size_t size) {
+  const unsigned char* classes = set.decoder.classes->of;
+  const zetv4::EucKind euc = set.decoder.euc;
+  auto isSingleShift = [&](unsigned char byte) {
+    if (euc == zetv4::EucKind::None) return false;
+    return byte == zetv4::kEucSingleShift3 || (byte == zetv4::kEucSingleShift2 && euc != zetv4::EucKind::Plain);
+  };
   for (size_t i = size; i-- > 0;) {
-    if (bytes[i] == 0) return {i + 1, false};
+    if (!(classes[bytes[i]] & kLeadByte) && !isSingleShift(bytes[i])) return i + 1;
   }
-  if (set.type == 1) return {size - 1, false};
-  size_t boundary = 0;  // last character boundary before the final byte
-  bool shifted = startsShiftedOut;
-  bool shiftedAtBoundary = shifted;
+  for (size_t i = size; i-- > 1;) {
+    if (!(classes[bytes[i]] & kTrailByte)) return i;
+  }
+  // Every byte leads and trails a pair, but for an EUC single shift at the
+  // start: pairs from the start, or from the end of the single shift's code,
+  // as the conversion reads them (a pair without a value whose lead byte is
+  // a character of its own is that character).
+  const unsigned short* table = set.forward;
+  size_t boundary = 0;
   size_t i = 0;
-  while (i + 1 < size) {
-    size_t step;
-    if (set.IsShifted()) {
-      if (!shifted) {
-        if (bytes[i] == kShiftOut) shifted = true;
-        step = 1;
-      } else if (bytes[i] == kShiftIn) {
-        shifted = false;
-        step = 1;
-      } else {
-        step = 2;
-      }
-    } else {
-      const unsigned short value = set.forward[bytes[i] * 256u + bytes[i + 1]];
-      step = value == kLowLine ? 1 : 2;
-    }
-    if (i + step >= size) break;  // the last byte may start a character
-    const bool afterShiftOut = set.IsShifted() && bytes[i] == kShiftOut && shifted && step == 1;
-    i += step;
-    // A text may end in double-byte state, but not on its shift-out byte.
-    if (!afterShiftOut) {
-      boundary = i;
-      shiftedAtBoundary = shifted;
-    }
+  if (isSingleShift(bytes[0]) && table[bytes[0]] == zetv4::kLowLine) i = SingleShiftCodeLength(set, bytes, size);
+  if (i < size) boundary = i;
+  for (; i + 1 < size;) {
+    const unsigned short pair = table[(bytes[i] << 8) | bytes[i + 1]];
+    i += pair != zetv4::kLowLine || table[bytes[i]] == zetv4::kLowLine ? 2 : 1;
+    if (i < size) boundary = i;
   }
-  if (boundary == 0) return {size, shifted};
-  return {boundary, shiftedAtBoundary};
-}
-
-namespace {
-
-// The first failing byte of one sub-string (no 0 bytes), or size.
-size_t FirstUnconvertibleInSubString(const LegacySet& set, const unsigned char* bytes, size_t size, bool shifted) {
-  if (set.type == 1) {
-    for (size_t i = 0; i < size; ++i) {
-      if (set.forward[bytes[i]] == kRefused) return i;
-      if (set.base == 1 && (bytes[i] == kShiftOut || bytes[i] == kShiftIn)) return i;
-    }
-    return size;
-  }
-  if (!set.IsShifted()) {
-    for (size_t i = 0; i < size;) {
-      if (i + 1 < size) {
-        const unsigned short value = set.forward[bytes[i] * 256u + bytes[i + 1]];
-        if (value == kRefused) return i;
-        if (value != kLowLine) {
-          i += 2;
-          continue;
-        }
-      }
-      if (set.forward[bytes[i]] == kRefused) return i;
-      ++i;
-    }
-    return size;
-  }
-  for (size_t i = 0; i < size;) {
-    if (!shifted) {
-      if (bytes[i] == kShiftIn) return i;
-      if (bytes[i] == kShiftOut) {
-        if (i + 1 == size) return i;
-        shifted = true;
-      } else if (set.forward[bytes[i]] == kRefused) {
-        return i;
-      }
-      ++i;
-    } else if (bytes[i] == kShiftIn) {
-      shifted = false;
-      ++i;
-    } else {
-      if (bytes[i] == kShiftOut || i + 1 == size) return i;
-      if (set.forward[bytes[i] * 256u + bytes[i + 1]] == kRefused) return i;
-      i += 2;
-    }
-  }
-  return size;
+  return boundary > 0 ? boundary : size;
 }
 
 }  // namespace
 
-size_t FirstUnconvertibleByte(const LegacySet& set, const unsigned char* bytes, size_t size, bool startsShiftedOut) {
-  bool shifted = startsShiftedOut;
-  for (size_t start = 0; start < size;) {
-    size_t end = start;
-    while (end < size && bytes[end] != 0) ++end;
-    const size_t bad = FirstUnconvertibleInSubString(set, bytes + start, end - start, shifted);
-    if (bad < end - start) return start + bad;
-    shifted = false;  // the shift state starts anew after a 0 byte
-    start = end + 1;
-  }
-  return size;
+size_t FindChunkCut(const LegacySet& set, const unsigned char* bytes, size_t size, bool startsShiftedOut) {
+  if (size < 2) return size;
+  // A 0 byte ends a sub-string: cutting after the last one splits nothing.
+  const void* zero = memrchr(bytes, 0, size);
+  if (zero != nullptr) return static_cast<size_t>(static_cast<const unsigned char*>(zero) - bytes) + 1;
+  if (set.type == zetv4::kSingleByteType) return size - 1;
+  if (set.IsShifted()) return CutShifted(bytes, size, startsShiftedOut);
+  return CutByByteClasses(set, bytes, size);
 }
 
 }  // namespace v4conv

@@ -1,10 +1,13 @@
-// Candidate names of a table file along ZETReffilesPath, in search order.
+// The library's candidate names of a table file, as the file system names
+// them, and the first one the library would open.
 #include "TableFileLocation.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "tables/ZETV4CSTableFile.h"
 
 namespace v4conv {
 
@@ -13,30 +16,28 @@ std::string ReferencePath() {
   return value ? value : "";
 }
 
+namespace {
+
+bool Collect(const char* candidate, void* context) {
+  std::string name(candidate);
+  for (char& c : name) {
+    if (c == '\\') c = '/';  // as the foundation library opens it
+  }
+  static_cast<TableFileSearch*>(context)->tried.push_back(name);
+  return false;  // every candidate, for the message
+}
+
+}  // namespace
+
 TableFileSearch LocateTableFile(const std::string& baseName) {
   TableFileSearch search;
-  const std::string path = ReferencePath();
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find(';', start);
-    if (end == std::string::npos) end = path.size();
-    std::string directory = path.substr(start, end - start);
-    start = end + 1;
-    if (directory.empty()) continue;
-    if (directory.back() != '\\' && directory.back() != '/') directory += '/';
-    for (const char* kind : {"codepage", "fontcode"}) {
-      std::string candidate = directory + "NLS/" + kind + "/" + baseName + "." + kind;
-      for (char& c : candidate) {
-        if (c == '\\') c = '/';
-      }
-      search.tried.push_back(candidate);
-      // The library opens regular files only.
-      struct stat status;
-      if (search.found.empty() && stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-          access(candidate.c_str(), R_OK) == 0) {
-        search.found = candidate;
-        return search;
-      }
+  ListTableFileCandidates(baseName.c_str(), Collect, &search);
+  for (const std::string& candidate : search.tried) {
+    // The library opens regular files only.
+    struct stat status;
+    if (stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(candidate.c_str(), R_OK) == 0) {
+      search.found = candidate;
+      break;
     }
   }
   return search;

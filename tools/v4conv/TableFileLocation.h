@@ -1,6 +1,5 @@
 // Where along the reference path a table file is found, for messages and the
-// set listing. The library's own search opens the same candidates in the same
-// order; this only names them.
+// set listing: the library's own candidate names, in its search order.
 #ifndef V4CONV_TABLEFILELOCATION_H
 #define V4CONV_TABLEFILELOCATION_H
 
@@ -10,7 +9,7 @@
 namespace v4conv {
 
 struct TableFileSearch {
-  std::vector<std::string> tried;  // candidate paths in search order
+  std::vector<std::string> tried;  // every candidate path, in search order
   std::string found;               // the first readable one, empty if none
 };
 

@@ -1,7 +1,7 @@
 // Cutting UTF-8 input between characters that keep their runs.
 #include "UnicodeText.h"
 
-#include "Utf8.h"
+#include "ZETUtf8.h"
 
 namespace v4conv {
 
@@ -17,9 +17,23 @@ size_t StartOfCharacterBefore(const unsigned char* bytes, size_t end) {
 
 }  // namespace
 
+size_t Utf8CharacterAt(const unsigned char* bytes, size_t size, char16_t& unit) {
+  // The shortest prefix that decodes as one whole character is it.
+  char16_t units[4];
+  for (size_t length = 1; length <= 4 && length <= size; ++length) {
+    const zethost::utf8::Result result = zethost::utf8::ToUcs2(bytes, length, units, zethost::utf8::Mode::kStrict);
+    if (result.status == zethost::utf8::Status::kInvalid) return 0;
+    if (result.status == zethost::utf8::Status::kOk && result.written == 1) {
+      unit = units[0];
+      return length;
+    }
+  }
+  return 0;
+}
+
 Utf8Cut FindUtf8ChunkCut(const LegacySet& set, const unsigned char* bytes, size_t size) {
   // Characters from complete on are not all there yet.
-  const size_t complete = CompleteUtf8Prefix(bytes, size);
+  const size_t complete = zethost::utf8::CompletePrefix(bytes, size);
   if (complete == 0) return {size, false};
   // Walk back over pairs of neighbouring characters [before, at) and [at, after).
   size_t after = complete;
@@ -27,8 +41,8 @@ Utf8Cut FindUtf8ChunkCut(const LegacySet& set, const unsigned char* bytes, size_
   while (at > 0) {
     const size_t before = StartOfCharacterBefore(bytes, at);
     char16_t first = 0, second = 0;
-    const bool firstValid = DecodeUtf8Character(bytes + before, at - before, first) == at - before;
-    const bool secondValid = DecodeUtf8Character(bytes + at, after - at, second) == after - at;
+    const bool firstValid = Utf8CharacterAt(bytes + before, at - before, first) == at - before;
+    const bool secondValid = Utf8CharacterAt(bytes + at, after - at, second) == after - at;
     // Bytes that are not UTF-8 fail the run at their own offset on either side.
     if (!firstValid || !secondValid || first == 0 || second == 0) return {at, false};
     if (set.Holds(first) && set.Holds(second)) {

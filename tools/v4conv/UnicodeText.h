@@ -24,6 +24,11 @@ struct Utf8Cut {
 // place exists (a chunk of unmappable characters) at a character boundary.
 Utf8Cut FindUtf8ChunkCut(const LegacySet& set, const unsigned char* bytes, size_t size);
 
+// The character that starts bytes[0, size) as its UCS-2 unit (U+FFFD beyond
+// the Basic Multilingual Plane); returns its byte length, 0 when the bytes
+// there are not UTF-8 or the character is incomplete.
+size_t Utf8CharacterAt(const unsigned char* bytes, size_t size, char16_t& unit);
+
 }  // namespace v4conv
 
 #endif
