@@ -19,9 +19,6 @@ using namespace zetv4real;
 
 namespace {
 
-enum { kBigEndian = 1, kLittleEndian = 2 };
-enum { kIbmFormat = 1, kIeeeFormat = 2 };
-
 // The elements of an array, possibly unaligned, read and written through
 // memcpy. Reversal of a 64-bit element is a reversal of the 8 bytes.
 template <typename Word>
@@ -82,14 +79,16 @@ template <typename Word>
 void ConvertReals(const ZETV4ConversionContext& context, RealArrayConversion toIeee, RealArrayConversion toIbm,
                   void* array, int count, int& status) {
   if (count <= 0) return;
-  const bool ibmToIeee = context.sourceRealFormat == kIbmFormat && context.targetRealFormat == kIeeeFormat;
-  const bool ieeeToIbm = context.sourceRealFormat == kIeeeFormat && context.targetRealFormat == kIbmFormat;
-  bool reverseBefore = context.sourceByteOrder == kBigEndian && context.targetByteOrder == kLittleEndian;
-  bool reverseAfter = context.sourceByteOrder == kLittleEndian && context.targetByteOrder == kBigEndian;
+  const int fromFormat = context.sourceRealFormat, toFormat = context.targetRealFormat;
+  const int fromOrder = context.sourceByteOrder, toOrder = context.targetByteOrder;
+  const bool ibmToIeee = fromFormat == ZETV4_REAL_FORMAT_IBM && toFormat == ZETV4_REAL_FORMAT_IEEE;
+  const bool ieeeToIbm = fromFormat == ZETV4_REAL_FORMAT_IEEE && toFormat == ZETV4_REAL_FORMAT_IBM;
+  bool reverseBefore = fromOrder == ZETV4_BYTE_ORDER_BIG && toOrder == ZETV4_BYTE_ORDER_LITTLE;
+  bool reverseAfter = fromOrder == ZETV4_BYTE_ORDER_LITTLE && toOrder == ZETV4_BYTE_ORDER_BIG;
   // Both sides big-endian (never set up by trcinit or trcv5v4init): the words
   // are not in host order, so a format conversion reverses them around itself
   // and the array stays big-endian.
-  if ((ibmToIeee || ieeeToIbm) && context.sourceByteOrder == kBigEndian && context.targetByteOrder == kBigEndian) {
+  if ((ibmToIeee || ieeeToIbm) && fromOrder == ZETV4_BYTE_ORDER_BIG && toOrder == ZETV4_BYTE_ORDER_BIG) {
     reverseBefore = true;
     reverseAfter = true;
   }

@@ -82,8 +82,9 @@ struct Job {
 template <typename Word>
 std::vector<Job> JobsOf() {
   const bool single = sizeof(Word) == 4;
-  const RealArrayConversion toIeee = single ? RealArrayConversion::IbmToIeeeSingle : RealArrayConversion::IbmToIeeeDouble;
-  const RealArrayConversion toIbm = single ? RealArrayConversion::IeeeToIbmSingle : RealArrayConversion::IeeeToIbmDouble;
+  using C = RealArrayConversion;
+  const C toIeee = single ? C::IbmToIeeeSingle : C::IbmToIeeeDouble;
+  const C toIbm = single ? C::IeeeToIbmSingle : C::IeeeToIbmDouble;
   return {
       {{toIeee, false, false}, 0, "IBM to IEEE"},
       {{toIeee, true, false}, 0, "big-endian IBM to IEEE"},
