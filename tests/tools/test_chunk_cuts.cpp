@@ -72,7 +72,8 @@ std::vector<unsigned char> MixedText(const v4conv::LegacySet& set, std::mt19937&
     if (set.forward[byte] != zetv4::kForbiddenCode && !(set.base == zetv4::kEbcdicBase && shiftByte))
       singles.push_back(static_cast<unsigned char>(byte));
   }
-  for (unsigned code = 0x100; code < 0x10000; ++code) {
+  const unsigned codes = set.type == zetv4::kDoubleByteType ? 0x10000 : 0x100;  // entries of the forward table
+  for (unsigned code = 0x100; code < codes; ++code) {
     const unsigned short value = set.forward[code];
     if (value != zetv4::kLowLine && value != zetv4::kForbiddenCode && (code & 0xFF) != 0) pairs.push_back(code);
   }
