@@ -237,7 +237,7 @@ void Lookup(benchmark::State& state, bool wideTable, bool fields, Implementation
     benchmark::ClobberMemory();
   }
   if (implementation == Implementation::Chosen)
-    state.SetLabel(zetv4::SingleByteLookupPathName(zetv4::BestSingleByteLookupPath()));
+    state.SetLabel(zetv4::SingleByteLookupPathName(SingleByteLookup(subject.table.data()).Path()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * length * count));
 }
 

@@ -1,5 +1,6 @@
 // The code-set attribute block, derived at compile time from the catalogue
 // rows and the few facts that only the block records.
+#include "catalogue/ZETV4Codes.h"
 #include "ZETV4CSTableDefinition.h"
 #include "catalogue/ZETV4CSAttributeBlock.h"
 
@@ -33,8 +34,8 @@ constexpr CodeRange kDoubleByteRanges[] = {
 constexpr CodeRange kSingleByteCodes = {0, 0x00, 0xFF};
 constexpr CodeRange kNoCodes = {0, 0, 0};  // UCS-2
 
-constexpr int kSingleByteType = 1;
-constexpr int kDoubleByteType = 2;
+using zetv4::kDoubleByteType;
+using zetv4::kSingleByteType;
 
 template <size_t N>
 constexpr bool Contains(const int (&sets)[N], int set) {

@@ -15,6 +15,8 @@ constexpr unsigned char kEucSingleShift2 = 0x8E;  // EUC: a code of code set 2 f
 constexpr unsigned char kEucSingleShift3 = 0x8F;  // EUC: a code of code set 3 follows (EUC-JP JIS X 0212)
 constexpr char kAsciiBlank = 0x20;         // blank of session text and of every non-EBCDIC set
 constexpr char kEbcdicBlank = 0x40;        // blank of EBCDIC sets
+constexpr unsigned char kAsciiLowLineByte = 0x5F;   // LOW LINE in ISO 646 and every set built on it
+constexpr unsigned char kEbcdicLowLineByte = 0x6D;  // LOW LINE in every EBCDIC code page
 
 // UCS-2 values.
 constexpr unsigned short kSpace = 0x0020;

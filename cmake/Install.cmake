@@ -12,8 +12,19 @@ install(TARGETS ZETV4DataAdmin ZETFoundation ZETLegacyRuntime EXPORT ZETV4DataAd
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The library's headers, the Fortran include file for legacy callers and the
+# generated version header. The stand-ins' test controls (locale answers,
+# in-memory settings, the model store's logs) go into testing/, out of the
+# default view: a real host supplies the same libraries without them.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/ ${CMAKE_SOURCE_DIR}/platform/
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin FILES_MATCHING PATTERN "*.h")
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin FILES_MATCHING PATTERN "*.h" PATTERN "*.fi")
+install(FILES ${ZETV4_GENERATED_INCLUDE_DIR}/ZETV4DataAdminVersion.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin)
+# Named one by one: host/include also holds headers of static helpers that no
+# installed library defines.
+install(FILES ${CMAKE_SOURCE_DIR}/host/include/ZETHostControl.h ${CMAKE_SOURCE_DIR}/host/include/ZETLegacyModelStore.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin/testing)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/reffiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles)
 # Older editions of changed table files, for sites to put first on ZETReffilesPath.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/reffiles-editions/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-editions)
@@ -33,15 +44,7 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/ZETV4DataAdminConfigVersion
 install(FILES ${CMAKE_BINARY_DIR}/ZETV4DataAdminConfig.cmake ${CMAKE_BINARY_DIR}/ZETV4DataAdminConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ZETV4DataAdmin)
 
-file(WRITE ${CMAKE_BINARY_DIR}/ZETV4DataAdmin.pc
-"prefix=${CMAKE_INSTALL_PREFIX}
-libdir=\${prefix}/${CMAKE_INSTALL_LIBDIR}
-includedir=\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin
-
-Name: ZETV4DataAdmin
-Description: Legacy (V4) text and model data conversion
-Version: ${PROJECT_VERSION}
-Libs: -L\${libdir} -lZETV4DataAdmin -lZETFoundation -lZETLegacyRuntime
-Cflags: -I\${includedir}
-")
-install(FILES ${CMAKE_BINARY_DIR}/ZETV4DataAdmin.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# The pkg-config file is written when installing, not when configuring, so that
+# it names the prefix given to cmake --install --prefix.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/WritePkgConfig.cmake.in ${CMAKE_BINARY_DIR}/WritePkgConfig.cmake @ONLY)
+install(SCRIPT ${CMAKE_BINARY_DIR}/WritePkgConfig.cmake)

@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "catalogue/ZETV4CSDoubleByteStructure.h"
+#include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSByteClasses.h"
 
 namespace zetv4 {
@@ -32,7 +33,7 @@ struct DecodeCodec {
   const ByteClasses* classes = nullptr;
   EucKind euc = EucKind::None;
   // The set's own LOW LINE byte: it converts to LOW LINE without being a stand-in.
-  unsigned char lowLineByte = 0x5F;
+  unsigned char lowLineByte = kAsciiLowLineByte;
 };
 
 struct DecodeOutcome {

@@ -5,13 +5,6 @@
 
 namespace zetv4 {
 
-namespace {
-
-constexpr unsigned char kAsciiLowLineByte = 0x5F;   // ISO 646 and every set built on it
-constexpr unsigned char kEbcdicLowLineByte = 0x6D;  // every EBCDIC code page
-
-}  // namespace
-
 unsigned char LowLineByteOf(int base) { return base == kEbcdicBase ? kEbcdicLowLineByte : kAsciiLowLineByte; }
 
 DecodeCodec DecodeCodecOf(const unsigned short* table, int type, int base, const char* file,

@@ -2,6 +2,8 @@
 // the kernel from what the processor reports.
 #include "engine/ZETV4CSSingleByteLookup.h"
 
+#include <cstring>
+
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSSingleByteKernels.h"
 
@@ -30,14 +32,6 @@ const ProcessorFeatures& Processor() {
   return features;
 }
 
-unsigned short Restricted(Restriction restriction, unsigned short value) {
-  if (restriction == Restriction::None || value == kForbiddenCode || value <= kIso646Last) return value;
-  if (restriction == Restriction::Iso646KeepKatakana && value >= kHalfwidthKatakanaFirst &&
-      value <= kHalfwidthKatakanaLast)
-    return value;
-  return kLowLine;
-}
-
 bool AnyForbidden(const unsigned short* units, size_t n) {
   bool found = false;
   for (size_t i = 0; i < n; ++i) found |= units[i] == kForbiddenCode;
@@ -45,7 +39,7 @@ bool AnyForbidden(const unsigned short* units, size_t n) {
 }
 
 // Below this length a one-off lookup does not pay for preparing the table.
-constexpr size_t kPrepareFrom = 4096;
+constexpr size_t kPrepareFrom = 1024;
 
 }  // namespace
 
@@ -84,34 +78,63 @@ void LookUpSingleBytesScalar(const unsigned char* in, size_t n, const unsigned s
   for (size_t i = 0; i < n; ++i) out[i] = table[in[i]];
 }
 
+// Written as plain loops over local arrays that the compiler turns into
+// vector code (stores through byte arrays could alias anything, and
+// branches or flags in the loops would keep it from doing so): preparing a
+// table costs about as much as looking up a few hundred bytes.
 SingleByteLookup::SingleByteLookup(const unsigned short table[256], Restriction restriction) {
-  bool highIsZero = true;
-  for (int code = 0; code < 256; ++code) {
-    const unsigned short entry = Restricted(restriction, table[code]);
-    _entries[code] = entry;
-    _hasForbiddenCode |= entry == kForbiddenCode;
-    _planes.low[code] = static_cast<unsigned char>(entry & 0xFF);
-    _planes.high[code] = static_cast<unsigned char>(entry >> 8);
-    highIsZero &= _planes.high[code] == 0;
-  }
-  _planes.highIsZero = highIsZero;
-  for (int half = 0; half < 2; ++half) {
-    for (int row = 0; row < 8; ++row) {
-      const int first = 128 * half + 16 * row;
-      for (int column = 0; column < 16; ++column) {
-        const int code = first + column;
-        _planes.lowSlices[half][row][column] =
-            static_cast<unsigned char>(_planes.low[code] ^ (row > 0 ? _planes.low[code - 16] : 0));
-        _planes.highSlices[half][row][column] =
-            static_cast<unsigned char>(_planes.high[code] ^ (row > 0 ? _planes.high[code - 16] : 0));
-      }
+  unsigned short entries[256];
+  if (restriction == Restriction::None) {
+    std::memcpy(entries, table, sizeof entries);
+  } else {
+    const bool keepKatakana = restriction == Restriction::Iso646KeepKatakana;
+    for (int code = 0; code < 256; ++code) {
+      const unsigned short value = table[code];
+      const bool kept = value <= kIso646Last || value == kForbiddenCode ||
+                        (keepKatakana && value >= kHalfwidthKatakanaFirst && value <= kHalfwidthKatakanaLast);
+      entries[code] = kept ? value : kLowLine;
     }
   }
+  unsigned char low[256], high[256];
+  unsigned forbidden = 0, highBits = 0;
+  for (int code = 0; code < 256; ++code) {
+    low[code] = static_cast<unsigned char>(entries[code]);
+    high[code] = static_cast<unsigned char>(entries[code] >> 8);
+  }
+  for (int code = 0; code < 256; ++code) {
+    forbidden += entries[code] == kForbiddenCode;
+    highBits |= high[code];
+  }
+  // The slices in code order: [half][row][column] is code 128 half + 16 row
+  // + column; row 0 of each half is kept as it is.
+  unsigned char lowSlices[256], highSlices[256];
+  for (int half = 0; half < 256; half += 128) {
+    for (int column = 0; column < 16; ++column) {
+      lowSlices[half + column] = low[half + column];
+      highSlices[half + column] = high[half + column];
+    }
+    for (int code = half + 16; code < half + 128; ++code) {
+      lowSlices[code] = static_cast<unsigned char>(low[code] ^ low[code - 16]);
+      highSlices[code] = static_cast<unsigned char>(high[code] ^ high[code - 16]);
+    }
+  }
+  std::memcpy(_entries, entries, sizeof entries);
+  std::memcpy(_planes.low, low, sizeof low);
+  std::memcpy(_planes.high, high, sizeof high);
+  std::memcpy(_planes.lowSlices, lowSlices, sizeof lowSlices);
+  std::memcpy(_planes.highSlices, highSlices, sizeof highSlices);
+  _planes.highIsZero = highBits == 0;
+  _hasForbiddenCode = forbidden != 0;
+  _path = BestSingleByteLookupPath();
 }
 
 bool SingleByteLookup::LookUpWith(SingleByteLookupPath path, const unsigned char* in, size_t n,
                                   unsigned short* out) const {
-  if (!SingleByteLookupPathRuns(path)) path = BestSingleByteLookupPath();
+  return Run(SingleByteLookupPathRuns(path) ? path : BestSingleByteLookupPath(), in, n, out);
+}
+
+// Along path, which this processor runs.
+bool SingleByteLookup::Run(SingleByteLookupPath path, const unsigned char* in, size_t n, unsigned short* out) const {
   if (path == SingleByteLookupPath::Avx512Vbmi)
     single_byte_kernels::LookUpAvx512Vbmi(_planes, in, n, out);
   else if (path == SingleByteLookupPath::Avx2 && n >= single_byte_kernels::kAvx2MinimumLength)

@@ -1,7 +1,7 @@
 // Single-byte text to UCS-2 by table lookup, out[i] = table[in[i]], with the
 // vector units of the processor: AVX-512 VBMI where it has them, else AVX2,
-// else a plain loop. The choice is made once per process from what the
-// processor reports; no instruction the processor lacks is ever run.
+// else a plain loop. What the processor runs is asked once per process; no
+// instruction it lacks is ever run.
 //
 // A table is prepared once (the value restriction folded in, the entries cut
 // into the byte planes the vector paths look up) and can then be kept beside
@@ -22,7 +22,7 @@ enum class SingleByteLookupPath { Scalar, Avx2, Avx512Vbmi };
 
 // Whether this processor (and its operating system) can run the path.
 bool SingleByteLookupPathRuns(SingleByteLookupPath path);
-// The widest path that runs here; what LookUp uses.
+// The widest path that runs here: the one every prepared table takes.
 SingleByteLookupPath BestSingleByteLookupPath();
 const char* SingleByteLookupPathName(SingleByteLookupPath path);
 
@@ -46,9 +46,9 @@ class alignas(64) SingleByteLookup {
   // out[i] = Entries()[in[i]] for every i < n; in and out must not overlap.
   // False when some byte's entry is the forbidden code: out is then written
   // all the same, but its units are of no use.
-  bool LookUp(const unsigned char* in, size_t n, unsigned short* out) const {
-    return LookUpWith(BestSingleByteLookupPath(), in, n, out);
-  }
+  bool LookUp(const unsigned char* in, size_t n, unsigned short* out) const { return Run(_path, in, n, out); }
+  // The path LookUp takes, chosen when the table is prepared.
+  SingleByteLookupPath Path() const { return _path; }
   // The same along a chosen path, for tests and measurements; a path this
   // processor cannot run is replaced by the best one it can.
   bool LookUpWith(SingleByteLookupPath path, const unsigned char* in, size_t n, unsigned short* out) const;
@@ -65,12 +65,14 @@ class alignas(64) SingleByteLookup {
     alignas(64) unsigned char highSlices[2][8][16];
     bool highIsZero;  // every entry below 0x100: the high plane need not be looked up
   };
-  const Planes& planes() const { return _planes; }
 
  private:
+  bool Run(SingleByteLookupPath path, const unsigned char* in, size_t n, unsigned short* out) const;
+
   Planes _planes;
   unsigned short _entries[256];
   bool _hasForbiddenCode = false;
+  SingleByteLookupPath _path = SingleByteLookupPath::Scalar;
 };
 
 // One lookup with an unprepared table: a short text goes through the plain

@@ -41,7 +41,7 @@ void SetUpContext(FuzzedDataProvider& input) {
     case 1: {  // plausible fields, set directly
       context.conversionMode = input.ConsumeIntegralInRange<int>(-1, 3);
       context.sourceSet = ConsumeSet(input);
-      context.targetSet = input.ConsumeBool() ? ZETV4_SET_UCS2 : ConsumeSet(input);
+      context.targetSet = input.ConsumeBool() ? ZETV4_SESSION_TEXT_SET : ConsumeSet(input);
       if (input.ConsumeBool()) std::swap(context.sourceSet, context.targetSet);
       context.v4ToV5 = static_cast<int8_t>(input.ConsumeIntegral<uint8_t>());
       break;
@@ -101,8 +101,8 @@ bool Unchanged(const ExactBuffer& buffer, const std::vector<uint8_t>& before) {
 
 // trcodew and trcv5v4odew on their own, with sets of their own.
 void FuzzConverter(bool toLegacy, FuzzedDataProvider& input, const std::vector<uint8_t>& bytes) {
-  int sourceSet = toLegacy ? ZETV4_SET_UCS2 : ConsumeSet(input);
-  int targetSet = toLegacy ? ConsumeSet(input) : ZETV4_SET_UCS2;
+  int sourceSet = toLegacy ? ZETV4_SESSION_TEXT_SET : ConsumeSet(input);
+  int targetSet = toLegacy ? ConsumeSet(input) : ZETV4_SESSION_TEXT_SET;
   if (input.ConsumeIntegralInRange<int>(0, 7) == 0) std::swap(sourceSet, targetSet);
   const int n = static_cast<int>(bytes.size());
   const int length = ConsumeFieldLength(input, n);

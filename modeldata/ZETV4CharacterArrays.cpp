@@ -3,6 +3,7 @@
 // data to the conversion debug hook.
 #include <stddef.h>
 
+#include "catalogue/ZETV4Codes.h"
 #include "ZETLegacyRuntime.h"
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4CharacterFields.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-enum { kConvertCharacters = 1 };
-enum { kEbcdicBase = 1 };
 
 const char kCharacterTag = 'C';
 const char kByteTag = 'L';
@@ -45,7 +44,7 @@ int ConvertFromEbcdic(char* array, const int* length, int& keptLength, int& stat
   int targetBase = 0;
   if (trcbas(&sourceSet, &sourceBase, &status) != 0) return 1;
   if (trcbas(&targetSet, &targetBase, &status) != 0) return 1;
-  if (sourceBase != kEbcdicBase || targetBase == kEbcdicBase) return 0;
+  if (sourceBase != zetv4::kEbcdicBase || targetBase == zetv4::kEbcdicBase) return 0;
   return ConvertInPlace(context, array, length, &keptLength, status);
 }
 
@@ -59,7 +58,7 @@ extern "C" int cvtcrc(char* array, const int* length, size_t) {
   status = 0;
   if (*length < 1) return 1;
   const ZETV4ConversionContext context = ZETV4ContextSnapshot();
-  if (context.conversionMode != kConvertCharacters) return 0;
+  if (context.conversionMode != ZETV4_MODE_CONVERT_CHARACTERS) return 0;
   AnnounceCharacters(array, length, status);
   return ConvertInPlace(context, array, length, &keptLength, status);
 }
@@ -72,7 +71,7 @@ extern "C" int crcabe(const int*, char* array, const int* length, size_t) {
   status = 0;
   if (*length < 1) return 1;
   const ZETV4ConversionContext context = ZETV4ContextSnapshot();
-  if (context.conversionMode != kConvertCharacters) return 0;
+  if (context.conversionMode != ZETV4_MODE_CONVERT_CHARACTERS) return 0;
   return ConvertInPlace(context, array, length, &keptLength, status);
 }
 

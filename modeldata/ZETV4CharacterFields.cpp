@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "catalogue/ZETV4Codes.h"
 #include "ZETLegacyRuntime.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV4CSTableDefinition.h"
@@ -18,20 +19,13 @@
 namespace {
 
 // Status of the field converters.
-enum { kConverted = 0, kBadLength = 1, kNoRoom = 2, kNotSessionSide = 3, kConversionFailed = 4 };
 // Errors of trctrc besides the converters' status.
-enum { kDirectionMismatch = 746, kUnsuitableSetOrCopy = 747 };
-enum { kCopyCharacters = 2 };
-enum { kSingleByte = 1, kDoubleByte = 2 };
-enum { kEbcdicBase = 1 };
 
-constexpr unsigned char kSessionBlank = 0x20;
-constexpr unsigned char kEbcdicBlank = 0x40;
 
 // Legacy text of an EBCDIC set is blanked with the EBCDIC space; 0x20 would be
 // a control code there.
 unsigned char LegacyBlank(int set) {
-  return ZETV4CSTableDefinition::GetBaseFromNum(set) == kEbcdicBase ? kEbcdicBlank : kSessionBlank;
+  return ZETV4CSTableDefinition::GetBaseFromNum(set) == zetv4::kEbcdicBase ? static_cast<unsigned char>(zetv4::kEbcdicBlank) : static_cast<unsigned char>(zetv4::kAsciiBlank);
 }
 
 using FieldConversion = int (*)(int, const char*, int, char*&, int);
@@ -44,7 +38,7 @@ int ConvertField(FieldConversion convert, int set, const char* input, int length
   const size_t fieldBytes = static_cast<size_t>(length);
   if (static_cast<unsigned char>(input[0]) == 0) {
     memset(output, blank, fieldBytes);
-    *status = kConverted;
+    *status = ZETV4_FIELD_CONVERTED;
     return 0;
   }
 
@@ -61,12 +55,12 @@ int ConvertField(FieldConversion convert, int set, const char* input, int length
   if (converted != 0) {
     memcpy(output, work, fieldBytes);
     delete[] work;
-    *status = kConverted;
+    *status = ZETV4_FIELD_CONVERTED;
     return 0;
   }
   memset(output, blank, fieldBytes);
   delete[] work;
-  *status = kConversionFailed;
+  *status = ZETV4_FIELD_CONVERSION_FAILED;
   return 1;
 }
 
@@ -74,15 +68,15 @@ int ConvertField(FieldConversion convert, int set, const char* input, int length
 // current-generation side is set 120.
 bool FieldArgumentsPass(int sessionSide, int length, int capacity, int* status) {
   if (length < 1) {
-    *status = kBadLength;
+    *status = ZETV4_FIELD_LENGTH_BELOW_ONE;
     return false;
   }
   if (capacity < length) {
-    *status = kNoRoom;
+    *status = ZETV4_FIELD_OUTPUT_TOO_SMALL;
     return false;
   }
-  if (sessionSide != ZETV4_SET_UCS2) {
-    *status = kNotSessionSide;
+  if (sessionSide != ZETV4_SESSION_TEXT_SET) {
+    *status = ZETV4_FIELD_NOT_SESSION_SIDE;
     return false;
   }
   return true;
@@ -90,7 +84,7 @@ bool FieldArgumentsPass(int sessionSide, int length, int capacity, int* status) 
 
 bool IsCharacterSetType(int set) {
   const int type = ZETV4CSCodeSetAttributes.type[set - 1];
-  return type == kSingleByte || type == kDoubleByte;
+  return type == zetv4::kSingleByteType || type == zetv4::kDoubleByteType;
 }
 
 }  // namespace
@@ -99,7 +93,7 @@ extern "C" int trcodew(const int* sourceSet, const int* targetSet, const char* i
                        const int* capacity, int* status, size_t, size_t) {
   if (!ZETV4ArgumentsGiven(sourceSet, targetSet, input, length, output, capacity, status)) return 1;
   if (!FieldArgumentsPass(*targetSet, *length, *capacity, status)) return 1;
-  return ConvertField(ZETV4CSInstance::ConvertV4TextToV5Text, *sourceSet, input, *length, output, kSessionBlank,
+  return ConvertField(ZETV4CSInstance::ConvertV4TextToV5Text, *sourceSet, input, *length, output, static_cast<unsigned char>(zetv4::kAsciiBlank),
                       status);
 }
 
@@ -120,8 +114,8 @@ int ZETV4ConvertFieldUnder(const ZETV4ConversionContext& context, const char* in
   if (trcver(&sourceSet, error) != 0) return 1;
   if (trcver(&targetSet, error) != 0) return 1;
 
-  if (context.conversionMode == kCopyCharacters) {
-    *error = kUnsuitableSetOrCopy;
+  if (context.conversionMode == ZETV4_MODE_COPY_CHARACTERS) {
+    *error = ZETV4_ERROR_BAD_PLATFORM_OR_SET;
     // A negative length is no byte count to copy.
     if (*length < 0 || *capacity < *length) return 1;
     if (crccop(input, length, output, static_cast<size_t>(1), static_cast<size_t>(1)) != 0) return 1;
@@ -132,12 +126,12 @@ int ZETV4ConvertFieldUnder(const ZETV4ConversionContext& context, const char* in
   const bool reading = ZETV4IsTrue(context.v4ToV5);
   const int sessionSide = reading ? targetSet : sourceSet;
   const int legacySide = reading ? sourceSet : targetSet;
-  if (sessionSide != ZETV4_SET_UCS2) {
-    *error = kDirectionMismatch;
+  if (sessionSide != ZETV4_SESSION_TEXT_SET) {
+    *error = ZETV4_ERROR_DIRECTION_MISMATCH;
     return 1;
   }
   if (!IsCharacterSetType(legacySide)) {
-    *error = kUnsuitableSetOrCopy;
+    *error = ZETV4_ERROR_BAD_PLATFORM_OR_SET;
     return 1;
   }
   const int failed = reading ? trcodew(&sourceSet, &targetSet, input, length, output, capacity, error,

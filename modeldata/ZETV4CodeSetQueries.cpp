@@ -4,6 +4,7 @@
 // in bits 1..15 of a model's set mark word.
 #include <stdint.h>
 
+#include "catalogue/ZETV4Codes.h"
 #include "ZETV4DataAdminEntries.h"
 #include "catalogue/ZETV4CSAttributeBlock.h"
 #include "modeldata/ZETV4EntryArguments.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-enum { kUnavailableSet = 745 };
-enum { kSingleByte = 1 };
 
 constexpr uint32_t kMarkFieldMask = 0xFFFFu;     // the low half holds the set field
 constexpr uint32_t kMarkKeptBits = 0xFFFF0001u;  // bit 0 and bits 16..31 belong to others
@@ -44,7 +43,7 @@ int AttributeIndex(int set) { return set - 1; }
 extern "C" int trcver(const int* set, int* error) {
   if (!ZETV4ArgumentsGiven(set, error)) return 1;
   if (!ZETV4CSIsAvailableForModelData(*set)) {
-    *error = kUnavailableSet;
+    *error = ZETV4_ERROR_SET_NOT_AVAILABLE;
     return 1;
   }
   *error = 0;
@@ -83,7 +82,7 @@ extern "C" int trcsbc(const int* set, int* singleByteSet, int* error) {
   if (trcver(set, error) != 0) return 1;
   const int index = AttributeIndex(*set);
   *singleByteSet =
-      ZETV4CSCodeSetAttributes.type[index] == kSingleByte ? *set : ZETV4CSCodeSetAttributes.singleBytePartner[index];
+      ZETV4CSCodeSetAttributes.type[index] == zetv4::kSingleByteType ? *set : ZETV4CSCodeSetAttributes.singleBytePartner[index];
   return 0;
 }
 

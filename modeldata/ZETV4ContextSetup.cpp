@@ -2,6 +2,7 @@
 // legacy data into the current generation, trcv5v4init for writing them back,
 // their caller-facing entries cvtinit and cvtv5v4, and trcitm, which works out
 // a model's source set and real format from its set mark word.
+#include "catalogue/ZETV4Codes.h"
 #include "ZETLocaleService.h"
 #include "ZETV4CSTableDefinition.h"
 #include "ZETV4DataAdminEntries.h"
@@ -13,14 +14,7 @@
 namespace {
 
 enum { kHeadWord = 100 };
-enum { kNothingToConvert = 0, kConvertCharacters = 1, kCopyCharacters = 2 };
-enum { kIbmFormat = 1, kIeeeFormat = 2 };
-enum { kBigEndian = 1, kLittleEndian = 2 };
-enum { kEbcdicPlatform = 1, kAsciiPlatform = 2 };
 enum { kGenericAsciiPV = 1, kGenericEbcdicPV = 2, kIso646Set = 59 };
-enum { kEbcdicBase = 1 };
-enum { kDoubleByteSession = 2 };
-enum { kBadPlatformKind = 747, kUnavailableSet = 745 };
 
 constexpr int8_t kTrueByte = -1;
 constexpr int8_t kFalseByte = 0;
@@ -75,22 +69,22 @@ extern "C" int trcinit(const int* sourceSet, const int* sourceRealFormat, const 
 
     context.v4ToV5 = kTrueByte;
     context.headWord = kHeadWord;
-    context.targetSet = ZETV4_SET_UCS2;
+    context.targetSet = ZETV4_SESSION_TEXT_SET;
     context.presetByte1 = kTrueByte;
     context.presetByte2 = kFalseByte;
-    context.conversionMode = kConvertCharacters;
+    context.conversionMode = ZETV4_MODE_CONVERT_CHARACTERS;
     context.presetFlag1 = ZETV4_TRUE;
     context.presetFlag2 = ZETV4_TRUE;
-    context.targetRealFormat = kIeeeFormat;
-    context.targetByteOrder = kLittleEndian;
+    context.targetRealFormat = ZETV4_REAL_FORMAT_IEEE;
+    context.targetByteOrder = ZETV4_BYTE_ORDER_LITTLE;
 
     // Session text, current-generation text and ISO 646 text need no
     // conversion to become session text.
-    if (context.sourceSet == sessionSet || context.sourceSet == ZETV4_SET_UCS2 || context.sourceSet == kIso646Set) {
-      context.conversionMode = kCopyCharacters;
+    if (context.sourceSet == sessionSet || context.sourceSet == ZETV4_SESSION_TEXT_SET || context.sourceSet == kIso646Set) {
+      context.conversionMode = ZETV4_MODE_COPY_CHARACTERS;
       context.targetSet = context.sourceSet;
     }
-    if (context.targetSet == context.sourceSet && FormatsAgree(context)) context.conversionMode = kNothingToConvert;
+    if (context.targetSet == context.sourceSet && FormatsAgree(context)) context.conversionMode = ZETV4_MODE_NOTHING;
     return static_cast<int>(context.conversionMode);
   });
   return 0;
@@ -117,30 +111,30 @@ extern "C" int trcv5v4init(const int* targetSet, const int* targetRealFormat, co
   *mode = ZETV4WithContext([&](ZETV4ConversionContext& context) {
     context.headWord = kHeadWord;
     context.v4ToV5 = kFalseByte;
-    context.sourceSet = ZETV4_SET_UCS2;
+    context.sourceSet = ZETV4_SESSION_TEXT_SET;
     context.presetByte1 = kTrueByte;
     context.presetByte2 = kFalseByte;
     context.presetFlag1 = ZETV4_TRUE;
     context.presetFlag2 = ZETV4_TRUE;
     context.dbcsSessionFlag1 = ZETV4_FALSE;
     context.dbcsSessionFlag2 = ZETV4_FALSE;
-    context.sourceRealFormat = kIeeeFormat;
-    context.sourceByteOrder = kLittleEndian;
+    context.sourceRealFormat = ZETV4_REAL_FORMAT_IEEE;
+    context.sourceByteOrder = ZETV4_BYTE_ORDER_LITTLE;
     context.targetSet = nationalTarget;
     context.targetRealFormat = realFormat;
     context.targetByteOrder = byteOrder;
-    context.conversionMode = kConvertCharacters;
+    context.conversionMode = ZETV4_MODE_CONVERT_CHARACTERS;
 
     // Session text may be copied into the target set when it is already text
     // of that set; a double-byte session set never lets that happen.
-    const bool sessionTextIsTarget = context.targetSet == sessionSet && sessionType != kDoubleByteSession &&
+    const bool sessionTextIsTarget = context.targetSet == sessionSet && sessionType != zetv4::kDoubleByteSession &&
                                      (sessionSet != kIso646Set || iso646Session);
     const bool iso646IntoSuperset = iso646Session && IsOneOf(context.targetSet, kIso646SupersetSets);
     if (sessionTextIsTarget || iso646IntoSuperset) {
-      context.conversionMode = kCopyCharacters;
+      context.conversionMode = ZETV4_MODE_COPY_CHARACTERS;
       context.sourceSet = context.targetSet;
     }
-    if (context.targetSet == context.sourceSet && FormatsAgree(context)) context.conversionMode = kNothingToConvert;
+    if (context.targetSet == context.sourceSet && FormatsAgree(context)) context.conversionMode = ZETV4_MODE_NOTHING;
 
     if (IsOneOf(sessionSet, kDoubleByteSessionSets) && context.targetSet != sessionSet) {
       context.dbcsSessionFlag1 = ZETV4_TRUE;
@@ -158,21 +152,21 @@ extern "C" int trcitm(const int* platformKind, const int* markWord, int* set, in
   if (*markWord != 0 && *markWord != 1) {
     if (trcrmk(markWord, set, error) == 0)
       markPresent = true;
-    else if (*error == kUnavailableSet)
+    else if (*error == ZETV4_ERROR_SET_NOT_AVAILABLE)
       *error = 0;
   }
 
   switch (*platformKind) {
-    case kAsciiPlatform:
+    case ZETV4_PLATFORM_ASCII_IEEE:
       if (!markPresent) *set = kGenericAsciiPV;
-      *realFormat = kIeeeFormat;
+      *realFormat = ZETV4_REAL_FORMAT_IEEE;
       return 0;
-    case kEbcdicPlatform:
+    case ZETV4_PLATFORM_EBCDIC_IBM:
       if (!markPresent) *set = kGenericEbcdicPV;
-      *realFormat = kIbmFormat;
+      *realFormat = ZETV4_REAL_FORMAT_IBM;
       return 0;
     default:
-      *error = kBadPlatformKind;
+      *error = ZETV4_ERROR_BAD_PLATFORM_OR_SET;
       return 1;
   }
 }
@@ -191,11 +185,11 @@ extern "C" int cvtinit(const int* markWord, const int* platformKind, const int* 
 void cvtv5v4(int targetSet, int targetRealFormat, int targetByteOrder, int& mode, int& error) {
   error = 1;
   if (ZETV4CSTableDefinition::IsAvailable(targetSet) == 0) return;
-  if (targetRealFormat != kIbmFormat && targetRealFormat != kIeeeFormat) return;
+  if (targetRealFormat != ZETV4_REAL_FORMAT_IBM && targetRealFormat != ZETV4_REAL_FORMAT_IEEE) return;
   // EBCDIC data live on IBM platforms, everything else with IEEE reals.
-  const bool ebcdic = ZETV4CSTableDefinition::GetBaseFromNum(targetSet) == kEbcdicBase;
-  if (ebcdic && targetRealFormat != kIbmFormat) return;
-  if (!ebcdic && targetRealFormat != kIeeeFormat) return;
-  if (targetByteOrder != kBigEndian && targetByteOrder != kLittleEndian) return;
+  const bool ebcdic = ZETV4CSTableDefinition::GetBaseFromNum(targetSet) == zetv4::kEbcdicBase;
+  if (ebcdic && targetRealFormat != ZETV4_REAL_FORMAT_IBM) return;
+  if (!ebcdic && targetRealFormat != ZETV4_REAL_FORMAT_IEEE) return;
+  if (targetByteOrder != ZETV4_BYTE_ORDER_BIG && targetByteOrder != ZETV4_BYTE_ORDER_LITTLE) return;
   trcv5v4init(&targetSet, &targetRealFormat, &targetByteOrder, &mode, &error);
 }

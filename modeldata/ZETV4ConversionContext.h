@@ -14,6 +14,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "ZETV4DataAdminEntries.h"
+
 #pragma pack(push, 1)
 struct ZETV4ConversionContext {
   int32_t headWord;          // always 100
@@ -36,12 +38,12 @@ struct ZETV4ConversionContext {
 #pragma pack(pop)
 static_assert(sizeof(ZETV4ConversionContext) == 55, "the conversion context is 55 bytes without padding");
 
-// Set number that stands for current-generation (session) text.
-enum { ZETV4_SET_UCS2 = 120 };
-
 // Byte orders as the context records them (1 big-endian, 2 little-endian):
 // data are reversed only between the two; any other pair leaves them alone.
-inline bool ZETV4ByteOrdersDiffer(int from, int to) { return (from == 1 && to == 2) || (from == 2 && to == 1); }
+inline bool ZETV4ByteOrdersDiffer(int from, int to) {
+  return (from == ZETV4_BYTE_ORDER_BIG && to == ZETV4_BYTE_ORDER_LITTLE) ||
+         (from == ZETV4_BYTE_ORDER_LITTLE && to == ZETV4_BYTE_ORDER_BIG);
+}
 
 // What the model-data routines share across threads. The context is read and
 // written only under ZETV4ContextLock (single-threaded tests may touch it

@@ -16,7 +16,6 @@
 
 namespace {
 
-enum { kBigEndian = 1, kLittleEndian = 2 };
 
 // Selects a model record's language data.
 constexpr int kLanguageKey[2] = {156, 39029};
@@ -144,7 +143,7 @@ extern "C" ZETV4_API int verlng(const int* markWord, const int* platformKind, co
 ZETV4_API void cvtoolw(int markWord, int platformKind, int byteOrder, int& mode, int& error) {
   error = 1;
   const bool knownKind = platformKind == 1 || platformKind == 2;
-  const bool knownOrder = byteOrder == kBigEndian || byteOrder == kLittleEndian;
+  const bool knownOrder = byteOrder == ZETV4_BYTE_ORDER_BIG || byteOrder == ZETV4_BYTE_ORDER_LITTLE;
   if (!knownKind || !knownOrder) return;
 
   VELTAEntity* entity = nullptr;  // not used; the runtime expects the call

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kToleranceReals = 23;
 constexpr int64_t kToleranceBytes = 8 * kToleranceReals;
-constexpr int kToleranceConversionFailed = 927;
 constexpr int kCurrentModel = 1;  // igraplus: the current model's entity
 
 // The trace channel of the model-level conversions. The static's guard is
@@ -54,7 +53,7 @@ ZETV4_API int ZETolerEngine(int& error) {
   if (VELTAModel* model = entity->IsOfModel()) model->GetBasic();
 
   if (cvttoler() != 0) {
-    error = kToleranceConversionFailed;
+    error = ZETV4_ERROR_TOLERANCE_CONVERSION;
     return 1;
   }
   coptol();

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <string.h>
 
+#include "ZETAsciiBlocks.h"
 #include "ZETSpareBuffers.h"
 
 namespace zethost {
@@ -256,35 +257,56 @@ size_t IconvCodec::Encode(const unsigned short* units, size_t count, char*& buff
   return EncodeByIconv(units, count, buffer, capacity);
 }
 
+// Where bytes 0x00..0x7F are U+0000..U+007F both ways, whole blocks of 16
+// ASCII characters go at once (ZETAsciiBlocks.h), and after a block that is
+// not all ASCII the next 16 bytes or units go one by one. A unit is written
+// at most one place per byte before it, and a byte at most two places per
+// unit, so a block store stays inside the output whenever 16 more bytes or
+// units of input remain.
 size_t IconvCodec::DecodeByTable(const unsigned char* bytes, size_t length, unsigned short* units) {
   // Locals, since the output may alias the tables as far as the compiler knows.
   const unsigned short* single = _singleUnit;
+  const bool asciiBlocks = _asciiIdentity;
   if (_pairUnit == nullptr) {
-    for (size_t i = 0; i < length; ++i) units[i] = single[bytes[i]];
+    for (size_t i = 0; i < length;) {
+      while (asciiBlocks && length - i >= ascii::kBlock &&
+             ascii::WidenAsciiBlock(bytes + i, units + i) == ascii::kBlock)
+        i += ascii::kBlock;
+      const size_t end = length - i < ascii::kBlock ? length : i + ascii::kBlock;
+      for (; i < end; ++i) units[i] = single[bytes[i]];
+    }
     return length;
   }
   const bool* lead = _leadByte;
   std::atomic<uint32_t>* pairs = _pairUnit.get();
   size_t count = 0;
   for (size_t i = 0; i < length;) {
-    unsigned char byte = bytes[i];
-    if (!lead[byte]) {
-      units[count++] = single[byte];
-      ++i;
-      continue;
+    while (asciiBlocks && length - i >= ascii::kBlock &&
+           ascii::WidenAsciiBlock(bytes + i, units + count) == ascii::kBlock) {
+      i += ascii::kBlock;
+      count += ascii::kBlock;
     }
-    uint32_t entry = kInvalidPairEntry;  // a lead byte at the end is cut short
-    if (i + 1 < length) {
-      std::atomic<uint32_t>& slot = pairs[(static_cast<size_t>(byte) << 8) | bytes[i + 1]];
-      entry = slot.load(std::memory_order_relaxed);
-      if (entry == 0) entry = Remember(slot, ProbePair(byte, bytes[i + 1]), kInvalidPairEntry);
-    }
-    if (entry & kInvalidPair) {
-      units[count++] = kReplacementUnit;  // for the lead byte; the next byte starts afresh
-      ++i;
-    } else {
-      units[count++] = static_cast<unsigned short>(entry);
-      i += 2;
+    const size_t end = length - i < ascii::kBlock ? length : i + ascii::kBlock;
+    while (i < end) {
+      const unsigned char byte = bytes[i];
+      if (!lead[byte]) {
+        units[count++] = single[byte];
+        ++i;
+        continue;
+      }
+      uint32_t entry = kInvalidPairEntry;  // a lead byte at the end is cut short
+      if (i + 1 < length) {
+        std::atomic<uint32_t>& slot = pairs[(static_cast<size_t>(byte) << 8) | bytes[i + 1]];
+        entry = slot.load(std::memory_order_relaxed);
+        if (entry == 0) entry = Remember(slot, ProbePair(byte, bytes[i + 1]), kInvalidPairEntry);
+      }
+      if (entry & kInvalidPair) {
+        units[count++] = kReplacementUnit;  // for the lead byte; the next byte starts afresh
+        ++i;
+      } else {
+        units[count++] = static_cast<unsigned short>(entry);
+        i += 2;
+      }
     }
   }
   return count;
@@ -292,28 +314,47 @@ size_t IconvCodec::DecodeByTable(const unsigned char* bytes, size_t length, unsi
 
 size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char* buffer) {
   std::atomic<uint32_t>* codes = _unitCode.get();
+  unsigned char* out = reinterpret_cast<unsigned char*>(buffer);
+  const bool asciiBlocks = _asciiIdentity;
   size_t i = 0;
   if (_pairUnit == nullptr) {
     // A single-byte page: one byte per unit, each stored at its own place,
     // until a unit whose code is longer (if there ever is one).
-    for (; i < count; ++i) {
-      std::atomic<uint32_t>& slot = codes[units[i]];
-      uint32_t entry = slot.load(std::memory_order_relaxed);
-      if (entry == 0) entry = Remember(slot, ProbeUnit(units[i]), kNoCodeEntry);
-      if (((entry >> kLengthShift) & 3) != 1) break;
-      buffer[i] = static_cast<char>(entry & 0xFF);
+    bool longer = false;
+    while (i < count && !longer) {
+      while (asciiBlocks && count - i >= ascii::kBlock && ascii::NarrowAsciiBlock(units + i, out + i) == ascii::kBlock)
+        i += ascii::kBlock;
+      const size_t end = count - i < ascii::kBlock ? count : i + ascii::kBlock;
+      for (; i < end; ++i) {
+        std::atomic<uint32_t>& slot = codes[units[i]];
+        uint32_t entry = slot.load(std::memory_order_relaxed);
+        if (entry == 0) entry = Remember(slot, ProbeUnit(units[i]), kNoCodeEntry);
+        if (((entry >> kLengthShift) & 3) != 1) {
+          longer = true;
+          break;
+        }
+        out[i] = static_cast<unsigned char>(entry & 0xFF);
+      }
     }
   }
   size_t written = i;
-  // The buffer has room for two bytes per unit: both bytes are stored, and
-  // the count says how many of them belong to the character.
-  for (; i < count; ++i) {
-    std::atomic<uint32_t>& slot = codes[units[i]];
-    uint32_t entry = slot.load(std::memory_order_relaxed);
-    if (entry == 0) entry = Remember(slot, ProbeUnit(units[i]), kNoCodeEntry);
-    buffer[written] = static_cast<char>(entry & 0xFF);
-    buffer[written + 1] = static_cast<char>((entry >> 8) & 0xFF);
-    written += (entry >> kLengthShift) & 3;
+  while (i < count) {
+    while (asciiBlocks && count - i >= ascii::kBlock &&
+           ascii::NarrowAsciiBlock(units + i, out + written) == ascii::kBlock) {
+      i += ascii::kBlock;
+      written += ascii::kBlock;
+    }
+    const size_t end = count - i < ascii::kBlock ? count : i + ascii::kBlock;
+    // The buffer has room for two bytes per unit: both bytes are stored, and
+    // the count says how many of them belong to the character.
+    for (; i < end; ++i) {
+      std::atomic<uint32_t>& slot = codes[units[i]];
+      uint32_t entry = slot.load(std::memory_order_relaxed);
+      if (entry == 0) entry = Remember(slot, ProbeUnit(units[i]), kNoCodeEntry);
+      out[written] = static_cast<unsigned char>(entry & 0xFF);
+      out[written + 1] = static_cast<unsigned char>((entry >> 8) & 0xFF);
+      written += (entry >> kLengthShift) & 3;
+    }
   }
   return written;
 }

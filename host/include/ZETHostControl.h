@@ -36,6 +36,10 @@ ZETFOUNDATION_API std::string CurrentAnsiCodePage();
 // The iconv name of the session text's code page ("WINDOWS-1252", "CP932", "ASCII", ...).
 ZETFOUNDATION_API std::string SessionTextEncoding();
 
+// Settings repository NAME is the file NAME.settings in the directory named by
+// ZETSettingsPath, read when it is a regular file (also through a symbolic
+// link) of at most 1 MiB; anything else (a FIFO, a device, a larger file)
+// is no repository, so that GetRepository never blocks or grows without end.
 // Settings repositories defined in memory take precedence over files. A
 // repository handed out by GetRepository stays valid for the life of the
 // process; the next GetRepository of its name refreshes its entries.

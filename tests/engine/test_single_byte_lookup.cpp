@@ -7,12 +7,18 @@
 
 #include <cctype>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSSingleByteLookup.h"
+
+namespace zetv4 {
+// Test names and failure messages name the path, not its bytes.
+void PrintTo(SingleByteLookupPath path, std::ostream* os) { *os << SingleByteLookupPathName(path); }
+}  // namespace zetv4
 
 namespace {
 
@@ -213,7 +219,7 @@ TEST(SingleByteLookup, FoldsTheRestrictionIntoItsEntries) {
 
 TEST(SingleByteLookup, OneOffLookupAgreesWithTheLoopShortAndLong) {
   const Table table = GeneratedTables().back().table;
-  for (size_t n : {size_t{0}, size_t{5}, size_t{4095}, size_t{4096}, size_t{100001}}) {
+  for (size_t n : {size_t{0}, size_t{5}, size_t{1023}, size_t{1024}, size_t{100001}}) {
     const std::vector<unsigned char> text = RandomBytes(n, static_cast<unsigned>(n));
     std::vector<unsigned short> units(n);
     zetv4::LookUpSingleBytesUnprepared(text.data(), n, table.data(), units.data());
@@ -221,9 +227,22 @@ TEST(SingleByteLookup, OneOffLookupAgreesWithTheLoopShortAndLong) {
   }
 }
 
-TEST(SingleByteLookup, BestPathRunsHere) {
+// Asked for a path the processor lacks, the lookup takes one it has: the
+// result is right and no unknown instruction is run.
+TEST(SingleByteLookup, RunsOnlyPathsThisProcessorHas) {
   EXPECT_TRUE(zetv4::SingleByteLookupPathRuns(zetv4::BestSingleByteLookupPath()));
   EXPECT_TRUE(zetv4::SingleByteLookupPathRuns(SingleByteLookupPath::Scalar));
+  const std::vector<unsigned char> text = RandomBytes(1000, 5);
+  for (const TableCase& tableCase : GeneratedTables()) {
+    const SingleByteLookup lookup(tableCase.table.data());
+    EXPECT_TRUE(zetv4::SingleByteLookupPathRuns(lookup.Path())) << tableCase.what;
+    for (SingleByteLookupPath path : AllPaths()) {
+      std::vector<unsigned short> units(text.size());
+      lookup.LookUpWith(path, text.data(), text.size(), units.data());
+      EXPECT_EQ(units, Reference(tableCase.table, text.data(), text.size()))
+          << tableCase.what << ", " << zetv4::SingleByteLookupPathName(path);
+    }
+  }
 }
 
 }  // namespace

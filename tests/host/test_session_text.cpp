@@ -234,6 +234,47 @@ TEST_F(SessionText, AgreesWithIconvOnEveryByteSequenceAndUnit) {
   }
 }
 
+// Runs of ASCII go 16 at a time: texts with other characters at every
+// offset of a run, and cut after a lead byte, agree with iconv as well.
+TEST_F(SessionText, AgreesWithIconvAcrossRunsOfAscii) {
+  struct Page {
+    const char* codePage;
+    std::string other;  // a character that is no ASCII, as session text
+    Units otherUnits;
+  } pages[] = {
+      {"1252", "\xE9", {0xE9}},
+      {"932", "\x82\xA0", {0x3042}},
+      {"949", "\xB0\xA1", {0xAC00}},
+      {"1250", "\x8A", {0x0160}},
+  };
+  for (const Page& page : pages) {
+    zethost::SetAnsiCodePageAnswer(page.codePage);
+    const std::string name = zethost::SessionTextEncoding();
+    iconv_t decoder = iconv_open("UCS-2LE", name.c_str());
+    iconv_t encoder = iconv_open(name.c_str(), "UCS-2LE");
+    ASSERT_NE(decoder, reinterpret_cast<iconv_t>(-1)) << name;
+    ASSERT_NE(encoder, reinterpret_cast<iconv_t>(-1)) << name;
+    for (size_t before = 0; before < 40; ++before) {
+      for (size_t after : {size_t{0}, size_t{5}, size_t{17}, size_t{33}}) {
+        std::string text(before, 'a');
+        Units units(before, 'a');
+        text += page.other + std::string(after, 'z');
+        units.insert(units.end(), page.otherUnits.begin(), page.otherUnits.end());
+        units.insert(units.end(), after, 'z');
+        units.push_back(0x3000 + static_cast<unsigned short>(before));  // may have no code
+        std::string expected;
+        for (unsigned short unit : units) expected += ReferenceEncode(encoder, unit);
+        EXPECT_EQ(Decode(text), ReferenceDecode(decoder, text)) << name << " " << before << "+" << after;
+        EXPECT_EQ(Encode(units), expected) << name << " " << before << "+" << after;
+        const std::string cut = text + page.other.substr(0, 1);
+        EXPECT_EQ(Decode(cut), ReferenceDecode(decoder, cut)) << name << " cut, " << before << "+" << after;
+      }
+    }
+    iconv_close(decoder);
+    iconv_close(encoder);
+  }
+}
+
 TEST(Utf8Helpers, MapInvalidAndOutOfPlaneInputToReplacement) {
   struct Case {
     std::string utf8;

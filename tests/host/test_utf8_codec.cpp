@@ -12,7 +12,6 @@
 
 #include <random>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "ZETUtf8.h"
@@ -25,33 +24,49 @@ using zethost::utf8::Status;
 using Bytes = std::vector<unsigned char>;
 using Units = std::vector<char16_t>;
 
+// The plain encoding of a scalar value into out; returns its length.
+size_t EncodeInto(char32_t code, unsigned char out[4]) {
+  if (code < 0x80) {
+    out[0] = static_cast<unsigned char>(code);
+    return 1;
+  }
+  const size_t length = code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+  static const unsigned char kLeadMarks[5] = {0, 0, 0xC0, 0xE0, 0xF0};
+  for (size_t k = length - 1; k > 0; --k, code >>= 6) out[k] = static_cast<unsigned char>(0x80 | (code & 0x3F));
+  out[0] = static_cast<unsigned char>(kLeadMarks[length] | code);
+  return length;
+}
+
 Bytes PlainEncode(char32_t code) {
-  if (code < 0x80) return {static_cast<unsigned char>(code)};
-  if (code < 0x800) return {static_cast<unsigned char>(0xC0 | (code >> 6)), static_cast<unsigned char>(0x80 | (code & 0x3F))};
-  if (code < 0x10000)
-    return {static_cast<unsigned char>(0xE0 | (code >> 12)), static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F)),
-            static_cast<unsigned char>(0x80 | (code & 0x3F))};
-  return {static_cast<unsigned char>(0xF0 | (code >> 18)), static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F)),
-          static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F)), static_cast<unsigned char>(0x80 | (code & 0x3F))};
+  unsigned char bytes[4];
+  return Bytes(bytes, bytes + EncodeInto(code, bytes));
 }
 
-uint64_t Key(const unsigned char* bytes, size_t length) {
-  uint64_t key = length;
-  for (size_t i = 0; i < length; ++i) key = (key << 8) | bytes[i];
-  return key;
+// The first k bytes as one number, k from 1 to 3.
+uint32_t Packed(const unsigned char* bytes, size_t k) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < k; ++i) value = (value << 8) | bytes[i];
+  return value;
 }
 
-// Proper prefixes of the well-formed multi-byte sequences.
-const std::unordered_set<uint64_t>& Prefixes() {
-  static const std::unordered_set<uint64_t> prefixes = [] {
-    std::unordered_set<uint64_t> set;
+// Proper prefixes of the well-formed multi-byte sequences, by length: one
+// bit per possible value of 1, 2 or 3 bytes.
+struct PrefixSet {
+  std::vector<bool> ofLength[4];
+  PrefixSet() {
+    for (size_t k = 1; k <= 3; ++k) ofLength[k].assign(size_t{1} << (8 * k), false);
     for (char32_t code = 0x80; code <= 0x10FFFF; ++code) {
       if (code >= 0xD800 && code <= 0xDFFF) continue;
-      const Bytes bytes = PlainEncode(code);
-      for (size_t k = 1; k < bytes.size(); ++k) set.insert(Key(bytes.data(), k));
+      unsigned char bytes[4];
+      const size_t length = EncodeInto(code, bytes);
+      for (size_t k = 1; k < length; ++k) ofLength[k][Packed(bytes, k)] = true;
     }
-    return set;
-  }();
+  }
+  bool Has(const unsigned char* bytes, size_t k) const { return ofLength[k][Packed(bytes, k)]; }
+};
+
+const PrefixSet& Prefixes() {
+  static const PrefixSet prefixes;
   return prefixes;
 }
 
@@ -66,7 +81,8 @@ size_t WellFormed(const Bytes& bytes, size_t i, char32_t& code) {
     code = (code << 6) | (bytes[i + k] & 0x3F);
   }
   if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return PlainEncode(code) == Bytes(bytes.begin() + i, bytes.begin() + i + length) ? length : 0;
+  unsigned char canonical[4];
+  return EncodeInto(code, canonical) == length ? length : 0;  // the same bits in fewer bytes: overlong
 }
 
 struct Decoded {
@@ -88,9 +104,9 @@ Decoded ReferenceDecode(const Bytes& bytes, Mode mode) {
     }
     size_t subpart = 1;
     for (size_t k = 1; k <= 3 && i + k <= bytes.size(); ++k)
-      if (Prefixes().count(Key(&bytes[i], k))) subpart = k;
+      if (Prefixes().Has(&bytes[i], k)) subpart = k;
     if (mode == Mode::kStrict) {
-      const bool cut = i + subpart == bytes.size() && Prefixes().count(Key(&bytes[i], subpart));
+      const bool cut = i + subpart == bytes.size() && Prefixes().Has(&bytes[i], subpart);
       out.status = cut ? Status::kTruncated : Status::kInvalid;
       out.read = i;
       return out;
@@ -161,9 +177,10 @@ TEST(Utf8Codec, DecodesEveryOneAndTwoByteSequenceAsTheReference) {
 // second byte after E0, ED, F0 and F4, continuation and non-continuation
 // bytes, leads, and whatever cuts them short.
 TEST(Utf8Codec, DecodesThreeAndFourByteSequencesAsTheReference) {
-  std::vector<unsigned char> seconds = {0x00, 0x41, 0x7F, 0xC0, 0xC2, 0xE0, 0xED, 0xF0, 0xF4, 0xFF};
-  for (unsigned byte = 0x80; byte <= 0xBF; ++byte) seconds.push_back(static_cast<unsigned char>(byte));
-  const unsigned char laters[] = {0x41, 0x7F, 0x80, 0x8F, 0x90, 0xBF, 0xC0, 0xE1};
+  // Each side of every boundary of the second byte's ranges (80/8F/90/9F/A0/BF).
+  const unsigned char seconds[] = {0x00, 0x41, 0x7F, 0x80, 0x81, 0x8F, 0x90, 0x91, 0x9F,
+                                   0xA0, 0xA1, 0xBE, 0xBF, 0xC0, 0xC2, 0xE0, 0xF0, 0xFF};
+  const unsigned char laters[] = {0x41, 0x7F, 0x80, 0xBF, 0xC0, 0xE1};
   int failures = 0;
   for (unsigned lead = 0xC0; lead <= 0xFF && failures < 10; ++lead) {
     for (unsigned char second : seconds) {
@@ -315,7 +332,7 @@ TEST(Utf8Codec, CompletePrefixLeavesOutOnlyACutCharacter) {
     for (size_t length = 0; length <= bytes.size(); ++length) {
       size_t expected = length;
       for (size_t back = 1; back <= 3 && back <= length; ++back)
-        if (Prefixes().count(Key(&bytes[length - back], back))) expected = length - back;
+        if (Prefixes().Has(&bytes[length - back], back)) expected = length - back;
       EXPECT_EQ(zethost::utf8::CompletePrefix(bytes.data(), length), expected) << Hex(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length)));
     }
   }

@@ -160,7 +160,7 @@ TEST_F(HostileArguments, FieldConvertersRefuseBadLengthsBeforeAnythingElse) {
     int length, capacity, status;
   };
   const Case cases[] = {{-1, 4, 1}, {0, 4, 1}, {INT_MIN, INT_MIN, 1}, {4, 3, 2}, {4, -1, 2}, {4, INT_MIN, 2}};
-  int session = ZETV4_SET_UCS2;
+  int session = ZETV4_SESSION_TEXT_SET;
   int legacy = 20;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "length " << c.length << ", capacity " << c.capacity);

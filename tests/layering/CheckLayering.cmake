@@ -4,7 +4,8 @@
 # A public header in include/ belongs to the layer that implements it; the
 # entry-point declarations and the export macro belong to no layer. The host
 # stand-ins see only platform/ and their own headers: a real host can
-# replace them without the library's sources.
+# replace them without the library's sources. Tools, benchmarks and fuzzers
+# never reach the engine's class statics.
 # Usage: cmake -DSOURCE_DIR=... -P CheckLayering.cmake
 set(layers platform catalogue session tables engine modeldata)
 
@@ -64,6 +65,23 @@ foreach(file IN LISTS host_files)
       file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
       list(APPEND violations "${shown} (host stand-in) includes ${name} (${included})")
     endif()
+  endforeach()
+endforeach()
+
+# Tools, benchmarks and fuzzers steer the kernels through explicit codecs:
+# none reaches the engine's class statics (resetting them between runs is
+# all they may do).
+foreach(folder tools bench fuzz)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.c)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} lines REGEX "ZETV4CSInstanceAccess::")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "ZETV4CSInstanceAccess::ResetStatics" "" rest "${line}")
+      if(rest MATCHES "ZETV4CSInstanceAccess::")
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        list(APPEND violations "${shown} reaches the engine's statics: ${line}")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 

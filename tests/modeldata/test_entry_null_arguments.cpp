@@ -12,7 +12,7 @@ namespace {
 // Every argument an entry may take, with values it would act on: a reading
 // set-up of a big-endian IBM model is in place, so each entry would convert.
 struct Arguments {
-  int set = 20, format = 1, order = 1, mark = 40, kind = 1, generic = 1, session = ZETV4_SET_UCS2;
+  int set = 20, format = 1, order = 1, mark = 40, kind = 1, generic = 1, session = ZETV4_SESSION_TEXT_SET;
   int mode = -7, error = -7, status = -7, outSet = -7, base = -7;
   int length = 4, capacity = 4, count = 2, direction = 0, exponent = 3, position = 1;
   short flag = 1, value = 5;

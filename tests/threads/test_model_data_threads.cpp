@@ -234,4 +234,19 @@ TEST_F(ModelDataThreads, CharacterArraysUseOneWholeContext) {
   EXPECT_EQ(OutcomesOfNoSetUp(ConvertCharacters, input, possible, 150), 0);
 }
 
+TEST_F(ModelDataThreads, TheTraceChannelIsMadeOnceWhicheverThreadsAsk) {
+  // With the context at its load values the tolerance reals stay as they
+  // are, so the threads share the model's block without writing it.
+  zethost::SetCurrentModel(true);
+  std::atomic<int> wrong{0};
+  RunTogether(kWorkerThreads, [&](int) {
+    for (int call = 0; call < 50; ++call) {
+      int error = -1;
+      if (ZETolerEngine(error) != 0 || error != 0) ++wrong;
+    }
+  });
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(zethost::TraceObjectsCreated(), 1);  // one per process
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ThreadTestSupport.h"
+#include "ZETFoundation.h"
 #include "ZETHostControl.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV4CSInterop.h"
@@ -76,6 +77,20 @@ std::vector<FieldCase> Cases() {
   };
 }
 
+// Legacy text named by its table file, as UCS-2: files whose result no
+// partner or code page changes.
+struct UnicodeCase {
+  const char* file;
+  std::string text;
+};
+
+std::u16string ToUnicode(const UnicodeCase& c) {
+  ZETUnicodeString result;
+  if (!ZETV4CSInstance::ConvertV4TextToUnicodeText(c.file, c.text.c_str(), result)) return u"failed";
+  return std::u16string(reinterpret_cast<const char16_t*>(result.ConvertToUCChar()),
+                        static_cast<size_t>(result.GetLengthInChar()));
+}
+
 // Setting indexes 1 and 2 select national code pages 2 (US) and 3 (DT).
 constexpr int kSettingIndexes[] = {1, 2};
 
@@ -130,19 +145,27 @@ TEST_F(TextConversionThreads, EveryFieldIsOneThatSomeCodePageGives) {
   EXPECT_EQ(possible[0][0].field.substr(0, 20), Ebcdic("PART-0001 STEEL") + std::string(5, '\x40'));
   EXPECT_EQ(possible[2][0].field.substr(0, 12), kJapaneseText + std::string(5, ' '));
 
+  const UnicodeCase unicodeCases[] = {{"CPPEUS", Ebcdic("PART-0001 STEEL")},
+                                      {"CPIA932", Bytes({0x95, 0x94, 0x95, 0x69})}};
+  ASSERT_EQ(ToUnicode(unicodeCases[0]), u"PART-0001 STEEL");
+  ASSERT_EQ(ToUnicode(unicodeCases[1]), u"部品");
+
   std::vector<std::atomic<int>> mixed(cases.size());
+  std::atomic<int> wrongUnicode{0};
   const auto convertEveryCase = [&](int t) {
     for (int i = 0; i < 150; ++i) {
       for (size_t n = 0; n < cases.size(); ++n) {
         const size_t k = (n + static_cast<size_t>(t)) % cases.size();
         if (!IsOneOf(Convert(cases[k]), possible[k])) ++mixed[k];
       }
+      if (ToUnicode(unicodeCases[0]) != u"PART-0001 STEEL" || ToUnicode(unicodeCases[1]) != u"部品") ++wrongUnicode;
     }
   };
   const int changes = WhileChanging([](int round) { UseCodePageSetting(kSettingIndexes[round % 2]); },
                                     [&] { RunTogether(kWorkerThreads, convertEveryCase); });
   EXPECT_GT(changes, 1);
   for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(mixed[k].load(), 0) << cases[k].name;
+  EXPECT_EQ(wrongUnicode.load(), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "TableFileDiff.h"
 #include "TableFileRows.h"
 #include "TableFileWriter.h"
+#include "ZETV4DataAdminVersion.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ const char kUsage[] =
     "       v4tablegen NAME... OUTDIR   write the named table files (e.g. CPIA932)\n"
     "       v4tablegen --list           list the table files and their converters\n"
     "       v4tablegen --diff OLD NEW   list how two editions of a file differ\n"
+    "       v4tablegen --version        print the version of ZETV4DataAdmin it belongs to\n"
     "\n"
     "Files are written as OUTDIR/NAME.codepage; OUTDIR is created when missing.\n"
     "Exit status: 0 all written, 1 an error, 2 bad usage, 3 a converter is\n"
@@ -106,6 +108,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     std::fputs(kUsage, stdout);
+    return kWritten;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    std::printf("v4tablegen (ZETV4DataAdmin) %s\n", ZETV4DATAADMIN_VERSION);
     return kWritten;
   }
   if (arguments.size() == 1 && arguments[0] == "--list") {

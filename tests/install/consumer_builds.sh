@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Builds and runs programs against an installed prefix the way a user would:
+# C and fixed-form Fortran through pkg-config, C++ through find_package.
+#
+#   consumer_builds.sh CASE PREFIX WORK
+#
+# CASE is layout (what the prefix holds), c, fortran, cxx or all. Each
+# program converts a field with the installed table files, ZETReffilesPath
+# unset. Compilers come from CC, CXX and FC (cc, c++, gfortran by default),
+# cmake from CMAKE; CONSUMER_FLAGS go to every compile and link (the
+# sanitizers of a sanitized library). Exit 77: a tool the case needs is
+# missing.
+set -euo pipefail
+
+case_name=$1
+prefix=$(cd "$2" && pwd)
+work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+CC=${CC:-cc}
+CXX=${CXX:-c++}
+FC=${FC:-gfortran}
+CMAKE=${CMAKE:-cmake}
+read -r -a flags <<<"${CONSUMER_FLAGS:-}"
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+skip() { echo "skipped: $*"; exit 77; }
+need() { command -v "$1" >/dev/null 2>&1 || skip "no $1 on this machine"; }
+
+# The library's own settings, not the caller's: a Western European session,
+# no table path (the library finds its installed folder), no settings.
+run_consumer() {
+  env -u ZETReffilesPath -u ZETSettingsPath -u LC_ALL -u LC_CTYPE LANG=en_US.UTF-8 "$@"
+}
+
+# pkg-config must name the prefix the package was installed into.
+pkg_config_setup() {
+  need pkg-config
+  local pc="" candidate
+  for candidate in "$prefix"/lib*/pkgconfig/ZETV4DataAdmin.pc "$prefix"/lib/*/pkgconfig/ZETV4DataAdmin.pc; do
+    if [ -f "$candidate" ]; then pc=$candidate; break; fi
+  done
+  [ -n "$pc" ] || fail "no ZETV4DataAdmin.pc under $prefix"
+  export PKG_CONFIG_PATH="$(dirname "$pc")${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
+  local named
+  named=$(pkg-config --variable=prefix ZETV4DataAdmin)
+  [ "$(cd "$named" 2>/dev/null && pwd)" = "$prefix" ] || fail "ZETV4DataAdmin.pc names prefix '$named', installed into '$prefix'"
+  read -r -a cflags <<<"$(pkg-config --cflags ZETV4DataAdmin)"
+  read -r -a libs <<<"$(pkg-config --libs ZETV4DataAdmin)"
+  libdir=$(pkg-config --variable=libdir ZETV4DataAdmin)
+}
+
+check_layout() {
+  local include=$prefix/include/ZETV4DataAdmin
+  for header in ZETV4DataAdminEntries.h ZETV4DataAdminEntries.fi ZETV4DataAdminVersion.h ZETV4CSInstance.h; do
+    [ -f "$include/$header" ] || fail "$header is not installed"
+  done
+  # The stand-ins' test controls stay out of the default view.
+  for header in ZETHostControl.h ZETLegacyModelStore.h; do
+    [ ! -e "$include/$header" ] || fail "$header is installed among the library's headers"
+    [ -f "$include/testing/$header" ] || fail "$header is not installed under testing/"
+  done
+  # Only headers of installed libraries: not those of the static helpers.
+  [ "$(ls "$include/testing" | tr '\n' ' ')" = "ZETHostControl.h ZETLegacyModelStore.h " ] ||
+    fail "testing/ holds $(ls "$include/testing" | tr '\n' ' ')"
+  # The stand-ins' names carry no version, so that a real host's own libraries
+  # take their place; the library's carries its major version.
+  if command -v readelf >/dev/null 2>&1; then
+    local library soname
+    for library in libZETV4DataAdmin.so.1 libZETFoundation.so libZETLegacyRuntime.so; do
+      soname=$(readelf -d "$prefix/lib/$library" 2>/dev/null | sed -n 's/.*Library soname: \[\(.*\)\].*/\1/p')
+      [ "$soname" = "$library" ] || fail "$library has SONAME '$soname'"
+    done
+  fi
+  [ -f "$prefix/share/ZETV4DataAdmin/reffiles/NLS/codepage/CPPEUS.codepage" ] || fail "the table files are not installed"
+  [ -f "$prefix/share/doc/ZETV4DataAdmin/LICENSE" ] || fail "the licence is not installed"
+  echo "LAYOUT OK"
+}
+
+build_c() {
+  need "$CC"
+  pkg_config_setup
+  "$CC" -std=c99 -Wall -Wextra -Werror "${flags[@]}" "${cflags[@]}" "$here/consumer.c" -o c-consumer \
+    "${libs[@]}" "-Wl,-rpath,$libdir" || fail "the C program does not build"
+  run_consumer ./c-consumer || fail "the C program fails"
+}
+
+build_fortran() {
+  need "$FC"
+  pkg_config_setup
+  "$FC" -ffixed-form -fno-underscoring -Wall -Werror "${flags[@]}" "${cflags[@]}" "$here/consumer.f" \
+    -o fortran-consumer "${libs[@]}" "-Wl,-rpath,$libdir" || fail "the Fortran program does not build"
+  run_consumer ./fortran-consumer || fail "the Fortran program fails"
+}
+
+build_cxx() {
+  need "$CMAKE"
+  need "$CXX"
+  "$CMAKE" -S "$here/cxx" -B cxx -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$(command -v "$CXX")" \
+    -DCMAKE_CXX_FLAGS="${CONSUMER_FLAGS:-} -Wall -Wextra -Werror" -DCMAKE_EXE_LINKER_FLAGS="${CONSUMER_FLAGS:-}" \
+    >cxx-configure.log 2>&1 || { cat cxx-configure.log; fail "find_package(ZETV4DataAdmin) fails"; }
+  "$CMAKE" --build cxx >cxx-build.log 2>&1 || { cat cxx-build.log; fail "the C++ program does not build"; }
+  run_consumer ./cxx/consumer || fail "the C++ program fails"
+}
+
+case $case_name in
+  layout) check_layout ;;
+  c) build_c ;;
+  fortran) build_fortran ;;
+  cxx) build_cxx ;;
+  all) check_layout; (build_c); (build_fortran); (build_cxx) ;;
+  *) fail "unknown case $case_name" ;;
+esac
