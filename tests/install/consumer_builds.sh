@@ -4,9 +4,9 @@
 #
 #   consumer_builds.sh CASE PREFIX WORK
 #
-# CASE is layout (what the prefix holds), c, fortran, cxx or all. Each
-# program converts a field with the installed table files, ZETReffilesPath
-# unset. Compilers come from CC, CXX and FC (cc, c++, gfortran by default),
+# CASE is layout (what the prefix holds), headers (each compiles alone), c,
+# fortran, cxx or all. Each program converts a field with the installed
+# table files, ZETReffilesPath unset. Compilers come from CC, CXX and FC (cc, c++, gfortran by default),
 # cmake from CMAKE; CONSUMER_FLAGS go to every compile and link (the
 # sanitizers of a sanitized library). Exit 77: a tool the case needs is
 # missing.
@@ -79,6 +79,24 @@ check_layout() {
   echo "LAYOUT OK"
 }
 
+# Every installed header compiles on its own, in C++ and, for those a C
+# caller includes, in C.
+check_headers() {
+  need "$CXX"
+  need "$CC"
+  local include=$prefix/include/ZETV4DataAdmin header
+  for header in "$include"/*.h "$include"/testing/*.h; do
+    printf '#include "%s"\n' "${header#"$include"/}" |
+      "$CXX" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$include" -x c++ - ||
+      fail "${header#"$include"/} does not compile alone as C++"
+  done
+  for header in ZETV4DataAdminEntries.h ZETV4DataAdminVersion.h ZETV4DataAdminExport.h; do
+    printf '#include "%s"\n' "$header" | "$CC" -std=c99 -Wall -Wextra -Werror -fsyntax-only -I"$include" -x c - ||
+      fail "$header does not compile alone as C"
+  done
+  echo "HEADERS OK"
+}
+
 build_c() {
   need "$CC"
   pkg_config_setup
@@ -107,9 +125,10 @@ build_cxx() {
 
 case $case_name in
   layout) check_layout ;;
+  headers) check_headers ;;
   c) build_c ;;
   fortran) build_fortran ;;
   cxx) build_cxx ;;
-  all) check_layout; (build_c); (build_fortran); (build_cxx) ;;
+  all) check_layout; check_headers; (build_c); (build_fortran); (build_cxx) ;;
   *) fail "unknown case $case_name" ;;
 esac
