@@ -35,15 +35,21 @@ run_consumer() {
   env -u ZETReffilesPath -u ZETSettingsPath -u LC_ALL -u LC_CTYPE LANG=en_US.UTF-8 "$@"
 }
 
+# The installed library folder: lib, lib64 or a multiarch lib/TRIPLET.
+installed_libdir() {
+  local candidate
+  for candidate in "$prefix"/lib*/pkgconfig/ZETV4DataAdmin.pc "$prefix"/lib/*/pkgconfig/ZETV4DataAdmin.pc; do
+    if [ -f "$candidate" ]; then dirname "$(dirname "$candidate")"; return; fi
+  done
+  fail "no ZETV4DataAdmin.pc under $prefix"
+}
+
 # pkg-config must name the prefix the package was installed into.
 pkg_config_setup() {
   need pkg-config
-  local pc="" candidate
-  for candidate in "$prefix"/lib*/pkgconfig/ZETV4DataAdmin.pc "$prefix"/lib/*/pkgconfig/ZETV4DataAdmin.pc; do
-    if [ -f "$candidate" ]; then pc=$candidate; break; fi
-  done
-  [ -n "$pc" ] || fail "no ZETV4DataAdmin.pc under $prefix"
-  export PKG_CONFIG_PATH="$(dirname "$pc")${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
+  local installed
+  installed=$(installed_libdir)
+  export PKG_CONFIG_PATH="$installed/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
   local named
   named=$(pkg-config --variable=prefix ZETV4DataAdmin)
   [ "$(cd "$named" 2>/dev/null && pwd)" = "$prefix" ] || fail "ZETV4DataAdmin.pc names prefix '$named', installed into '$prefix'"
@@ -68,9 +74,10 @@ check_layout() {
   # The stand-ins' names carry no version, so that a real host's own libraries
   # take their place; the library's carries its major version.
   if command -v readelf >/dev/null 2>&1; then
-    local library soname
+    local library soname installed
+    installed=$(installed_libdir)
     for library in libZETV4DataAdmin.so.1 libZETFoundation.so libZETLegacyRuntime.so; do
-      soname=$(readelf -d "$prefix/lib/$library" 2>/dev/null | sed -n 's/.*Library soname: \[\(.*\)\].*/\1/p')
+      soname=$(readelf -d "$installed/$library" 2>/dev/null | sed -n 's/.*Library soname: \[\(.*\)\].*/\1/p')
       [ "$soname" = "$library" ] || fail "$library has SONAME '$soname'"
     done
   fi
