@@ -21,6 +21,8 @@ namespace zetv4 {
 // LOW LINE, except half-width katakana when they are kept.
 enum class Restriction : unsigned char { None, Iso646, Iso646KeepKatakana };
 
+class SingleByteLookup;
+
 // Legacy text to UCS-2 through a forward table.
 struct DecodeCodec {
   const unsigned short* table = nullptr;  // 256 entries when width is 1, 65536 when 2
@@ -34,6 +36,9 @@ struct DecodeCodec {
   EucKind euc = EucKind::None;
   // The set's own LOW LINE byte: it converts to LOW LINE without being a stand-in.
   unsigned char lowLineByte = kAsciiLowLineByte;
+  // Single-byte text: the table prepared for the vector lookup under this
+  // codec's restriction, or null to look the plain table up.
+  const SingleByteLookup* prepared = nullptr;
 };
 
 struct DecodeOutcome {

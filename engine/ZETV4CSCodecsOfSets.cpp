@@ -2,6 +2,7 @@
 #include "engine/ZETV4CSCodecsOfSets.h"
 
 #include "catalogue/ZETV4Codes.h"
+#include "engine/ZETV4CSPreparedLookups.h"
 
 namespace zetv4 {
 
@@ -15,6 +16,8 @@ DecodeCodec DecodeCodecOf(const unsigned short* table, int type, int base, const
   codec.ebcdic = base == kEbcdicBase;
   codec.restriction = restriction;
   codec.lowLineByte = LowLineByteOf(base);
+  // Tables of the cache never change once published.
+  if (codec.width == 1) codec.prepared = PreparedLookupOf(table, restriction);
   if (codec.width == 2 && !codec.ebcdic) {
     const DoubleByteStructure* structure = DoubleByteStructureOf(file);
     if (structure != nullptr) {

@@ -183,9 +183,16 @@ bool ConvertSingleByte(const Run& run, DecodeOutcome& outcome) {
   if (kEbcdic && (std::memchr(bytes, kShiftOut, end) != nullptr || std::memchr(bytes, kShiftIn, end) != nullptr))
     return Fail(outcome, FirstRefusedSingleByte(bytes, end, table, true));
   size_t lowLines = 0;
-  const bool converted = end < kFoldedTableFrom
-                             ? LookUpSingleBytes<R>(bytes, end, table, run.out, lowLines)
-                             : LookUpSingleBytesFolded<R>(bytes, end, table, own, run.out, lowLines);
+  const SingleByteLookup* prepared = run.codec.prepared;
+  bool converted;
+  if (prepared != nullptr && !prepared->HasForbiddenCode()) {
+    prepared->LookUp(bytes, end, run.out);
+    lowLines = CountUnits(run.out, end, kLowLine);
+    converted = true;
+  } else {
+    converted = end < kFoldedTableFrom ? LookUpSingleBytes<R>(bytes, end, table, run.out, lowLines)
+                                       : LookUpSingleBytesFolded<R>(bytes, end, table, own, run.out, lowLines);
+  }
   if (!converted) return Fail(outcome, FirstRefusedSingleByte(bytes, end, table, kEbcdic));
   // The set's own LOW LINE byte converts to LOW LINE without standing in.
   const size_t ownLowLines = lowLines > 0 && table[own] == kLowLine ? CountOf(bytes, end, own) : 0;

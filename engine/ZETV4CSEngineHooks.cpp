@@ -2,6 +2,7 @@
 #include "engine/ZETV4CSByteClasses.h"
 #include "engine/ZETV4CSInstanceAccess.h"
 #include "engine/ZETV4CSLastSubstitutions.h"
+#include "engine/ZETV4CSPreparedLookups.h"
 
 void ZETV4CSInstanceAccess::ResetStatics() {
   ZETV4CSInstance::_TransTable = nullptr;
@@ -15,5 +16,6 @@ void ZETV4CSInstanceAccess::ResetStatics() {
   ZETV4CSInstance::_V4CSKeepKATAKANA = 0;
   ZETV4CSInstance::_NODBCS = 0;
   zetv4::ForgetDerivedByteClasses();
+  zetv4::ForgetPreparedLookups();
   zetv4::SetLastSubstitutions(0);
 }

@@ -8,6 +8,7 @@
 
 #include "EngineTables.h"
 #include "engine/ZETV4CSCodec.h"
+#include "engine/ZETV4CSSingleByteLookup.h"
 
 namespace {
 
@@ -235,17 +236,23 @@ TEST(SingleByteKernel, AgreesWithAPlainModelOnGeneratedTablesAndTexts) {
         std::vector<unsigned char> bytes(length + 3);
         for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(1 + next() % 255);
         const unsigned char* text = bytes.data() + round % 3;  // unaligned starts
-        std::vector<unsigned short> out(length + 1);
-        zetv4::DecodeOutcome outcome;
-        ASSERT_TRUE(zetv4::DecodeLegacyText(codec, text, length, out.data(), outcome));
-        ASSERT_EQ(outcome.units, length);
-        size_t standIns = 0;
-        for (size_t i = 0; i < length; ++i) {
-          const unsigned short expected = RestrictedByModel(table[text[i]], restriction);
-          ASSERT_EQ(out[i], expected) << "round " << round << " length " << length << " at " << i;
-          standIns += expected == 0x005F && text[i] != 0x5F;
+        // Along the plain table, and along the table prepared for the vector lookup.
+        const zetv4::SingleByteLookup prepared(table.data(), restriction);
+        for (const zetv4::SingleByteLookup* preparedOrNot : {static_cast<const zetv4::SingleByteLookup*>(nullptr),
+                                                             &prepared}) {
+          codec.prepared = preparedOrNot;
+          std::vector<unsigned short> out(length + 1);
+          zetv4::DecodeOutcome outcome;
+          ASSERT_TRUE(zetv4::DecodeLegacyText(codec, text, length, out.data(), outcome));
+          ASSERT_EQ(outcome.units, length);
+          size_t standIns = 0;
+          for (size_t i = 0; i < length; ++i) {
+            const unsigned short expected = RestrictedByModel(table[text[i]], restriction);
+            ASSERT_EQ(out[i], expected) << "round " << round << " length " << length << " at " << i;
+            standIns += expected == 0x005F && text[i] != 0x5F;
+          }
+          EXPECT_EQ(outcome.substituted, standIns) << "round " << round << " length " << length;
         }
-        EXPECT_EQ(outcome.substituted, standIns) << "round " << round << " length " << length;
       }
     }
   }
