@@ -36,8 +36,7 @@ OURS = "ZETV4"
 
 TEXT_SETS = ["EBCDIC-PV-US", "IBM-930", "IBM-932", "EUC-KR"]
 DOUBLE_BYTE_SETS = TEXT_SETS[1:]
-LINEARITY_SIZES = ["1MiB", "16MiB", "64MiB"]
-LINEARITY_LIMIT = 1.5  # largest growth of the per-byte time from one size to the next
+LINEARITY_LIMIT = 1.2  # largest growth of the per-byte time from 16 MiB to 64 MiB
 LARGEST_LOAD_MS = 5.0
 THREAD_COUNTS = [1, 2, 4, 8]
 THREADED_SPEEDUP = 5.0  # least total throughput of 8 threads, in units of one thread's
@@ -352,7 +351,7 @@ class Targets:
                 self.peer_ratio("UCS-2 to legacy ≥ ICU", "FromUCS2/%s/%s" % (code_set, size), "ICU", 1.0)
         for case in ordered(self.cases):
             if case.split("/")[0] in ("ToSession", "FromSession"):
-                self.peer_ratio("80-byte session-text fields ≥ iconv", case, "iconv", 1.0)
+                self.peer_ratio("80-byte session-text fields ≥ 2× iconv", case, "iconv", 2.0)
         self.reals()
         self.linearity()
         self.loads()
@@ -362,7 +361,7 @@ class Targets:
     def reals(self):
         read4 = "cvtr4/read-BE-IBM/16M"
         if read4 in self.cases:
-            self.peer_ratio("cvtr4 IBM to IEEE ≥ 1.5× segyio", read4, "segyio", 1.5)
+            self.peer_ratio("cvtr4 IBM to IEEE ≥ 2× segyio", read4, "segyio", 2.0)
             ours = self.measurement(read4, OURS)
             limit = self.measurement("Limit/bswap32/16M", "plain")
             if ours is not None and not ours.error and limit is not None and not limit.error:
@@ -381,17 +380,16 @@ class Targets:
         for operation in ("ToUCS2", "FromUCS2"):
             for code_set in TEXT_SETS:
                 per_byte = []
-                for size in LINEARITY_SIZES:
+                for size in ("16MiB", "64MiB"):
                     measurement = self.measurement("%s/%s/%s" % (operation, code_set, size), OURS)
                     per_byte.append(None if measurement is None or measurement.error
                                     else 1.0 / measurement.bytes_per_second)
                 if any(value is None for value in per_byte):
                     continue
-                growth = max(per_byte[1] / per_byte[0], per_byte[2] / per_byte[1])
-                self.check("time linear in length (per-byte time grows ≤ %.1f× per step)" % LINEARITY_LIMIT,
-                           "%s/%s 1→16→64 MiB" % (operation, code_set), growth, LINEARITY_LIMIT,
-                           "%.2f× then %.2f×" % (per_byte[1] / per_byte[0], per_byte[2] / per_byte[1]),
-                           at_least=False)
+                growth = per_byte[1] / per_byte[0]
+                self.check("time per byte at 64 MiB ≤ %.1f× that at 16 MiB" % LINEARITY_LIMIT,
+                           "%s/%s 16→64 MiB" % (operation, code_set), growth, LINEARITY_LIMIT,
+                           "%.2f×" % growth, at_least=False)
 
     def loads(self):
         largest = None

@@ -4,9 +4,9 @@
 #
 #   consumer_builds.sh CASE PREFIX WORK
 #
-# CASE is layout (what the prefix holds), c, fortran, cxx or all. Each
-# program converts a field with the installed table files, ZETReffilesPath
-# unset. Compilers come from CC, CXX and FC (cc, c++, gfortran by default),
+# CASE is layout (what the prefix holds), headers (each compiles alone), c,
+# fortran, cxx or all. Each program converts a field with the installed
+# table files, ZETReffilesPath unset. Compilers come from CC, CXX and FC (cc, c++, gfortran by default),
 # cmake from CMAKE; CONSUMER_FLAGS go to every compile and link (the
 # sanitizers of a sanitized library). Exit 77: a tool the case needs is
 # missing.
@@ -35,15 +35,21 @@ run_consumer() {
   env -u ZETReffilesPath -u ZETSettingsPath -u LC_ALL -u LC_CTYPE LANG=en_US.UTF-8 "$@"
 }
 
+# The installed library folder: lib, lib64 or a multiarch lib/TRIPLET.
+installed_libdir() {
+  local candidate
+  for candidate in "$prefix"/lib*/pkgconfig/ZETV4DataAdmin.pc "$prefix"/lib/*/pkgconfig/ZETV4DataAdmin.pc; do
+    if [ -f "$candidate" ]; then dirname "$(dirname "$candidate")"; return; fi
+  done
+  fail "no ZETV4DataAdmin.pc under $prefix"
+}
+
 # pkg-config must name the prefix the package was installed into.
 pkg_config_setup() {
   need pkg-config
-  local pc="" candidate
-  for candidate in "$prefix"/lib*/pkgconfig/ZETV4DataAdmin.pc "$prefix"/lib/*/pkgconfig/ZETV4DataAdmin.pc; do
-    if [ -f "$candidate" ]; then pc=$candidate; break; fi
-  done
-  [ -n "$pc" ] || fail "no ZETV4DataAdmin.pc under $prefix"
-  export PKG_CONFIG_PATH="$(dirname "$pc")${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
+  local installed
+  installed=$(installed_libdir)
+  export PKG_CONFIG_PATH="$installed/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
   local named
   named=$(pkg-config --variable=prefix ZETV4DataAdmin)
   [ "$(cd "$named" 2>/dev/null && pwd)" = "$prefix" ] || fail "ZETV4DataAdmin.pc names prefix '$named', installed into '$prefix'"
@@ -68,15 +74,34 @@ check_layout() {
   # The stand-ins' names carry no version, so that a real host's own libraries
   # take their place; the library's carries its major version.
   if command -v readelf >/dev/null 2>&1; then
-    local library soname
+    local library soname installed
+    installed=$(installed_libdir)
     for library in libZETV4DataAdmin.so.1 libZETFoundation.so libZETLegacyRuntime.so; do
-      soname=$(readelf -d "$prefix/lib/$library" 2>/dev/null | sed -n 's/.*Library soname: \[\(.*\)\].*/\1/p')
+      soname=$(readelf -d "$installed/$library" 2>/dev/null | sed -n 's/.*Library soname: \[\(.*\)\].*/\1/p')
       [ "$soname" = "$library" ] || fail "$library has SONAME '$soname'"
     done
   fi
   [ -f "$prefix/share/ZETV4DataAdmin/reffiles/NLS/codepage/CPPEUS.codepage" ] || fail "the table files are not installed"
   [ -f "$prefix/share/doc/ZETV4DataAdmin/LICENSE" ] || fail "the licence is not installed"
   echo "LAYOUT OK"
+}
+
+# Every installed header compiles on its own, in C++ and, for those a C
+# caller includes, in C.
+check_headers() {
+  need "$CXX"
+  need "$CC"
+  local include=$prefix/include/ZETV4DataAdmin header
+  for header in "$include"/*.h "$include"/testing/*.h; do
+    printf '#include "%s"\n' "${header#"$include"/}" |
+      "$CXX" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$include" -x c++ - ||
+      fail "${header#"$include"/} does not compile alone as C++"
+  done
+  for header in ZETV4DataAdminEntries.h ZETV4DataAdminVersion.h ZETV4DataAdminExport.h; do
+    printf '#include "%s"\n' "$header" | "$CC" -std=c99 -Wall -Wextra -Werror -fsyntax-only -I"$include" -x c - ||
+      fail "$header does not compile alone as C"
+  done
+  echo "HEADERS OK"
 }
 
 build_c() {
@@ -107,9 +132,10 @@ build_cxx() {
 
 case $case_name in
   layout) check_layout ;;
+  headers) check_headers ;;
   c) build_c ;;
   fortran) build_fortran ;;
   cxx) build_cxx ;;
-  all) check_layout; (build_c); (build_fortran); (build_cxx) ;;
+  all) check_layout; check_headers; (build_c); (build_fortran); (build_cxx) ;;
   *) fail "unknown case $case_name" ;;
 esac

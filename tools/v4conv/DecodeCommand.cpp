@@ -40,7 +40,6 @@ const char kDecodeHelp[] =
     "configured national code page; a double-byte set by number gets its\n"
     "single-byte partner.\n";
 
-
 // The library converts a field to session text whole: records up to a
 // chunk, so that a record always fits the chunk buffer.
 constexpr size_t kMaxSessionRecord = kChunkBytes;
@@ -64,17 +63,22 @@ bool DecodeUnits(DecodeRun& run, const unsigned char* bytes, size_t size, bool s
 }
 
 // The units of run.units[0, count) appended in the chosen output encoding.
-void AppendEncoded(DecodeRun& run, size_t count, std::string& out) {
+bool AppendEncoded(DecodeRun& run, size_t count, std::string& out) {
   if (run.toSession) {
     ZETUnicodeString text;
-    if (text.BuildFromUCChar(run.units.data(), static_cast<int>(count))) out += text.ConvertToChar();
-    return;
+    if (!text.BuildFromUCChar(run.units.data(), static_cast<int>(count))) {
+      run.error = "cannot make session text of " + std::to_string(count) + " characters";
+      return false;
+    }
+    out += text.ConvertToChar();
+    return true;
   }
   if (run.utf8.size() < zethost::utf8::MaxUtf8Bytes(count)) run.utf8.resize(zethost::utf8::MaxUtf8Bytes(count));
   // A table may map a code to a surrogate, which is no character: U+FFFD.
   const zethost::utf8::Result written =
       zethost::utf8::FromUcs2(run.units.data(), count, run.utf8.data(), zethost::utf8::Mode::kReplace);
   out.append(reinterpret_cast<const char*>(run.utf8.data()), written.written);
+  return true;
 }
 
 // One sub-string (no 0 bytes) at offset, converted; false with an error
@@ -88,9 +92,8 @@ bool DecodeSubString(DecodeRun& run, const unsigned char* bytes, size_t size, bo
                 " does not convert in " + run.set.Describe();
     return false;
   }
-  AppendEncoded(run, outcome.units, out);
   shiftedOut = outcome.shiftedOut;
-  return true;
+  return AppendEncoded(run, outcome.units, out);
 }
 
 // Text whose 0 bytes separate sub-strings, each 0 byte written as separator.

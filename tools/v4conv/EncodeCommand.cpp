@@ -39,7 +39,8 @@ const char kEncodeHelp[] =
     "Without --record-length the input is one text; its 0 bytes separate\n"
     "sub-strings and are kept.\n";
 
-constexpr char kShiftOut = '\x0E', kShiftIn = '\x0F';
+constexpr char kShiftOut = static_cast<char>(zetv4::kShiftOut);
+constexpr char kShiftIn = static_cast<char>(zetv4::kShiftIn);
 
 struct EncodeRun {
   LegacySet set;
