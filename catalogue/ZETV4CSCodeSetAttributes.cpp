@@ -3,6 +3,7 @@
 #include "catalogue/ZETV4Codes.h"
 #include "ZETV4CSTableDefinition.h"
 #include "catalogue/ZETV4CSAttributeBlock.h"
+#include "catalogue/ZETV4CSSetFacts.h"
 
 namespace {
 
@@ -12,11 +13,8 @@ constexpr ZETV4CSDefinitionStruct kCharacterSets[] = {
 constexpr int kCatalogueRows = static_cast<int>(sizeof(kCharacterSets) / sizeof(kCharacterSets[0]));
 static_assert(kCatalogueRows == 336, "the catalogue has one row per set number 0..335");
 
-// Catalogued sets that legacy model data may not name: the block leaves them out.
-constexpr int kNotForModelData[] = {34, 35, 41, 42, 43, 44, 46, 83};
-
-// Sets whose meaning follows the national PV code page.
-constexpr int kCodePageDependent[] = {1, 2, 3, 12, 13, 14, 15, 27, 28};
+using zetv4::kCodePageDependentSets;
+using zetv4::kNotForModelDataSets;
 
 // First double-byte code and highest code of each double-byte set.
 struct CodeRange {
@@ -45,7 +43,7 @@ constexpr bool Contains(const int (&sets)[N], int set) {
 }
 
 constexpr bool HeldByBlock(int set) {
-  return set >= 1 && set < kCatalogueRows && kCharacterSets[set].Name != nullptr && !Contains(kNotForModelData, set);
+  return set >= 1 && set < kCatalogueRows && kCharacterSets[set].Name != nullptr && !Contains(kNotForModelDataSets, set);
 }
 
 constexpr CodeRange CodesOf(int set, int type) {
@@ -80,7 +78,7 @@ constexpr ZETV4CSAttributeBlock BuildCodeSetAttributes() {
     block.doubleByteCode[entry] = codes.doubleByteCode;
     block.highestCode[entry] = codes.highestCode;
     block.baseCoding[entry] = row.Base;
-    block.codePageDependent[entry] = Contains(kCodePageDependent, set) ? ZETV4_TRUE : ZETV4_FALSE;
+    block.codePageDependent[entry] = Contains(kCodePageDependentSets, set) ? ZETV4_TRUE : ZETV4_FALSE;
     block.nameLength[entry] = PadWithBlanks(row.Name, block.name[entry], ZETV4CS_ATTRIBUTE_NAME_CHARS);
     block.available[entry] = ZETV4_TRUE;
     if (row.File != nullptr)
@@ -92,11 +90,11 @@ constexpr ZETV4CSAttributeBlock BuildCodeSetAttributes() {
 
 // Compile-time checks that the small tables above fit the catalogue rows.
 constexpr bool SmallTablesNameHeldSets() {
-  for (int set : kCodePageDependent)
+  for (int set : kCodePageDependentSets)
     if (!HeldByBlock(set)) return false;
   for (const CodeRange& range : kDoubleByteRanges)
     if (!HeldByBlock(range.set) || kCharacterSets[range.set].Type != kDoubleByteType) return false;
-  for (int set : kNotForModelData)
+  for (int set : kNotForModelDataSets)
     if (kCharacterSets[set].Name == nullptr) return false;
   return true;
 }

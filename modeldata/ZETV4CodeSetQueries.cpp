@@ -7,6 +7,7 @@
 #include "catalogue/ZETV4Codes.h"
 #include "ZETV4DataAdminEntries.h"
 #include "catalogue/ZETV4CSAttributeBlock.h"
+#include "catalogue/ZETV4CSSetFacts.h"
 #include "modeldata/ZETV4EntryArguments.h"
 #include "modeldata/ZETV4WorkingStorage.h"
 
@@ -17,24 +18,9 @@ constexpr uint32_t kMarkFieldMask = 0xFFFFu;     // the low half holds the set f
 constexpr uint32_t kMarkKeptBits = 0xFFFF0001u;  // bit 0 and bits 16..31 belong to others
 constexpr uint32_t kSetFieldMask = 0x7FFFu;
 
-// trcpv's national sets of the generic PV sets 1 and 2, by national code page
-// 1..9. It differs from the interoperability pair table for code pages 6, 7
-// and 8; stored models depend on this one.
-struct NationalSets {
-  int asciiSet, ebcdicSet;
-};
-constexpr NationalSets kNationalSetsByCodePage[] = {
-    {11, 26},  // 1 FR
-    {5, 20},   // 2 US
-    {8, 23},   // 3 DT
-    {9, 24},   // 4 IT
-    {10, 25},  // 5 JP
-    {7, 22},   // 6 SW
-    {6, 21},   // 7 UK
-    {5, 20},   // 8 US
-    {5, 20},   // 9 US
-};
-constexpr int kNationalCodePages = sizeof(kNationalSetsByCodePage) / sizeof(kNationalSetsByCodePage[0]);
+using zetv4::kModelNationalSets;
+
+constexpr int kNationalCodePages = sizeof(kModelNationalSets) / sizeof(kModelNationalSets[0]);
 
 int AttributeIndex(int set) { return set - 1; }
 
@@ -98,7 +84,7 @@ extern "C" void trcpv(const int* set, int* nationalSet) {
   int& codePage = ZETV4Working.contextSetup.nationalCodePage;
   getpvdefaultcp(&codePage);
   if (codePage < 1 || codePage > kNationalCodePages) return;
-  const NationalSets& sets = kNationalSetsByCodePage[codePage - 1];
-  if (requested == 1) *nationalSet = sets.asciiSet;
-  if (requested == 2) *nationalSet = sets.ebcdicSet;
+  const zetv4::NationalPVSets& sets = kModelNationalSets[codePage - 1];
+  if (requested == zetv4::kGenericAsciiPVSet) *nationalSet = sets.ascii;
+  if (requested == zetv4::kGenericEbcdicPVSet) *nationalSet = sets.ebcdic;
 }

@@ -7,6 +7,7 @@
 #include "ZETV4CSTableDefinition.h"
 #include "ZETV4DataAdminEntries.h"
 #include "catalogue/ZETV4CSAttributeBlock.h"
+#include "catalogue/ZETV4CSSetFacts.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "modeldata/ZETV4EntryArguments.h"
 #include "modeldata/ZETV4WorkingStorage.h"
@@ -14,24 +15,13 @@
 namespace {
 
 enum { kHeadWord = 100 };
-enum { kGenericAsciiPV = 1, kGenericEbcdicPV = 2, kIso646Set = 59 };
+using zetv4::kGenericAsciiPVSet;
+using zetv4::kGenericEbcdicPVSet;
+using zetv4::kIso646Set;
 
 constexpr int8_t kTrueByte = -1;
 constexpr int8_t kFalseByte = 0;
 
-// Sets whose text an ISO 646 session may copy unchanged: ISO 646 is a subset
-// of each of them.
-constexpr int kIso646SupersetSets[] = {60, 61, 65, 33, 80, 81, 82};
-// Double-byte session sets for which writing to another set raises the DBCS
-// session flags.
-constexpr int kDoubleByteSessionSets[] = {33, 82, 81, 80};
-
-template <size_t N>
-bool IsOneOf(int set, const int (&sets)[N]) {
-  for (int member : sets)
-    if (member == set) return true;
-  return false;
-}
 
 // A session of set 59 is either truly ISO 646 (the locale service gave no
 // code page, so session text is plain ASCII) or the fallback for an ANSI code
@@ -129,14 +119,14 @@ extern "C" int trcv5v4init(const int* targetSet, const int* targetRealFormat, co
     // of that set; a double-byte session set never lets that happen.
     const bool sessionTextIsTarget = context.targetSet == sessionSet && sessionType != zetv4::kDoubleByteSession &&
                                      (sessionSet != kIso646Set || iso646Session);
-    const bool iso646IntoSuperset = iso646Session && IsOneOf(context.targetSet, kIso646SupersetSets);
+    const bool iso646IntoSuperset = iso646Session && zetv4::IsOneOfSets(zetv4::kIso646SupersetSets, context.targetSet);
     if (sessionTextIsTarget || iso646IntoSuperset) {
       context.conversionMode = ZETV4_MODE_COPY_CHARACTERS;
       context.sourceSet = context.targetSet;
     }
     if (context.targetSet == context.sourceSet && FormatsAgree(context)) context.conversionMode = ZETV4_MODE_NOTHING;
 
-    if (IsOneOf(sessionSet, kDoubleByteSessionSets) && context.targetSet != sessionSet) {
+    if (zetv4::IsOneOfSets(zetv4::kDoubleByteSessionSets, sessionSet) && context.targetSet != sessionSet) {
       context.dbcsSessionFlag1 = ZETV4_TRUE;
       context.dbcsSessionFlag2 = ZETV4_TRUE;
     }
@@ -158,11 +148,11 @@ extern "C" int trcitm(const int* platformKind, const int* markWord, int* set, in
 
   switch (*platformKind) {
     case ZETV4_PLATFORM_ASCII_IEEE:
-      if (!markPresent) *set = kGenericAsciiPV;
+      if (!markPresent) *set = kGenericAsciiPVSet;
       *realFormat = ZETV4_REAL_FORMAT_IEEE;
       return 0;
     case ZETV4_PLATFORM_EBCDIC_IBM:
-      if (!markPresent) *set = kGenericEbcdicPV;
+      if (!markPresent) *set = kGenericEbcdicPVSet;
       *realFormat = ZETV4_REAL_FORMAT_IBM;
       return 0;
     default:

@@ -3,31 +3,15 @@
 #include "ZETV4CSInterop.h"
 
 #include "ZETFoundation.h"
+#include "catalogue/ZETV4CSSetFacts.h"
 #include "session/ZETV4CSSessionState.h"
 
 namespace {
 
-constexpr int kAsciiPV = 1;
-constexpr int kEbcdicPV = 2;
+using zetv4::kInteropNationalSets;
 
-// National sets per national code page (row 0 unused: not read yet).
-struct NationalSets {
-  int ascii;
-  int ebcdic;
-};
-constexpr NationalSets kNationalSets[] = {
-    /* - */ {0, 0},
-    /* 1 FR */ {11, 26},
-    /* 2 US */ {5, 20},
-    /* 3 DT */ {8, 23},
-    /* 4 IT */ {9, 24},
-    /* 5 JP */ {10, 25},
-    /* 6 US */ {5, 20},
-    /* 7 SW */ {7, 22},
-    /* 8 UK */ {6, 21},
-    /* 9 US */ {5, 20},
-};
-constexpr int kLastCodePage = static_cast<int>(sizeof(kNationalSets) / sizeof(kNationalSets[0])) - 1;
+constexpr int kLastCodePage =
+    static_cast<int>(sizeof(kInteropNationalSets) / sizeof(kInteropNationalSets[0])) - 1;
 
 // Setting index 0..8 selects national code page index + 1; anything else, or
 // no repository, selects index 8.
@@ -72,8 +56,8 @@ int ZETV4CSInterop::GetPVV4CS(int v4Set) {
     codePage = ZETV4LoadShared(Default_PV_Code_Page);
     if (!IsNationalCodePage(codePage)) codePage = ReadAndStoreNationalCodePage();
   }
-  if (v4Set == kAsciiPV) return kNationalSets[codePage].ascii;
-  if (v4Set == kEbcdicPV) return kNationalSets[codePage].ebcdic;
+  if (v4Set == zetv4::kGenericAsciiPVSet) return kInteropNationalSets[codePage].ascii;
+  if (v4Set == zetv4::kGenericEbcdicPVSet) return kInteropNationalSets[codePage].ebcdic;
   return v4Set;
 }
 

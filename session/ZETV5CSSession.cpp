@@ -3,6 +3,7 @@
 #include "ZETV5CSSession.h"
 
 #include "ZETLocaleService.h"
+#include "catalogue/ZETV4CSSetFacts.h"
 #include "session/ZETV4CSSessionState.h"
 #include "session/ZETV5CSLocaleTable.h"
 
@@ -13,13 +14,10 @@ constexpr int kAnswerUnits = 6;  // the locale service's answer buffer
 static_assert(kAnswerUnits < kNameUnits, "the answer and its terminator fit the session name");
 
 constexpr char16_t kFallbackName[] = u"ISO646";
-constexpr int kFallbackV4Num = 59;  // ISO646
+constexpr int kFallbackV4Num = zetv4::kIso646Set;
 constexpr int kFallbackType = 1;
 constexpr int kFallbackLang = 0;
 
-constexpr int kJapaneseSessionSet = 33;  // IBM-932
-// Japanese single-byte sets whose half-width katakana a Japanese session keeps.
-constexpr int kKeepKatakanaSets[] = {10, 25, 31, 3, 45};
 
 void SetSessionName(const char16_t* name, int units) {
   int k = 0;
@@ -69,11 +67,8 @@ int ZETV5CSSession::GetSessionType() { return Initialised() ? _V5CSType : 0; }
 int ZETV5CSSession::GetSessionLang() { return Initialised() ? _V5CSLang : 0; }
 
 int ZETV5CSSession::IsKeepKATAKANA(int v4Set) {
-  int keep = 0;
-  if (GetSessionV4Num() == kJapaneseSessionSet) {
-    for (int set : kKeepKatakanaSets)
-      if (set == v4Set) keep = 1;
-  }
+  const int keep =
+      GetSessionV4Num() == zetv4::kJapaneseSessionSet && zetv4::IsOneOfSets(zetv4::kKeepKatakanaSets, v4Set) ? 1 : 0;
   ZETV4StoreShared(_V5CSKeepKATAKANA, keep);
   return keep;
 }
