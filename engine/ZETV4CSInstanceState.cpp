@@ -1,15 +1,16 @@
-// The engine's process-wide statics and their values at load.
+// The engine's process-wide statics, starting from their values at load.
 #include "ZETV4CSInstance.h"
+#include "engine/ZETV4CSEngineAtLoad.h"
 
 unsigned short* ZETV4CSInstance::_TransTable = nullptr;
-int ZETV4CSInstance::_TransTableSize = 0;
+int ZETV4CSInstance::_TransTableSize = ZETV4CSEngineAtLoad.transTableSize;
 unsigned char* ZETV4CSInstance::_TransTableInvers = nullptr;
-int ZETV4CSInstance::_TransTableInversSize = 0;
-int ZETV4CSInstance::_TransTableRank = 0;
-int ZETV4CSInstance::_V4CSSRCNByteMax = 1;
-int ZETV4CSInstance::_V4CSSRCBaseCoding = 4;
-int ZETV4CSInstance::_ISO646Only = 0;
-int ZETV4CSInstance::_V4CSKeepKATAKANA = 0;
-int ZETV4CSInstance::_NODBCS = 0;
+int ZETV4CSInstance::_TransTableInversSize = ZETV4CSEngineAtLoad.transTableInversSize;
+int ZETV4CSInstance::_TransTableRank = ZETV4CSEngineAtLoad.transTableRank;
+int ZETV4CSInstance::_V4CSSRCNByteMax = ZETV4CSEngineAtLoad.byteMax;
+int ZETV4CSInstance::_V4CSSRCBaseCoding = ZETV4CSEngineAtLoad.baseCoding;
+int ZETV4CSInstance::_ISO646Only = ZETV4CSEngineAtLoad.iso646Only;
+int ZETV4CSInstance::_V4CSKeepKATAKANA = ZETV4CSEngineAtLoad.keepKatakana;
+int ZETV4CSInstance::_NODBCS = ZETV4CSEngineAtLoad.noDoubleByte;
 
 ZETV4CSInstance& ZETV4CSInstance::operator=(const ZETV4CSInstance&) { return *this; }

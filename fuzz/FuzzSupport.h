@@ -54,12 +54,7 @@ class ExactBuffer {
 
 // Everything the library keeps process-wide, back to its values at load.
 inline void ResetLibraryState() {
-  ResetTransTableCache();
-  ResetReferencePath();
-  ResetSessionState();
-  ResetInteropState();
-  ResetModelDataStorage();
-  ZETV4CSInstanceAccess::ResetStatics();
+  ResetModelDataLayer();
 }
 
 // The table files that ship with the project.

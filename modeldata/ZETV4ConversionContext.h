@@ -76,5 +76,9 @@ inline auto ZETV4WithContext(Use use) -> decltype(use(ZETV4ModelData.context)) {
 // Static build only: back to the values at load (the calling thread's
 // working storage included).
 void ResetModelDataStorage();
+// Static build only: the whole library back to its values at load (the
+// model-data storage, then ResetEngineLayer), for tests, fuzzers and
+// benchmarks. Not for use while other threads call the library.
+void ResetModelDataLayer();
 
 #endif

@@ -1,4 +1,6 @@
-// Reset hook of the static build: the model-data storage as at load.
+// Reset hooks of the static build: the model-data storage as at load, and the
+// whole library.
+#include "engine/ZETV4CSEngineReset.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "modeldata/ZETV4WorkingStorage.h"
 
@@ -7,4 +9,9 @@ void ResetModelDataStorage() {
   ZETV4ModelData.context = ZETV4ContextAtLoad;
   ZETV4ModelData.keptValue.store(0, std::memory_order_relaxed);
   ZETV4Working = ZETV4WorkingStorage{};
+}
+
+void ResetModelDataLayer() {
+  ResetModelDataStorage();
+  ResetEngineLayer();
 }

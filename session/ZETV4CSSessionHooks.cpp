@@ -18,3 +18,8 @@ void ResetInteropState() {
   std::lock_guard<std::mutex> lock(ZETV4CSInteropStateData.reading);
   ZETV4StoreShared(ZETV4CSInterop::Default_PV_Code_Page, 0);
 }
+
+void ResetSessionLayer() {
+  ResetSessionState();
+  ResetInteropState();
+}

@@ -30,5 +30,9 @@ inline void ZETV4StoreShared(int& value, int newValue) { __atomic_store_n(&value
 // Static build only: back to the values at load.
 void ResetSessionState();
 void ResetInteropState();
+// Static build only: the session layer whole (session code set and national
+// code page; the catalogue below it holds no state), for tests, fuzzers and
+// benchmarks.
+void ResetSessionLayer();
 
 #endif

@@ -1,9 +1,12 @@
 // Reset hooks of the static build: the table-file search and the cache as at
-// load, with everything they own freed. Not for use while other threads load
-// or convert: the tables they hold are freed.
+// load, with everything they own freed, and the tables layer with the layers
+// below it. Not for use while other threads load or convert: the tables they
+// hold are freed.
+#include "session/ZETV4CSSessionState.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 #include "tables/ZETV4CSTransTableMemo.h"
+#include "tables/ZETV4CSTablesReset.h"
 
 void ResetReferencePath() {
   ZETV4CSReferencePath& path = ZETV4CSReferencePathState;
@@ -53,4 +56,10 @@ void ResetTransTableCache() {
   }
   for (std::atomic<int>& bucket : cache.buckets) bucket.store(0);
   cache.count.store(0);
+}
+
+void ResetTablesLayer() {
+  ResetTransTableCache();
+  ResetReferencePath();
+  ResetSessionLayer();
 }

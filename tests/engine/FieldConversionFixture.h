@@ -21,6 +21,7 @@
 #include "support/TableFileWriting.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV5CSSession.h"
+#include "engine/ZETV4CSEngineReset.h"
 #include "session/ZETV4CSSessionState.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
@@ -39,11 +40,7 @@ class FieldConversionTest : public ::testing::Test {
   }
 
   static void ResetAll() {
-    ResetTransTableCache();
-    ResetReferencePath();
-    ResetInteropState();
-    ResetSessionState();
-    Engine::ResetStatics();
+    ResetEngineLayer();
     zethost::ClearMemoryRepositories();
     zethost::ClearAnsiCodePageOverride();
   }

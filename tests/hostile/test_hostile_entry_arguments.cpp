@@ -61,12 +61,7 @@ class HostileArguments : public ::testing::Test {
     unsetenv("ZETReffilesPath");
   }
   static void Reset() {
-    ResetTransTableCache();
-    ResetReferencePath();
-    ResetSessionState();
-    ResetInteropState();
-    ResetModelDataStorage();
-    ZETV4CSInstanceAccess::ResetStatics();
+    ResetModelDataLayer();
     zethost::ClearMemoryRepositories();
     zethost::ResetModelStore();
     zethost::SetAnsiCodePageAnswer("1252");

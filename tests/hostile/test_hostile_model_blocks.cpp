@@ -28,9 +28,7 @@ class HostileModelBlocks : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
   static void Reset() {
-    ResetSessionState();
-    ResetInteropState();
-    ResetModelDataStorage();
+    ResetModelDataLayer();
     zethost::ResetModelStore();
     zethost::SetAnsiCodePageAnswer("1252");
   }

@@ -45,9 +45,6 @@ class CharacterFieldTest : public ::testing::Test {
 
   static void ResetAll() {
     ResetProcessState();
-    ResetTransTableCache();
-    ResetReferencePath();
-    ZETV4CSInstanceAccess::ResetStatics();
   }
 
   void WriteTable(const std::string& name, const TableLines& lines) {

@@ -32,9 +32,7 @@ constexpr LocaleAnswer kCyrillic1251{"1251"};  // the same
 inline const char* Locale(LocaleAnswer answer) { return answer.codePage != nullptr ? answer.codePage : "failing"; }
 
 inline void ResetProcessState() {
-  ResetSessionState();
-  ResetInteropState();
-  ResetModelDataStorage();
+  ResetModelDataLayer();
   zethost::ClearAnsiCodePageOverride();
   zethost::ClearMemoryRepositories();
   zethost::ResetModelStore();

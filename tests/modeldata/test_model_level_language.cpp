@@ -54,9 +54,7 @@ class LanguageScan : public ::testing::Test {
     zethost::ResetModelStore();
     zethost::SetCurrentModel(true);
     zethost::SetAnsiCodePageAnswer(codePage);
-    ResetSessionState();
-    ResetInteropState();
-    ResetModelDataStorage();
+    ResetModelDataLayer();
     decale[9] = 6;  // record data start at byte 24
   }
 

@@ -38,9 +38,7 @@ class Tolerances : public ::testing::Test {
     zethost::ResetModelStore();
     zethost::SetCurrentModel(true, 7);
     zethost::SetAnsiCodePageAnswer("1252");
-    ResetSessionState();
-    ResetInteropState();
-    ResetModelDataStorage();
+    ResetModelDataLayer();
   }
   void TearDown() override { zethost::ClearAnsiCodePageOverride(); }
 

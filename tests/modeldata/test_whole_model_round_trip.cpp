@@ -173,12 +173,7 @@ class WholeModelRoundTrip : public ::testing::TestWithParam<Reading> {
   void SetUp() override {
     setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1);
     zethost::SetAnsiCodePageAnswer(GetParam().ansiCodePage);
-    ResetSessionState();
-    ResetInteropState();
-    ResetModelDataStorage();
-    ResetReferencePath();
-    ResetTransTableCache();
-    ZETV4CSInstanceAccess::ResetStatics();
+    ResetModelDataLayer();
     zethost::ResetModelStore();
     zethost::SetCurrentModel(true);
   }

@@ -20,6 +20,7 @@
 #include "ZETV4CSInterop.h"
 #include "session/ZETV4CSSessionState.h"
 #include "tables/ZETV4CSTableFile.h"
+#include "tables/ZETV4CSTablesReset.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
 
@@ -38,9 +39,7 @@ class TableFileTest : public ::testing::Test {
   }
 
   static void ResetAll() {
-    ResetTransTableCache();
-    ResetReferencePath();
-    ResetInteropState();
+    ResetTablesLayer();
     zethost::ClearMemoryRepositories();
   }
 

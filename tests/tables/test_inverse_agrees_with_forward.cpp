@@ -23,6 +23,7 @@
 #include "session/ZETV4CSSessionState.h"
 #include "tables/ZETV4CSLegacySet.h"
 #include "tables/ZETV4CSTransTableCache.h"
+#include "tables/ZETV4CSTablesReset.h"
 
 namespace {
 
@@ -125,9 +126,7 @@ class InverseAgreesWithForward : public ::testing::Test {
     unsetenv("ZETReffilesPath");
   }
   static void Reset() {
-    ResetTransTableCache();
-    ResetReferencePath();
-    ResetInteropState();
+    ResetTablesLayer();
     zethost::ClearMemoryRepositories();
   }
   static void SetCodePageSetting(int index) {

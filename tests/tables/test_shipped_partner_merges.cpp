@@ -15,6 +15,7 @@
 #include "ZETV4CSInterop.h"
 #include "session/ZETV4CSSessionState.h"
 #include "tables/ZETV4CSTransTableCache.h"
+#include "tables/ZETV4CSTablesReset.h"
 
 namespace {
 
@@ -106,9 +107,7 @@ class ShippedPartnerMerges : public ::testing::Test {
     unsetenv("ZETReffilesPath");
   }
   static void Reset() {
-    ResetTransTableCache();
-    ResetReferencePath();
-    ResetInteropState();
+    ResetTablesLayer();
     zethost::ClearMemoryRepositories();
   }
 

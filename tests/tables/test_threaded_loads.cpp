@@ -17,6 +17,7 @@
 #include "session/ZETV4CSSessionState.h"
 #include "tables/ZETV4CSLegacySet.h"
 #include "tables/ZETV4CSTransTableCache.h"
+#include "tables/ZETV4CSTablesReset.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ class ThreadedLoads : public ::testing::Test {
     unsetenv("ZETReffilesPath");
   }
   static void Reset() {
-    ResetTransTableCache();
-    ResetReferencePath();
-    ResetInteropState();
+    ResetTablesLayer();
     zethost::ClearMemoryRepositories();
   }
   static void SetCodePageSetting(int index) {

@@ -28,9 +28,7 @@ class CodePageThreads : public ::testing::Test {
   void SetUp() override { ResetAll(); }
   void TearDown() override { ResetAll(); }
   static void ResetAll() {
-    ResetSessionState();
-    ResetInteropState();
-    ResetModelDataStorage();
+    ResetModelDataLayer();
     zethost::ClearMemoryRepositories();
     zethost::SetAnsiCodePageAnswer("1252");
   }

@@ -130,12 +130,7 @@ class ModelDataThreads : public ::testing::Test {
     unsetenv("ZETReffilesPath");
   }
   static void ResetAll() {
-    ResetSessionState();
-    ResetInteropState();
-    ResetModelDataStorage();
-    ResetTransTableCache();
-    ResetReferencePath();
-    ZETV4CSInstanceAccess::ResetStatics();
+    ResetModelDataLayer();
     zethost::ClearAnsiCodePageOverride();
     zethost::ClearMemoryRepositories();
     zethost::ResetModelStore();

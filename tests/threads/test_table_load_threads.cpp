@@ -16,6 +16,7 @@
 #include "session/ZETV4CSSessionState.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
+#include "tables/ZETV4CSTablesReset.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ class TableLoadThreads : public ::testing::Test {
     unsetenv("ZETReffilesPath");
   }
   static void ResetAll() {
-    ResetTransTableCache();
-    ResetReferencePath();
-    ResetInteropState();
+    ResetTablesLayer();
     zethost::ClearMemoryRepositories();
   }
 };

@@ -20,6 +20,7 @@
 #include "support/Ebcdic037.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
+#include "engine/ZETV4CSEngineReset.h"
 
 namespace {
 
@@ -112,11 +113,7 @@ class TextConversionThreads : public ::testing::Test {
     unsetenv("ZETReffilesPath");
   }
   static void ResetAll() {
-    ResetTransTableCache();
-    ResetReferencePath();
-    ResetInteropState();
-    ResetSessionState();
-    ZETV4CSInstanceAccess::ResetStatics();
+    ResetEngineLayer();
     zethost::ClearMemoryRepositories();
     zethost::ClearAnsiCodePageOverride();
   }
