@@ -16,35 +16,35 @@ install(TARGETS ZETV4DataAdmin ZETFoundation ZETLegacyRuntime EXPORT ZETV4DataAd
 # generated version header. The stand-ins' test controls (locale answers,
 # in-memory settings, the model store's logs) go into testing/, out of the
 # default view: a real host supplies the same libraries without them.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/ ${CMAKE_SOURCE_DIR}/platform/
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ ${PROJECT_SOURCE_DIR}/platform/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin FILES_MATCHING PATTERN "*.h" PATTERN "*.fi")
 install(FILES ${ZETV4_GENERATED_INCLUDE_DIR}/ZETV4DataAdminVersion.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin)
 # Named one by one: host/include also holds headers of static helpers that no
 # installed library defines.
-install(FILES ${CMAKE_SOURCE_DIR}/host/include/ZETHostControl.h ${CMAKE_SOURCE_DIR}/host/include/ZETLegacyModelStore.h
+install(FILES ${PROJECT_SOURCE_DIR}/host/include/ZETHostControl.h ${PROJECT_SOURCE_DIR}/host/include/ZETLegacyModelStore.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin/testing)
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/reffiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles)
 # Older editions of changed table files, for sites to put first on ZETReffilesPath.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/reffiles-editions/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-editions)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles-editions/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-editions)
 if(TARGET v4conv)
   install(TARGETS v4conv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 install(EXPORT ZETV4DataAdminTargets NAMESPACE ZETV4DataAdmin::
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ZETV4DataAdmin)
-file(WRITE ${CMAKE_BINARY_DIR}/ZETV4DataAdminConfig.cmake.in
+file(WRITE ${PROJECT_BINARY_DIR}/ZETV4DataAdminConfig.cmake.in
   "@PACKAGE_INIT@\ninclude(\"\${CMAKE_CURRENT_LIST_DIR}/ZETV4DataAdminTargets.cmake\")\n")
-configure_package_config_file(${CMAKE_BINARY_DIR}/ZETV4DataAdminConfig.cmake.in
-  ${CMAKE_BINARY_DIR}/ZETV4DataAdminConfig.cmake
+configure_package_config_file(${PROJECT_BINARY_DIR}/ZETV4DataAdminConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/ZETV4DataAdminConfig.cmake
   INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ZETV4DataAdmin)
-write_basic_package_version_file(${CMAKE_BINARY_DIR}/ZETV4DataAdminConfigVersion.cmake
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/ZETV4DataAdminConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
-install(FILES ${CMAKE_BINARY_DIR}/ZETV4DataAdminConfig.cmake ${CMAKE_BINARY_DIR}/ZETV4DataAdminConfigVersion.cmake
+install(FILES ${PROJECT_BINARY_DIR}/ZETV4DataAdminConfig.cmake ${PROJECT_BINARY_DIR}/ZETV4DataAdminConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ZETV4DataAdmin)
 
 # The pkg-config file is written when installing, not when configuring, so that
 # it names the prefix given to cmake --install --prefix.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/WritePkgConfig.cmake.in ${CMAKE_BINARY_DIR}/WritePkgConfig.cmake @ONLY)
-install(SCRIPT ${CMAKE_BINARY_DIR}/WritePkgConfig.cmake)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/WritePkgConfig.cmake.in ${PROJECT_BINARY_DIR}/WritePkgConfig.cmake @ONLY)
+install(SCRIPT ${PROJECT_BINARY_DIR}/WritePkgConfig.cmake)
