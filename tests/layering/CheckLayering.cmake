@@ -5,7 +5,8 @@
 # entry-point declarations and the export macro belong to no layer. The host
 # stand-ins see only platform/ and their own headers: a real host can
 # replace them without the library's sources. Tools, benchmarks and fuzzers
-# never reach the engine's class statics.
+# never reach the engine's class statics, and include the library's internal
+# headers only through named seams.
 # Usage: cmake -DSOURCE_DIR=... -P CheckLayering.cmake
 set(layers platform catalogue session tables engine modeldata)
 
@@ -80,6 +81,43 @@ foreach(folder tools bench fuzz)
       if(rest MATCHES "ZETV4CSInstanceAccess::")
         file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
         list(APPEND violations "${shown} reaches the engine's statics: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+# The tools reach the library only through named seams: the shared codes,
+# the kernels and the codecs of sets, the set resolver, the table-file search
+# and the loaders, and the real formats. Benchmarks and fuzzers may also
+# reset the layers and read the state they measure or check.
+set(tool_seams
+  catalogue/ZETV4Codes.h
+  engine/ZETV4CSCodec.h engine/ZETV4CSCodecsOfSets.h engine/ZETV4CSLegacyRuns.h engine/ZETV4CSByteClasses.h
+  tables/ZETV4CSLegacySet.h tables/ZETV4CSTableFile.h tables/ZETV4CSTransTableCache.h
+  modeldata/ZETV4RealFormats.h modeldata/ZETV4RealArrays.h)
+set(bench_and_fuzz_seams ${tool_seams}
+  engine/ZETV4CSSingleByteLookup.h engine/ZETV4CSInstanceAccess.h engine/ZETV4CSEngineReset.h
+  tables/ZETV4CSTablesReset.h session/ZETV4CSSessionState.h
+  modeldata/ZETV4ConversionContext.h modeldata/ZETV4WorkingStorage.h)
+foreach(folder tools bench fuzz)
+  if(folder STREQUAL "tools")
+    set(seams ${tool_seams})
+  else()
+    set(seams ${bench_and_fuzz_seams})
+  endif()
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.c)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" name "${line}")
+      layer_of_include("${name}" included)
+      if(included STREQUAL "" OR included STREQUAL "none" OR included STREQUAL "platform" OR NOT name MATCHES "/")
+        continue()
+      endif()
+      list(FIND seams "${name}" seam)
+      if(seam LESS 0)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        list(APPEND violations "${shown} (${folder}) includes ${name}, which is no named seam")
       endif()
     endforeach()
   endforeach()
