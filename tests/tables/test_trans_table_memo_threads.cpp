@@ -46,10 +46,11 @@ TEST_F(LoadMemoThreads, LoadsBetweenChangesGetTheirCodePagesPartner) {
         int size = 0, rank = -1;
         const bool loaded = LoadTransTable(27, &forward, &size, &rank) == 1 &&
                             LoadTransTableInvers(27, &inverse, &size, &rank) == 1;
-        std::atomic_thread_fence(std::memory_order_acquire);
+        // Sequentially consistent, not a fence: ThreadSanitizer models no fences.
+        const unsigned after = changes.load(std::memory_order_seq_cst);
         if (!loaded) {
           failed.fetch_add(1);
-        } else if (changes.load(std::memory_order_relaxed) == before) {
+        } else if (after == before) {
           checked.fetch_add(1);
           if (!CarriesPartnerOf(page, forward, inverse)) wrong.fetch_add(1);
         }
