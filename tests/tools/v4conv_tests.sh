@@ -28,6 +28,16 @@ help)
   run 2 "$v4conv" frobnicate; expect_err "unknown command 'frobnicate'"
   run 2 "$v4conv" decode --set 20 --bogus; expect_err "unknown option --bogus"
   ;;
+version)
+  # The library's version, from the top-level project, for the program and each command.
+  version=$(sed -n 's/^project(ZETV4DataAdmin VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+  [ -n "$version" ] || fail "no project version in CMakeLists.txt"
+  for command in "" sets decode encode reals; do
+    run 0 "$v4conv" $command --version
+    [ "$(cat out)" = "v4conv (ZETV4DataAdmin) $version" ] || fail "'v4conv $command --version' printed '$(cat out)'"
+  done
+  run 2 "$v4conv" decode --version=1; expect_err "option --version takes no value"
+  ;;
 exit_codes)
   # 0 success, 1 a data, I/O or table error, 2 a usage error; write errors
   # on listings and help are reported.

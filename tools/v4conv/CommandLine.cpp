@@ -30,7 +30,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std:
       hasInlineValue = true;
     }
     if (name == "-h") name = "--help";
-    if (flagOptions.count(name)) {
+    if (name == "--help" || name == "--version" || flagOptions.count(name)) {
       if (hasInlineValue) {
         parsed.error = "option " + name + " takes no value";
         return parsed;

@@ -25,6 +25,13 @@ int UsageError(const std::string& message);
 // message and kExitFailure when the output could not be written.
 int FinishStandardOutput();
 
+// "v4conv (ZETV4DataAdmin) X.Y.Z" on standard output.
+int PrintVersion();
+// --help or --version among a command's flags: the help text or the version
+// printed, and true with status set; false when neither was given.
+struct ParsedOptions;
+bool HelpOrVersion(const ParsedOptions& options, const char* help, int& status);
+
 // Makes the shipped table files the reference path when ZETReffilesPath is unset.
 void UseShippedTableFilesByDefault();
 

@@ -225,12 +225,10 @@ int DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
 
 int RunDecode(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--set", "--file", "--record-length", "--to", "-o"}, {"--help"}, 1);
+      ParseOptions(arguments, {"--set", "--file", "--record-length", "--to", "-o"}, {}, 1);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv decode --help')");
-  if (options.flags.count("--help")) {
-    std::fputs(kDecodeHelp, stdout);
-    return FinishStandardOutput();
-  }
+  int status = 0;
+  if (HelpOrVersion(options, kDecodeHelp, status)) return status;
   DecodeRun run;
   if (!ChooseLegacySet(options, run.set, run.error)) return UsageError(run.error);
   const auto to = options.values.find("--to");

@@ -248,12 +248,10 @@ int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLen
 
 int RunEncode(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--set", "--record-length", "-o"}, {"--help", "--strict"}, 1);
+      ParseOptions(arguments, {"--set", "--record-length", "-o"}, {"--strict"}, 1);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv encode --help')");
-  if (options.flags.count("--help")) {
-    std::fputs(kEncodeHelp, stdout);
-    return FinishStandardOutput();
-  }
+  int status = 0;
+  if (HelpOrVersion(options, kEncodeHelp, status)) return status;
   if (!options.values.count("--set")) return UsageError("give the set to write with --set N ('v4conv sets' lists them)");
   EncodeRun run;
   run.strict = options.flags.count("--strict") != 0;

@@ -39,12 +39,10 @@ const char* const kStatusNames[kRealStatusCount] = {
 
 int RunReals(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--from", "--to", "--width", "--order", "-o"}, {"--help"}, 1);
+      ParseOptions(arguments, {"--from", "--to", "--width", "--order", "-o"}, {}, 1);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv reals --help')");
-  if (options.flags.count("--help")) {
-    std::fputs(kRealsHelp, stdout);
-    return FinishStandardOutput();
-  }
+  int status = 0;
+  if (HelpOrVersion(options, kRealsHelp, status)) return status;
   auto value = [&](const char* name, const char* fallback) { return OptionValue(options, name, fallback); };
   const std::string from = value("--from", ""), to = value("--to", ""), width = value("--width", "");
   const std::string order = value("--order", "big");

@@ -41,12 +41,10 @@ const char* BaseName(int base) {
 }  // namespace
 
 int RunSets(const std::vector<std::string>& arguments) {
-  const ParsedOptions options = ParseOptions(arguments, {}, {"--help"}, 0);
+  const ParsedOptions options = ParseOptions(arguments, {}, {}, 0);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv sets --help')");
-  if (options.flags.count("--help")) {
-    std::fputs(kSetsHelp, stdout);
-    return FinishStandardOutput();
-  }
+  int status = 0;
+  if (HelpOrVersion(options, kSetsHelp, status)) return status;
 
   std::printf("reference path: %s\n", ReferencePath().c_str());
   std::printf("%4s  %-14s %-6s %-6s %7s  %-9s %s\n", "set", "name", "type", "base", "partner", "file", "found at");

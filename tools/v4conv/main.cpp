@@ -20,9 +20,10 @@ const char kUsage[] =
     "  encode   UTF-8 to legacy text\n"
     "  reals    arrays of reals between IBM hexadecimal and IEEE formats\n"
     "\n"
-    "'v4conv COMMAND --help' describes a command. Table files are looked for\n"
-    "along ZETReffilesPath (directories separated by ';'); when it is unset,\n"
-    "the table files shipped with v4conv are used.\n"
+    "'v4conv COMMAND --help' describes a command; 'v4conv --version' prints the\n"
+    "version. Table files are looked for along ZETReffilesPath (directories\n"
+    "separated by ';'); when it is unset, the table files shipped with v4conv\n"
+    "are used.\n"
     "\n"
     "exit status: 0 success (characters a set cannot hold are replaced unless\n"
     "--strict is given), 1 a data, I/O or table error, 2 a usage error (unknown\n"
@@ -39,6 +40,7 @@ int Run(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return v4conv::FinishStandardOutput();
   }
+  if (command == "--version" || command == "-V") return v4conv::PrintVersion();
   v4conv::InstallSignalCleanup();
   v4conv::UseShippedTableFilesByDefault();
   if (command == "sets") return v4conv::RunSets(arguments);
