@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kLastSetNumber = 335;
-
 // The catalogue row of a set, as far as resolving it needs.
 struct SetFacts {
   bool available;
@@ -21,17 +19,23 @@ struct SetFacts {
   int partner;  // as the catalogue has it: a generic set stays generic
 };
 
-const SetFacts& FactsOf(int num) {
-  static const std::array<SetFacts, kLastSetNumber + 1> facts = [] {
-    std::array<SetFacts, kLastSetNumber + 1> rows{};
-    for (int set = 1; set <= kLastSetNumber; ++set) {
-      rows[set] = SetFacts{ZETV4CSTableDefinition::IsAvailable(set) != 0, ZETV4CSTableDefinition::GetFileFromNum(set),
-                           ZETV4CSTableDefinition::GetTypeFromNum(set), ZETV4CSTableDefinition::GetBaseFromNum(set),
-                           ZETV4CSTableDefinition::GetSBCSFromNum(set)};
-    }
-    return rows;
-  }();
-  return facts[num];
+using SetFactsTable = std::array<SetFacts, kLastLegacySetNumber + 1>;
+
+// Out of line, so that the look-up after the first call saves no registers
+// for it: a resolution is on the path of every conversion.
+__attribute__((noinline, cold)) SetFactsTable GatherSetFacts() {
+  SetFactsTable rows{};
+  for (int set = 1; set <= kLastLegacySetNumber; ++set) {
+    rows[set] = SetFacts{ZETV4CSTableDefinition::IsAvailable(set) != 0, ZETV4CSTableDefinition::GetFileFromNum(set),
+                         ZETV4CSTableDefinition::GetTypeFromNum(set), ZETV4CSTableDefinition::GetBaseFromNum(set),
+                         ZETV4CSTableDefinition::GetSBCSFromNum(set)};
+  }
+  return rows;
+}
+
+const SetFactsTable& Facts() {
+  static const SetFactsTable facts = GatherSetFacts();
+  return facts;
 }
 
 }  // namespace
@@ -39,14 +43,15 @@ const SetFacts& FactsOf(int num) {
 int ResolveLegacySet(int num, ZETV4CSLegacySet* set) {
   if (set == nullptr) return 0;
   *set = ZETV4CSLegacySet{};
-  if (num < 1 || num > kLastSetNumber || !FactsOf(num).available) return 0;
+  const SetFactsTable& facts = Facts();
+  if (num < 1 || num > kLastLegacySetNumber || !facts[num].available) return 0;
   set->number = num;
   set->national = ZETV4CSInterop::GetPVV4CS(num);
-  const SetFacts& national = FactsOf(set->national);
+  const SetFacts& national = facts[set->national];
   set->file = national.file;
   set->type = national.type;
   set->base = national.base;
   set->partner = national.partner != 0 ? ZETV4CSInterop::GetPVV4CS(national.partner) : 0;
-  set->partnerFile = set->partner != 0 ? FactsOf(set->partner).file : nullptr;
+  set->partnerFile = set->partner != 0 ? facts[set->partner].file : nullptr;
   return 1;
 }

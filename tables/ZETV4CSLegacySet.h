@@ -4,6 +4,9 @@
 #ifndef ZETV4CSLEGACYSET_H
 #define ZETV4CSLEGACYSET_H
 
+// Legacy set numbers run from 1 to this.
+constexpr int kLastLegacySetNumber = 335;
+
 struct ZETV4CSLegacySet {
   int number;               // the set asked for
   int national;             // number, or the national set a generic PV set (1, 2) stands for now

@@ -3,6 +3,7 @@
 // or convert: the tables they hold are freed.
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
+#include "tables/ZETV4CSTransTableMemo.h"
 
 void ResetReferencePath() {
   ZETV4CSReferencePath& path = ZETV4CSReferencePathState;
@@ -37,6 +38,7 @@ void FreeVersions(TransTableSlotHalf& half) {
 void ResetTransTableCache() {
   TransTableCache& cache = ZETV4CSTransTableCacheState;
   TransTableCacheLock lock;
+  ResetTransTableMemo();  // memos name the versions freed here
   const int count = cache.count.load();
   for (int rank = 0; rank < count; ++rank) {
     TransTableCacheEntry& slot = cache.slots[rank];

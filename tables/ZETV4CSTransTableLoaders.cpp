@@ -5,7 +5,7 @@
 // the national code page selects at the time of the call.
 //
 // Threads: a table already published for what the call needs is found
-// without a lock. Anything else (a first read, a partner change) runs under
+// without a lock, by number first from the memo of the set's last load. Anything else (a first read, a partner change) runs under
 // the cache's mutex and looks again first, since another thread may have
 // done the work meanwhile.
 #include <cstring>
@@ -15,6 +15,7 @@
 #include "catalogue/ZETV4Codes.h"
 #include "tables/ZETV4CSLegacySet.h"
 #include "tables/ZETV4CSTransTableCache.h"
+#include "tables/ZETV4CSTransTableMemo.h"
 
 namespace {
 
@@ -140,25 +141,23 @@ int LoadNewTable(TransTableHalf half, const char* file, int type, bool mergePart
   return *loaded != nullptr ? 1 : 0;
 }
 
-// A load by number of one half of set's table.
-template <class Table>
-int LoadOfSet(TransTableHalf half, const ZETV4CSLegacySet& set, Table** table, int* size, int* rank) {
+// The version of one half of set's table that a load by number hands out,
+// or null: from the cache when it holds one for set's partner, else a new
+// version for that partner, or a first read of the files.
+const TransTableVersion* VersionOfSet(TransTableHalf half, const ZETV4CSLegacySet& set, int* size, int* rank) {
   const TransTableVersion* current = nullptr;
   *rank = FindTransTable(set.file, half, &current);
-  if (Serves(current, set)) return Hand(current, table, size);
+  if (Serves(current, set)) return current;
 
   TransTableCacheLock lock;
   *rank = FindTransTable(set.file, half, &current);
-  if (Serves(current, set)) return Hand(current, table, size);
+  if (Serves(current, set)) return current;
   if (current != nullptr) {
     *size = current->size;
     // Another partner, or none merged yet: a new version for this partner.
-    if (MergeSlotPartner(*rank, half, set.partnerFile)) {
-      FindTransTable(set.file, half, &current);
-      return Hand(current, table, size);
-    }
-    *table = nullptr;
-    return 0;
+    if (!MergeSlotPartner(*rank, half, set.partnerFile)) return nullptr;
+    FindTransTable(set.file, half, &current);
+    return current;
   }
   const bool doubleByte = set.type != zetv4::kSingleByteType;
   const char* partner = doubleByte ? set.partnerFile : nullptr;
@@ -167,11 +166,23 @@ int LoadOfSet(TransTableHalf half, const ZETV4CSLegacySet& set, Table** table, i
   if (half == kForwardHalf && doubleByte && partner == nullptr && *rank >= 0) {
     partner = LookupTransTableInversSBCS(*rank);
   }
-  if (LoadNewTable(half, set.file, set.type, doubleByte, partner, size, rank, &current)) {
-    return Hand(current, table, size);
+  if (!LoadNewTable(half, set.file, set.type, doubleByte, partner, size, rank, &current)) return nullptr;
+  return current;
+}
+
+// A load by number of one half of set's table: what the last load of the
+// same set handed out while it is still current for set as it resolves
+// now, else the cache's answer, remembered for the next load.
+template <class Table>
+int LoadOfSet(TransTableHalf half, const ZETV4CSLegacySet& set, Table** table, int* size, int* rank) {
+  if (const TransTableVersion* recalled = RecalledTransTable(set, half, rank)) return Hand(recalled, table, size);
+  const TransTableVersion* version = VersionOfSet(half, set, size, rank);
+  if (version == nullptr) {
+    *table = nullptr;
+    return 0;
   }
-  *table = nullptr;
-  return 0;
+  RememberTransTable(set, half, *rank, version);
+  return Hand(version, table, size);
 }
 
 }  // namespace
