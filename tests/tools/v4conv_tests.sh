@@ -69,6 +69,49 @@ sets_missing_path)
   ZETReffilesPath="$work/empty" run 0 "$v4conv" sets
   grep -q "CPPEUS .*not found$" out || fail "with an empty path CPPEUS is not found"
   ;;
+sets_by_name)
+  # A set by number, catalogue name or alias converts the same, in any case.
+  for name in 20 EBCDIC-PV-US ibm037 CP037; do
+    run 0 "$v4conv" decode --set "$name" --record-length 40 "$examples/parts-ebcdic-us.dat"
+    head -1 out | grep -q "^PART-0001 STEEL BRACKET" || fail "--set $name decodes as '$(head -1 out)'"
+  done
+  for name in 80 euc-kr EUCKR; do
+    run 0 "$v4conv" decode --set "$name" "$examples/korean-euckr.txt"
+    [ "$(cat out)" = "부품 목록: 볼트와 너트 123개" ] || fail "--set $name decodes as '$(cat out)'"
+  done
+  printf 'ｱ漢' > ja.utf8
+  for name in Shift_JIS windows-31j IBM932; do
+    run 0 "$v4conv" encode --set "$name" ja.utf8
+    [ "$(hex out)" = b18abf ] || fail "--set $name encodes as $(hex out)"
+  done
+  run 2 "$v4conv" encode --set EUC ja.utf8; expect_err "unknown set 'EUC'"
+  ;;
+sets_tsv)
+  # The listing names the aliases; --tsv gives one row of eight tab-separated
+  # columns per set under a header.
+  run 0 "$v4conv" sets
+  grep -A1 "^  47  EBCDIC-KJI " out | grep -q "also: IBM930, cp930" || fail "set 47's aliases are not listed"
+  run 0 "$v4conv" sets --tsv
+  [ "$(head -1 out)" = "$(printf 'set\tname\ttype\tbase\tpartner\tfile\tfound at\taliases')" ] || fail "tsv header: $(head -1 out)"
+  awk -F'\t' 'NF != 8 { exit 1 }' out || fail "a tsv row lacks a column"
+  grep -q "^33	IBM-932	double	ASCII	31	CPIA932	$source/reffiles/NLS/codepage/CPIA932.codepage	IBM932,.*Shift_JIS" out ||
+    fail "set 33's tsv row: $(grep '^33' out)"
+  grep -q "^120	UCS_2	UCS-2	ISO	0		no table file	$" out || fail "set 120's tsv row: $(grep '^120' out)"
+  ;;
+own_file_sets)
+  # Sets 34 and 35 have no single-byte partner: their own table files, which
+  # hold their single-byte codes too, convert both ways.
+  printf 'AB漢字Cｱ' > ja.utf8; printf 'A부품B' > ko.utf8
+  for spec in "34 IBM930 ja" "35 IBM933 ko"; do
+    set -- $spec
+    iconv -f UTF-8 -t "$2" "$3.utf8" > "$3.ebc" || fail "iconv cannot make $2 text"
+    run 0 "$v4conv" encode --set "$1" "$3.utf8"
+    cmp out "$3.ebc" || fail "set $1 encodes as $(hex out)"
+    run 0 "$v4conv" decode --set "$1" "$3.ebc"
+    cmp out "$3.utf8" || fail "set $1 decodes as '$(cat out)'"
+  done
+  run 2 "$v4conv" decode --set 34 --record-length 8 --to session ja.ebc; expect_err "set 34 (IBM-930) has none"
+  ;;
 decode_records)
   run 0 "$v4conv" decode --set 20 --record-length 40 "$examples/parts-ebcdic-us.dat"
   printf '%s\n' "PART-0001 STEEL BRACKET, 40 x 40 mm" "PART-0002 Bolt M8 x 30 (DIN 933)" \

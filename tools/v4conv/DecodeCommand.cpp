@@ -21,13 +21,14 @@ namespace v4conv {
 namespace {
 
 const char kDecodeHelp[] =
-    "usage: v4conv decode (--set N | --file NAME) [--record-length L] [--to utf-8|session] [-o OUT] [IN]\n"
+    "usage: v4conv decode (--set SET | --file NAME) [--record-length L] [--to utf-8|session] [-o OUT] [IN]\n"
     "\n"
     "Converts legacy text read from IN (default: standard input) and writes it to\n"
     "OUT (default: standard output) as UTF-8 (default) or as session text, the\n"
     "8-bit text of the locale's ANSI code page.\n"
     "\n"
-    "  --set N            the legacy character set by number ('v4conv sets')\n"
+    "  --set SET          the legacy character set, by number, name or alias\n"
+    "                     (IBM037, IBM930, Shift_JIS, EUC-KR, ...: 'v4conv sets')\n"
     "  --file NAME        the legacy text by its table file, e.g. CPIA932\n"
     "  --record-length L  the input is fixed-length records of L bytes (1 to\n"
     "                     1073741824; with --to session at most 1048576); each\n"
@@ -242,7 +243,13 @@ int RunDecode(const std::vector<std::string>& arguments) {
   long long recordLength = 0;
   if (!RecordLengthOption(options, recordLength, run.error)) return UsageError(run.error);
   if (run.toSession && recordLength > 0) {
-    if (run.set.number == 0) return UsageError("--to session with --record-length needs --set N");
+    if (run.set.number == 0) return UsageError("--to session with --record-length needs --set N|NAME");
+    // The library's field conversion takes a double-byte set with its partner only.
+    if (run.set.ownFileOnly) {
+      return UsageError("--to session with --record-length needs a double-byte set with a single-byte partner (the "
+                        "library's field conversion takes no other); " + run.set.Describe() +
+                        " has none: convert it without --record-length");
+    }
     if (recordLength > static_cast<long long>(kMaxSessionRecord)) {
       return UsageError("--to session takes records of at most " + std::to_string(kMaxSessionRecord) +
                   " bytes (the field conversion needs each whole record in memory)");

@@ -22,15 +22,17 @@ namespace v4conv {
 namespace {
 
 const char kEncodeHelp[] =
-    "usage: v4conv encode --set N [--record-length L] [--strict] [-o OUT] [IN]\n"
+    "usage: v4conv encode --set SET [--record-length L] [--strict] [-o OUT] [IN]\n"
     "\n"
-    "Converts UTF-8 read from IN (default: standard input) to legacy text in set N\n"
+    "Converts UTF-8 read from IN (default: standard input) to legacy text in set SET\n"
     "and writes it to OUT (default: standard output). Characters the set cannot\n"
     "hold become its code for LOW LINE (FULLWIDTH LOW LINE among double-byte\n"
     "characters); their count goes to standard error. Text in an EBCDIC\n"
     "double-byte set gets shift-out and shift-in bytes around its double-byte\n"
     "characters.\n"
     "\n"
+    "  --set SET          the legacy character set, by number, name or alias\n"
+    "                     (IBM037, IBM930, Shift_JIS, EUC-KR, ...: 'v4conv sets')\n"
     "  --record-length L  each input line becomes one record of L bytes, padded\n"
     "                     with the set's blank (0x40 in EBCDIC sets, else 0x20);\n"
     "                     a line that does not fit is an error\n"
@@ -252,7 +254,7 @@ int RunEncode(const std::vector<std::string>& arguments) {
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv encode --help')");
   int status = 0;
   if (HelpOrVersion(options, kEncodeHelp, status)) return status;
-  if (!options.values.count("--set")) return UsageError("give the set to write with --set N ('v4conv sets' lists them)");
+  if (!options.values.count("--set")) return UsageError("give the set to write with --set N|NAME ('v4conv sets' lists them)");
   EncodeRun run;
   run.strict = options.flags.count("--strict") != 0;
   if (!ChooseLegacySet(options, run.set, run.error)) return UsageError(run.error);
