@@ -171,6 +171,52 @@ decode_long_double_byte_runs)
   run 0 "$v4conv" decode --set 83 ss3.83
   { printf '_'; cat kanji.utf8; } | cmp - out || fail "a code of three bytes before a long run of pairs moves the cut"
   ;;
+decode_replacements)
+  # Codes the set cannot convert read as LOW LINE, counted with the offset of
+  # the first; the set's own LOW LINE is no replacement.
+  printf 'A_B' > own.646
+  run 0 "$v4conv" decode --set 59 own.646; [ "$(cat out)" = A_B ] && [ ! -s err ] || fail "an own LOW LINE: '$(cat out)', '$(cat err)'"
+  for spec in "59 41804281 A_B_ 1 2" "47 c10e4595fefe0fc2 A部_B 4 1" "80 41b0a1ffa142 A가__B 3 2" "33 4181ad42 A_B 1 1"; do
+    set -- $spec
+    printf "$(echo "$2" | sed 's/../\\x&/g')" > text.bin
+    run 0 "$v4conv" decode --set "$1" text.bin
+    [ "$(cat out)" = "$3" ] || fail "set $1 decodes $2 as '$(cat out)'"
+    expect_err "$5 codes\? without a character in set $1 (.*) replaced by LOW LINE, the first at byte offset $4$"
+  done
+  # Past the first read chunk, and in the records of session text, where a
+  # double-byte session keeps its single bytes to ISO 646.
+  { head -c 1500000 /dev/zero | tr '\0' 'A'; printf '\x80'; } > long.646
+  run 0 "$v4conv" decode --set 59 -o long.txt long.646; expect_err "the first at byte offset 1500000$"
+  printf '\xc1\xc2\x9f\xc3' > sign.ebc   # U+00A4 in IBM-037
+  LANG=ja_JP.UTF-8 run 0 "$v4conv" decode --set 20 --record-length 4 --to session sign.ebc
+  [ "$(cat out)" = "AB_C" ] || fail "a Japanese session's record reads '$(cat out)'"
+  expect_err "1 code without a character in set 20 (EBCDIC-PV-US) replaced by LOW LINE, the first at byte offset 2$"
+  printf 'Zürich 東京' > text.utf8
+  run 0 "$v4conv" encode --set 20 text.utf8; expect_err "2 characters not in set 20 (EBCDIC-PV-US) replaced, the first at byte offset 8$"
+  ;;
+strict_runs)
+  # --strict: a replacement or a character the output cannot carry is an
+  # error at its offset; no output file is left, an existing one is kept.
+  printf 'A\x80B' > text.646; printf 'A€' > euro.utf8; printf '\xc1\x9f\xc2' > sign.ebc
+  echo kept > existing.txt
+  for out in new.txt existing.txt; do
+    run 1 "$v4conv" decode --set 59 --strict -o $out text.646
+    expect_err "the code at byte offset 1 has no character in set 59 (ISO646) (--strict)"
+    run 1 "$v4conv" encode --set 20 --strict -o $out euro.utf8
+    expect_err "the character U+20AC at byte offset 1 is not in set 20 (EBCDIC-PV-US) (--strict)"
+  done
+  [ ! -e new.txt ] && [ "$(cat existing.txt)" = kept ] || fail "a strict run that failed changed its output"
+  [ -z "$(ls -A | grep '\.txt\.')" ] || fail "temporary files left: $(ls -A)"
+  # Session text that cannot hold a character, and the ISO 646 single bytes
+  # of a double-byte session's records.
+  LANG=de_DE.UTF-8 run 0 "$v4conv" decode --set 20 --strict --to session sign.ebc
+  LANG=ja_JP.UTF-8 run 1 "$v4conv" decode --set 20 --strict --to session sign.ebc
+  expect_err "the character U+00A4 at byte offset 1 has no code in the session's code page (--strict)"
+  LANG=ja_JP.UTF-8 run 1 "$v4conv" decode --set 20 --strict --record-length 3 --to session sign.ebc
+  expect_err "the character U+00A4 at byte offset 1 becomes LOW LINE in session text"
+  printf '\xc1\x0e\xfe\xfe\x0f' > pair.ebc
+  run 1 "$v4conv" decode --set 47 --strict --record-length 5 pair.ebc; expect_err "the code at byte offset 2 has no character"
+  ;;
 encode_round_trips)
   for pair in "20 40 parts-ebcdic-us.dat" "47 0 japanese-ibm930.txt" "80 0 korean-euckr.txt"; do
     set -- $pair

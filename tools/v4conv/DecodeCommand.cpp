@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "LegacyCharacters.h"
 #include "LegacySet.h"
 #include "LegacyText.h"
 #include "RecordOutput.h"
@@ -14,6 +15,7 @@
 #include "ZETFoundation.h"
 #include "ZETUtf8.h"
 #include "ZETV4CSInstance.h"
+#include "ZETV4DataAdminEntries.h"
 #include "engine/ZETV4CSCodec.h"
 
 namespace v4conv {
@@ -21,7 +23,7 @@ namespace v4conv {
 namespace {
 
 const char kDecodeHelp[] =
-    "usage: v4conv decode (--set SET | --file NAME) [--record-length L] [--to utf-8|session] [-o OUT] [IN]\n"
+    "usage: v4conv decode (--set SET | --file NAME) [--record-length L] [--to utf-8|session] [--strict] [-o OUT] [IN]\n"
     "\n"
     "Converts legacy text read from IN (default: standard input) and writes it to\n"
     "OUT (default: standard output) as UTF-8 (default) or as session text, the\n"
@@ -35,6 +37,8 @@ const char kDecodeHelp[] =
     "                     is converted as one character field and written as\n"
     "                     one line, without its trailing blanks\n"
     "  --to utf-8|session the output encoding\n"
+    "  --strict           a code the set cannot convert, or a character the output\n"
+    "                     cannot carry, is an error\n"
     "\n"
     "Without --record-length the input is one text whose 0 bytes separate\n"
     "sub-strings; the 0 bytes are kept. The generic PV sets 1 and 2 follow the\n"
@@ -48,11 +52,22 @@ constexpr size_t kMaxSessionRecord = kChunkBytes;
 struct DecodeRun {
   LegacySet set;
   bool toSession = false;
+  bool strict = false;  // a code replaced, or a character the output cannot carry, fails the run
+  long long substituted = 0;
+  long long firstSubstitutedAt = -1;
   Output* output = nullptr;
   std::string error;
   // Sized for the longest sub-string converted at once, a chunk, and reused.
   std::vector<unsigned short> units;
   std::vector<unsigned char> utf8;
+};
+
+// One sub-string (no 0 bytes) of the input, at its input offset.
+struct SubString {
+  const unsigned char* bytes;
+  size_t size;
+  bool startsShiftedOut;
+  long long offset;
 };
 
 // The conversion of one sub-string (no 0 bytes) into run.units; false with
@@ -63,21 +78,83 @@ bool DecodeUnits(DecodeRun& run, const unsigned char* bytes, size_t size, bool s
   return zetv4::DecodeLegacyText(run.set.decoder, bytes, size, run.units.data(), outcome, shiftedOut);
 }
 
-// The units of run.units[0, count) appended in the chosen output encoding.
-bool AppendEncoded(DecodeRun& run, size_t count, std::string& out) {
+std::string UnitName(unsigned short unit) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(unit));
+  return name;
+}
+
+// Input offset of character number unit of text (its sub-string's start when
+// the walk does not reach it).
+long long OffsetOf(const DecodeRun& run, const SubString& text, size_t unit) {
+  const size_t at = OffsetOfCharacter(run.set, text.bytes, text.size, text.startsShiftedOut, unit);
+  return text.offset + static_cast<long long>(at == kNoOffset ? 0 : at);
+}
+
+// Codes of text the kernel replaced by LOW LINE: counted with the offset of
+// the first, or under --strict an error naming it.
+bool NoteStandIns(DecodeRun& run, const SubString& text, size_t count, long long fallbackOffset) {
+  long long first = fallbackOffset;
+  if (run.strict || run.firstSubstitutedAt < 0) {
+    const size_t at = FirstStandIn(run.set, text.bytes, text.size, text.startsShiftedOut);
+    if (at != kNoOffset) first = text.offset + static_cast<long long>(at);
+  }
+  if (run.strict) {
+    run.error = "the code at byte offset " + std::to_string(first) + " has no character in " + run.set.Describe() +
+                " (--strict)";
+    return false;
+  }
+  if (run.firstSubstitutedAt < 0) run.firstSubstitutedAt = first;
+  run.substituted += static_cast<long long>(count);
+  return true;
+}
+
+// --strict: the first of units[0, count) that the session's code page cannot
+// hold, found by reading the session text back; kNoOffset when none.
+size_t FirstLostInSession(const unsigned short* units, size_t count, const char* session) {
+  const ZETUnicodeString back(session);
+  const unsigned short* read = back.ConvertToUCChar();
+  const size_t readCount = static_cast<size_t>(back.GetLengthInChar());
+  for (size_t i = 0; i < count; ++i) {
+    if (i >= readCount || read[i] != units[i]) return i;
+  }
+  return readCount == count ? kNoOffset : count;
+}
+
+bool FailLostInSession(DecodeRun& run, const SubString& text, size_t unit) {
+  run.error = "the character " + UnitName(run.units[unit]) + " at byte offset " +
+              std::to_string(OffsetOf(run, text, unit)) + " has no code in the session's code page (--strict)";
+  return false;
+}
+
+// The units of run.units[0, count), decoded from text, appended in the chosen
+// output encoding.
+bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, std::string& out) {
   if (run.toSession) {
-    ZETUnicodeString text;
-    if (!text.BuildFromUCChar(run.units.data(), static_cast<int>(count))) {
+    ZETUnicodeString session;
+    if (!session.BuildFromUCChar(run.units.data(), static_cast<int>(count))) {
       run.error = "cannot make session text of " + std::to_string(count) + " characters";
       return false;
     }
-    out += text.ConvertToChar();
+    const char* bytes = session.ConvertToChar();
+    if (run.strict) {
+      const size_t lost = FirstLostInSession(run.units.data(), count, bytes);
+      if (lost != kNoOffset) return FailLostInSession(run, text, lost);
+    }
+    out += bytes;
     return true;
   }
   if (run.utf8.size() < zethost::utf8::MaxUtf8Bytes(count)) run.utf8.resize(zethost::utf8::MaxUtf8Bytes(count));
   // A table may map a code to a surrogate, which is no character: U+FFFD.
   const zethost::utf8::Result written =
       zethost::utf8::FromUcs2(run.units.data(), count, run.utf8.data(), zethost::utf8::Mode::kReplace);
+  if (run.strict && written.replaced > 0) {
+    size_t unit = 0;
+    while (unit < count && (run.units[unit] < 0xD800 || run.units[unit] > 0xDFFF)) ++unit;
+    run.error = "the code at byte offset " + std::to_string(OffsetOf(run, text, unit)) + " reads as " +
+                UnitName(run.units[unit < count ? unit : 0]) + ", a lone surrogate that UTF-8 cannot carry (--strict)";
+    return false;
+  }
   out.append(reinterpret_cast<const char*>(run.utf8.data()), written.written);
   return true;
 }
@@ -87,14 +164,16 @@ bool AppendEncoded(DecodeRun& run, size_t count, std::string& out) {
 // says in which state it starts, and then in which it ends.
 bool DecodeSubString(DecodeRun& run, const unsigned char* bytes, size_t size, bool& shiftedOut, long long offset,
                      std::string& out) {
+  const SubString text{bytes, size, shiftedOut, offset};
   zetv4::DecodeOutcome outcome;
   if (!DecodeUnits(run, bytes, size, shiftedOut, outcome)) {
     run.error = "the byte at offset " + std::to_string(offset + static_cast<long long>(outcome.failedAt)) +
                 " does not convert in " + run.set.Describe();
     return false;
   }
+  if (outcome.substituted > 0 && !NoteStandIns(run, text, outcome.substituted, offset)) return false;
   shiftedOut = outcome.shiftedOut;
-  return AppendEncoded(run, outcome.units, out);
+  return AppendEncoded(run, text, outcome.units, out);
 }
 
 // Text whose 0 bytes separate sub-strings, each 0 byte written as separator.
@@ -117,6 +196,16 @@ bool DecodeSubStrings(DecodeRun& run, const unsigned char* bytes, size_t size, b
   return true;
 }
 
+// Puts the output in place and says how many codes were replaced.
+int ReportAndCommit(DecodeRun& run) {
+  if (!run.output->Commit(run.error)) return Fail(run.error);
+  if (run.substituted != 0) {
+    std::fprintf(stderr, "v4conv: %lld code%s without a character in %s replaced by LOW LINE, the first at byte offset %lld\n",
+                 run.substituted, run.substituted == 1 ? "" : "s", run.set.Describe().c_str(), run.firstSubstitutedAt);
+  }
+  return kExitSuccess;
+}
+
 int DecodeStream(DecodeRun& run, Input& input) {
   Progress progress(input.KnownSize());
   ChunkReader chunks(input, kChunkBytes);
@@ -132,8 +221,87 @@ int DecodeStream(DecodeRun& run, Input& input) {
   }
   if (!run.error.empty()) return Fail(run.error);
   progress.Finish();
-  if (!run.output->Commit(run.error)) return Fail(run.error);
-  return 0;
+  return ReportAndCommit(run);
+}
+
+// The sub-strings of a record, each starting in single-byte state, until
+// visit returns false.
+template <typename Visit>
+void ForEachSubString(const unsigned char* record, size_t recordLength, long long offset, Visit visit) {
+  for (size_t start = 0; start < recordLength;) {
+    const void* zero = std::memchr(record + start, 0, recordLength - start);
+    const size_t end = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - record) : recordLength;
+    if (end > start && !visit(SubString{record + start, end - start, false, offset + static_cast<long long>(start)}))
+      return;
+    start = end + 1;
+  }
+}
+
+// The first character of a record that a double-byte session's ISO 646
+// restriction replaces: above U+007E and no half-width katakana, else the
+// first half-width katakana (which only a Japanese session keeps).
+bool FirstRestricted(const DecodeRun& run, const unsigned char* record, size_t recordLength, long long offset,
+                     long long& at, unsigned short& value) {
+  long long katakanaAt = -1;
+  unsigned short katakana = 0;
+  bool found = false;
+  ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
+    ForEachLegacyCharacter(run.set, text.bytes, text.size, false, [&](const LegacyCharacter& character) {
+      if (character.value <= zetv4::kIso646Last) return true;
+      const long long where = text.offset + static_cast<long long>(character.offset);
+      if (character.value >= zetv4::kHalfwidthKatakanaFirst && character.value <= zetv4::kHalfwidthKatakanaLast) {
+        if (katakanaAt < 0) katakanaAt = where, katakana = character.value;
+        return true;
+      }
+      at = where, value = character.value, found = true;
+      return false;
+    });
+    return !found;
+  });
+  if (!found && katakanaAt >= 0) at = katakanaAt, value = katakana, found = true;
+  return found;
+}
+
+// After the field conversion of a record replaced count codes: counted, or
+// under --strict an error. The first is a code the set cannot convert, else
+// a character the session's single bytes cannot hold.
+bool NoteRecordStandIns(DecodeRun& run, const unsigned char* record, size_t recordLength, long long offset,
+                        size_t count) {
+  bool own = false;
+  SubString first{record, 0, false, offset};
+  ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
+    own = FirstStandIn(run.set, text.bytes, text.size, false) != kNoOffset;
+    if (own) first = text;
+    return !own;
+  });
+  if (own) return NoteStandIns(run, first, count, offset);
+  long long at = offset;
+  unsigned short value = 0;
+  FirstRestricted(run, record, recordLength, offset, at, value);
+  if (run.strict) {
+    run.error = "the character " + UnitName(value) + " at byte offset " + std::to_string(at) +
+                " becomes LOW LINE in session text, whose single bytes keep to ISO 646 (--strict)";
+    return false;
+  }
+  if (run.firstSubstitutedAt < 0) run.firstSubstitutedAt = at;
+  run.substituted += static_cast<long long>(count);
+  return true;
+}
+
+// --strict: a character of the record that session text cannot hold.
+bool RecordHeldInSession(DecodeRun& run, const unsigned char* record, size_t recordLength, long long offset) {
+  bool held = true;
+  ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
+    zetv4::DecodeOutcome outcome;
+    if (!DecodeUnits(run, text.bytes, text.size, false, outcome)) return true;  // the field conversion took it
+    ZETUnicodeString session;
+    if (!session.BuildFromUCChar(run.units.data(), static_cast<int>(outcome.units))) return true;
+    const size_t lost = FirstLostInSession(run.units.data(), outcome.units, session.ConvertToChar());
+    if (lost == kNoOffset) return true;
+    held = FailLostInSession(run, text, lost);
+    return false;
+  });
+  return held;
 }
 
 // One record through the library's own field conversion, as legacy model
@@ -144,19 +312,20 @@ bool RecordToSession(DecodeRun& run, const unsigned char* record, size_t recordL
   field[recordLength] = 0;
   char* target = converted.data();
   const int length = static_cast<int>(recordLength);
-  if (ZETV4CSInstance::ConvertV4TextToV5Text(run.set.number, field.data(), length, target, length)) return true;
+  if (ZETV4CSInstance::ConvertV4TextToV5Text(run.set.number, field.data(), length, target, length)) {
+    const int replaced = ZETV4LastSubstitutions();
+    if (replaced > 0 && !NoteRecordStandIns(run, record, recordLength, offset, static_cast<size_t>(replaced)))
+      return false;
+    return !run.strict || RecordHeldInSession(run, record, recordLength, offset);
+  }
   run.error = "the record at offset " + std::to_string(offset) + " does not convert in " + run.set.Describe();
   // Which byte: the record's sub-strings through the set's own codec.
-  for (size_t start = 0; start < recordLength;) {
-    const void* zero = std::memchr(record + start, 0, recordLength - start);
-    const size_t end = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - record) : recordLength;
+  ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
     zetv4::DecodeOutcome outcome;
-    if (end > start && !DecodeUnits(run, record + start, end - start, false, outcome)) {
-      run.error += " (byte at offset " + std::to_string(offset + static_cast<long long>(start + outcome.failedAt)) + ")";
-      break;
-    }
-    start = end + 1;
-  }
+    if (DecodeUnits(run, text.bytes, text.size, false, outcome)) return true;
+    run.error += " (byte at offset " + std::to_string(text.offset + static_cast<long long>(outcome.failedAt)) + ")";
+    return false;
+  });
   return false;
 }
 
@@ -218,19 +387,20 @@ int DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
   if (!run.error.empty()) return Fail(run.error);
   if (left != recordLength) return FailRecordLength(chunks.offset(), recordLength);
   progress.Finish();
-  if (!lines.Flush(run.error) || !run.output->Commit(run.error)) return Fail(run.error);
-  return 0;
+  if (!lines.Flush(run.error)) return Fail(run.error);
+  return ReportAndCommit(run);
 }
 
 }  // namespace
 
 int RunDecode(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--set", "--file", "--record-length", "--to", "-o"}, {}, 1);
+      ParseOptions(arguments, {"--set", "--file", "--record-length", "--to", "-o"}, {"--strict"}, 1);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv decode --help')");
   int status = 0;
   if (HelpOrVersion(options, kDecodeHelp, status)) return status;
   DecodeRun run;
+  run.strict = options.flags.count("--strict") != 0;
   if (!ChooseLegacySet(options, run.set, run.error)) return UsageError(run.error);
   const auto to = options.values.find("--to");
   if (to != options.values.end()) {

@@ -48,12 +48,36 @@ struct EncodeRun {
   LegacySet set;
   bool strict = false;  // a character the set cannot hold fails the run
   long long replaced = 0;
+  long long firstReplacedAt = -1;  // input offset of the first character replaced
+  // The sub-string being encoded: its input and its units, to name where a
+  // replaced character was.
+  const unsigned char* textBytes = nullptr;
+  const unsigned short* textUnits = nullptr;
+  long long textOffset = 0;
   bool continuesShiftedRun = false;  // the last cut lay inside a run between shift-out and shift-in
   std::string error;
   // Sized for the longest sub-string encoded at once, a chunk, and reused.
   std::vector<unsigned short> units;
   std::vector<unsigned char> bytes;
 };
+
+// Offset of character number index in UTF-8 text: the index-th byte that
+// starts a character.
+size_t Utf8OffsetOfCharacter(const unsigned char* bytes, size_t index) {
+  size_t at = 0;
+  for (size_t seen = 0;; ++at) {
+    if ((bytes[at] & 0xC0) != 0x80 && seen++ == index) return at;
+  }
+}
+
+// The input offset of the first character of units[0, count), a run of the
+// sub-string being encoded, that the set cannot hold.
+void NoteFirstReplaced(EncodeRun& run, const unsigned short* units, size_t count) {
+  size_t i = 0;
+  while (i + 1 < count && run.set.Holds(units[i])) ++i;
+  const size_t index = static_cast<size_t>(units - run.textUnits) + i;
+  run.firstReplacedAt = run.textOffset + static_cast<long long>(Utf8OffsetOfCharacter(run.textBytes, index));
+}
 
 // One run of characters of one width through the library's encoder.
 bool EncodeWidthRun(EncodeRun& run, const unsigned short* units, size_t count, std::string& out) {
@@ -64,6 +88,7 @@ bool EncodeWidthRun(EncodeRun& run, const unsigned short* units, size_t count, s
     run.error = run.set.Describe() + " has no code for LOW LINE (or FULLWIDTH LOW LINE) to stand for characters it cannot hold";
     return false;
   }
+  if (outcome.substituted > 0 && run.firstReplacedAt < 0) NoteFirstReplaced(run, units, count);
   run.replaced += static_cast<long long>(outcome.substituted);
   if (outcome.bytes == 0) return true;
   const bool shifted = run.set.IsShifted() && outcome.width == 2;
@@ -128,6 +153,9 @@ bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long lo
     if (run.strict && !AllHeld(run, bytes + start, length, run.units.data(), decoded.written,
                                offset + static_cast<long long>(start)))
       return false;
+    run.textBytes = bytes + start;
+    run.textUnits = run.units.data();
+    run.textOffset = offset + static_cast<long long>(start);
     if (!EncodeUnits(run, run.units.data(), decoded.written, out)) return false;
     if (end == size) break;
     out += '\0';
@@ -139,8 +167,8 @@ bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long lo
 int ReportAndCommit(EncodeRun& run, Output& output) {
   if (!output.Commit(run.error)) return Fail(run.error);
   if (run.replaced != 0) {
-    std::fprintf(stderr, "v4conv: %lld character%s not in %s replaced\n", run.replaced, run.replaced == 1 ? "" : "s",
-                 run.set.Describe().c_str());
+    std::fprintf(stderr, "v4conv: %lld character%s not in %s replaced, the first at byte offset %lld\n", run.replaced,
+                 run.replaced == 1 ? "" : "s", run.set.Describe().c_str(), run.firstReplacedAt);
   }
   return 0;
 }
