@@ -43,7 +43,7 @@ exit_codes)
   # on listings and help are reported.
   printf 'A' > a.bin; printf 'A漢B' > text.utf8
   for usage in "decode --set" "decode --set 20 --record-length 0" "decode --set 20 --to latin1" \
-               "decode --set 20 a.bin a.bin" "encode" "reals --from ibm --to ieee --width 2" "sets extra" \
+               "decode --set 20 --quiet=yes a.bin" "encode" "reals --from ibm --to ieee --width 2" "sets extra" \
                "encode --set 20 --strict=yes"; do
     run 2 "$v4conv" $usage
   done
@@ -216,6 +216,45 @@ strict_runs)
   expect_err "the character U+00A4 at byte offset 1 becomes LOW LINE in session text"
   printf '\xc1\x0e\xfe\xfe\x0f' > pair.ebc
   run 1 "$v4conv" decode --set 47 --strict --record-length 5 pair.ebc; expect_err "the code at byte offset 2 has no character"
+  ;;
+several_inputs)
+  # Inputs are read one after the other into one output, as iconv reads
+  # them; each starts anew, and messages name the input they are about.
+  printf '\xc1\x0e\x45\x95' > open.ebc; printf '\xc2\xc3' > plain.ebc   # the first ends shifted out
+  run 0 "$v4conv" decode --set 47 open.ebc plain.ebc; [ "$(cat out)" = "A部BC" ] || fail "two inputs decode as '$(cat out)'"
+  run 0 "$v4conv" decode --set 47 open.ebc - plain.ebc < plain.ebc; [ "$(cat out)" = "A部BCBC" ] || fail "with standard input: '$(cat out)'"
+  printf '\xc1\x0f\xc2' > bad.ebc
+  run 1 "$v4conv" decode --set 47 -o out.txt plain.ebc bad.ebc; expect_err "the byte at offset 1 of bad.ebc does not convert"
+  [ ! -e out.txt ] || fail "a failed run of several inputs left its output"
+  run 1 "$v4conv" decode --set 47 plain.ebc missing.ebc; expect_err "cannot open missing.ebc"
+  printf 'AB' > a.646; printf 'C\x80D' > b.646
+  run 0 "$v4conv" decode --set 59 a.646 b.646; expect_err "the first at byte offset 1 of b.646$"
+  head -c 40 /dev/zero | tr '\0' '\100' > r40.dat; head -c 41 /dev/zero | tr '\0' '\100' > r41.dat
+  run 1 "$v4conv" decode --set 20 --record-length 40 r40.dat r41.dat; expect_err "the length of r41.dat (41 bytes) is not a multiple"
+  # Encode: a byte-order mark starting an input is dropped, a double-byte run
+  # ends with its input, and lines are counted per input.
+  printf '\xef\xbb\xbfA漢' > a.utf8; printf '\xef\xbb\xbf漢B' > b.utf8
+  run 0 "$v4conv" encode --set 47 a.utf8 b.utf8
+  [ "$(hex out)" = "$(printf 'A漢漢B' | iconv -t IBM930 | od -An -tx1 -v | tr -d ' \n' | sed 's/0f0e//')" ] && false
+  [ "$(hex out)" = "c10e4f580f0e4f580fc2" ] || fail "two inputs with marks encode as $(hex out)"
+  printf 'AB\n' > short.utf8; printf 'ABCDE\n' > long.utf8
+  run 1 "$v4conv" encode --set 20 --record-length 4 short.utf8 long.utf8; expect_err "line 1 of long.utf8 needs 5 bytes"
+  # Reals of several inputs, one of a length that is no multiple of the width.
+  printf '\x41\x10\x00\x00' > one.ibm; printf '\xc1\x10\x00\x00\x00' > odd.ibm
+  run 0 "$v4conv" reals --from ibm --to ieee --width 4 one.ibm one.ibm
+  [ "$(hex out)" = 3f8000003f800000 ] || fail "two real inputs give $(hex out)"
+  run 1 "$v4conv" reals --from ibm --to ieee --width 4 one.ibm odd.ibm; expect_err "the length of odd.ibm (5 bytes)"
+  ;;
+quiet_and_progress)
+  # --quiet leaves standard error to errors; --progress draws the progress
+  # line also for a small input or a pipe and when standard error is a file.
+  printf 'A漢B' > text.utf8; printf '\x41\x10\x00\x00' > one.ibm
+  run 0 "$v4conv" encode --set 20 --quiet text.utf8; [ ! -s err ] || fail "--quiet encode wrote '$(cat err)'"
+  run 0 "$v4conv" reals --from ibm --to ieee --width 4 --quiet one.ibm; [ ! -s err ] || fail "--quiet reals wrote '$(cat err)'"
+  run 1 "$v4conv" encode --set 20 --quiet --strict text.utf8; expect_err "is not in set 20"
+  run 0 "$v4conv" decode --set 20 --progress one.ibm; expect_err "100% of 1 KiB"
+  cat one.ibm | run 0 "$v4conv" decode --set 20 --progress; expect_err "0 MiB read"
+  run 0 "$v4conv" decode --set 20 one.ibm; [ ! -s err ] || fail "a small run drew a progress line: '$(cat err)'"
   ;;
 encode_round_trips)
   for pair in "20 40 parts-ebcdic-us.dat" "47 0 japanese-ibm930.txt" "80 0 korean-euckr.txt"; do

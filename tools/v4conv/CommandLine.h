@@ -21,6 +21,8 @@ struct ParsedOptions {
 // and --version, which every command takes; anything else starting with
 // "-" (other than "-" alone, which names standard input) is an error, and so
 // are more than maxPositional positional arguments.
+constexpr size_t kAnyInputs = static_cast<size_t>(-1);  // maxPositional of the conversions
+
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
                            const std::set<std::string>& flagOptions, size_t maxPositional);
 

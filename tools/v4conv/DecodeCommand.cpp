@@ -54,9 +54,17 @@ struct DecodeRun {
   bool toSession = false;
   bool strict = false;  // a code replaced, or a character the output cannot carry, fails the run
   long long substituted = 0;
-  long long firstSubstitutedAt = -1;
+  std::string firstSubstituted;  // where the first replaced code is, once there is one
   Output* output = nullptr;
+  Progress* progress = nullptr;
+  std::string inputName;    // of the input being read
+  bool namesInput = false;  // several inputs: messages name the one they are about
   std::string error;
+
+  // "offset N", and "of FILE" when there are several inputs.
+  std::string At(long long offset) const {
+    return "offset " + std::to_string(offset) + (namesInput ? " of " + inputName : "");
+  }
   // Sized for the longest sub-string converted at once, a chunk, and reused.
   std::vector<unsigned short> units;
   std::vector<unsigned char> utf8;
@@ -95,16 +103,15 @@ long long OffsetOf(const DecodeRun& run, const SubString& text, size_t unit) {
 // the first, or under --strict an error naming it.
 bool NoteStandIns(DecodeRun& run, const SubString& text, size_t count, long long fallbackOffset) {
   long long first = fallbackOffset;
-  if (run.strict || run.firstSubstitutedAt < 0) {
+  if (run.strict || run.firstSubstituted.empty()) {
     const size_t at = FirstStandIn(run.set, text.bytes, text.size, text.startsShiftedOut);
     if (at != kNoOffset) first = text.offset + static_cast<long long>(at);
   }
   if (run.strict) {
-    run.error = "the code at byte offset " + std::to_string(first) + " has no character in " + run.set.Describe() +
-                " (--strict)";
+    run.error = "the code at byte " + run.At(first) + " has no character in " + run.set.Describe() + " (--strict)";
     return false;
   }
-  if (run.firstSubstitutedAt < 0) run.firstSubstitutedAt = first;
+  if (run.firstSubstituted.empty()) run.firstSubstituted = "byte " + run.At(first);
   run.substituted += static_cast<long long>(count);
   return true;
 }
@@ -122,8 +129,8 @@ size_t FirstLostInSession(const unsigned short* units, size_t count, const char*
 }
 
 bool FailLostInSession(DecodeRun& run, const SubString& text, size_t unit) {
-  run.error = "the character " + UnitName(run.units[unit]) + " at byte offset " +
-              std::to_string(OffsetOf(run, text, unit)) + " has no code in the session's code page (--strict)";
+  run.error = "the character " + UnitName(run.units[unit]) + " at byte " + run.At(OffsetOf(run, text, unit)) +
+              " has no code in the session's code page (--strict)";
   return false;
 }
 
@@ -151,7 +158,7 @@ bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, std::str
   if (run.strict && written.replaced > 0) {
     size_t unit = 0;
     while (unit < count && (run.units[unit] < 0xD800 || run.units[unit] > 0xDFFF)) ++unit;
-    run.error = "the code at byte offset " + std::to_string(OffsetOf(run, text, unit)) + " reads as " +
+    run.error = "the code at byte " + run.At(OffsetOf(run, text, unit)) + " reads as " +
                 UnitName(run.units[unit < count ? unit : 0]) + ", a lone surrogate that UTF-8 cannot carry (--strict)";
     return false;
   }
@@ -167,8 +174,8 @@ bool DecodeSubString(DecodeRun& run, const unsigned char* bytes, size_t size, bo
   const SubString text{bytes, size, shiftedOut, offset};
   zetv4::DecodeOutcome outcome;
   if (!DecodeUnits(run, bytes, size, shiftedOut, outcome)) {
-    run.error = "the byte at offset " + std::to_string(offset + static_cast<long long>(outcome.failedAt)) +
-                " does not convert in " + run.set.Describe();
+    run.error = "the byte at " + run.At(offset + static_cast<long long>(outcome.failedAt)) + " does not convert in " +
+                run.set.Describe();
     return false;
   }
   if (outcome.substituted > 0 && !NoteStandIns(run, text, outcome.substituted, offset)) return false;
@@ -197,31 +204,32 @@ bool DecodeSubStrings(DecodeRun& run, const unsigned char* bytes, size_t size, b
 }
 
 // Puts the output in place and says how many codes were replaced.
-int ReportAndCommit(DecodeRun& run) {
+int ReportAndCommit(DecodeRun& run, bool quiet) {
+  run.progress->Finish();
   if (!run.output->Commit(run.error)) return Fail(run.error);
-  if (run.substituted != 0) {
-    std::fprintf(stderr, "v4conv: %lld code%s without a character in %s replaced by LOW LINE, the first at byte offset %lld\n",
-                 run.substituted, run.substituted == 1 ? "" : "s", run.set.Describe().c_str(), run.firstSubstitutedAt);
+  if (run.substituted != 0 && !quiet) {
+    std::fprintf(stderr, "v4conv: %lld code%s without a character in %s replaced by LOW LINE, the first at %s\n",
+                 run.substituted, run.substituted == 1 ? "" : "s", run.set.Describe().c_str(),
+                 run.firstSubstituted.c_str());
   }
   return kExitSuccess;
 }
 
-int DecodeStream(DecodeRun& run, Input& input) {
-  Progress progress(input.KnownSize());
+// One input as one text; it starts in single-byte state.
+bool DecodeStream(DecodeRun& run, Input& input) {
   ChunkReader chunks(input, kChunkBytes);
   bool shiftedOut = false;
   std::string out;
   while (chunks.Next(run.error)) {
     const size_t cut = chunks.atEnd() ? chunks.size() : FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
     out.clear();
-    if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, chunks.offset(), '\0', out)) return Fail(run.error);
-    if (!run.output->Write(out.data(), out.size(), run.error)) return Fail(run.error);
-    progress.Advance(cut);
+    if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, chunks.offset(), '\0', out) ||
+        !run.output->Write(out.data(), out.size(), run.error))
+      return false;
+    run.progress->Advance(cut);
     chunks.Consume(cut);
   }
-  if (!run.error.empty()) return Fail(run.error);
-  progress.Finish();
-  return ReportAndCommit(run);
+  return run.error.empty();
 }
 
 // The sub-strings of a record, each starting in single-byte state, until
@@ -279,11 +287,11 @@ bool NoteRecordStandIns(DecodeRun& run, const unsigned char* record, size_t reco
   unsigned short value = 0;
   FirstRestricted(run, record, recordLength, offset, at, value);
   if (run.strict) {
-    run.error = "the character " + UnitName(value) + " at byte offset " + std::to_string(at) +
+    run.error = "the character " + UnitName(value) + " at byte " + run.At(at) +
                 " becomes LOW LINE in session text, whose single bytes keep to ISO 646 (--strict)";
     return false;
   }
-  if (run.firstSubstitutedAt < 0) run.firstSubstitutedAt = at;
+  if (run.firstSubstituted.empty()) run.firstSubstituted = "byte " + run.At(at);
   run.substituted += static_cast<long long>(count);
   return true;
 }
@@ -318,7 +326,7 @@ bool RecordToSession(DecodeRun& run, const unsigned char* record, size_t recordL
       return false;
     return !run.strict || RecordHeldInSession(run, record, recordLength, offset);
   }
-  run.error = "the record at offset " + std::to_string(offset) + " does not convert in " + run.set.Describe();
+  run.error = "the record at " + run.At(offset) + " does not convert in " + run.set.Describe();
   // Which byte: the record's sub-strings through the set's own codec.
   ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
     zetv4::DecodeOutcome outcome;
@@ -329,16 +337,17 @@ bool RecordToSession(DecodeRun& run, const unsigned char* record, size_t recordL
   return false;
 }
 
-int FailRecordLength(long long inputLength, size_t recordLength) {
-  return Fail("the input length (" + std::to_string(inputLength) + " bytes) is not a multiple of the record length " +
-              std::to_string(recordLength));
+bool FailRecordLength(DecodeRun& run, long long inputLength, size_t recordLength) {
+  run.error = (run.namesInput ? "the length of " + run.inputName : std::string("the input length")) + " (" +
+              std::to_string(inputLength) + " bytes) is not a multiple of the record length " +
+              std::to_string(recordLength);
+  return false;
 }
 
-// Records are read through one chunk buffer. A record longer than a chunk
+// One input of records. Records are read through one chunk buffer. A record longer than a chunk
 // is converted in parts cut where no character or shift state is split, so
 // memory does not grow with the record length.
-int DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
-  Progress progress(input.KnownSize());
+bool DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
   ChunkReader chunks(input, kChunkBytes);
   RecordLines lines(*run.output);
   std::vector<char> field, converted;
@@ -355,14 +364,14 @@ int DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
       text.clear();
       if (chunks.size() >= left) {
         if (run.toSession) {
-          if (!RecordToSession(run, chunks.data(), recordLength, offset, field, converted)) return Fail(run.error);
+          if (!RecordToSession(run, chunks.data(), recordLength, offset, field, converted)) return false;
           text.assign(converted.data(), recordLength);
         } else if (!DecodeSubStrings(run, chunks.data(), left, shiftedOut, offset, ' ',  // a 0 byte stands for a blank
                                      text)) {
-          return Fail(run.error);
+          return false;
         }
-        if (!lines.Append(text.data(), text.size(), run.error) || !lines.EndRecord(run.error)) return Fail(run.error);
-        progress.Advance(left);
+        if (!lines.Append(text.data(), text.size(), run.error) || !lines.EndRecord(run.error)) return false;
+        run.progress->Advance(left);
         chunks.Consume(left);
         left = recordLength;
         shiftedOut = false;
@@ -370,32 +379,31 @@ int DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
       }
       if (chunks.atEnd()) {
         if (chunks.size() == 0) break;
-        return FailRecordLength(offset + static_cast<long long>(chunks.size()), recordLength);
+        return FailRecordLength(run, offset + static_cast<long long>(chunks.size()), recordLength);
       }
       if (chunks.size() < chunks.capacity()) break;  // read the rest of the record first
       const size_t cut = FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
       if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, offset, ' ', text) ||
           !lines.Append(text.data(), text.size(), run.error)) {
-        return Fail(run.error);
+        return false;
       }
       left -= cut;
-      progress.Advance(cut);
+      run.progress->Advance(cut);
       chunks.Consume(cut);
       break;
     }
   }
-  if (!run.error.empty()) return Fail(run.error);
-  if (left != recordLength) return FailRecordLength(chunks.offset(), recordLength);
-  progress.Finish();
-  if (!lines.Flush(run.error)) return Fail(run.error);
-  return ReportAndCommit(run);
+  if (!run.error.empty()) return false;
+  if (left != recordLength) return FailRecordLength(run, chunks.offset(), recordLength);
+  return lines.Flush(run.error);
 }
 
 }  // namespace
 
 int RunDecode(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--set", "--file", "--record-length", "--to", "-o"}, {"--strict"}, 1);
+      ParseOptions(arguments, {"--set", "--file", "--record-length", "--to", "-o"},
+                   {"--strict", "--quiet", "--progress"}, kAnyInputs);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv decode --help')");
   int status = 0;
   if (HelpOrVersion(options, kDecodeHelp, status)) return status;
@@ -426,11 +434,17 @@ int RunDecode(const std::vector<std::string>& arguments) {
     }
   }
   if (!LoadForward(run.set, run.error)) return Fail(run.error);
-  Input input;
   Output output;
-  if (!OpenStreams(options, input, output, run.error)) return Fail(run.error);
+  Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));
   run.output = &output;
-  return recordLength > 0 ? DecodeRecords(run, input, static_cast<size_t>(recordLength)) : DecodeStream(run, input);
+  run.progress = &progress;
+  run.namesInput = options.positional.size() > 1;
+  const bool converted = ForEachInput(options, output, run.error, [&](Input& input) {
+    run.inputName = input.Name();
+    return recordLength > 0 ? DecodeRecords(run, input, static_cast<size_t>(recordLength)) : DecodeStream(run, input);
+  });
+  if (!converted) return Fail(run.error);
+  return ReportAndCommit(run, Quiet(options));
 }
 
 }  // namespace v4conv

@@ -48,7 +48,11 @@ struct EncodeRun {
   LegacySet set;
   bool strict = false;  // a character the set cannot hold fails the run
   long long replaced = 0;
-  long long firstReplacedAt = -1;  // input offset of the first character replaced
+  std::string firstReplaced;  // where the first replaced character is, once there is one
+  Output* output = nullptr;
+  Progress* progress = nullptr;
+  std::string inputName;    // of the input being read
+  bool namesInput = false;  // several inputs: messages name the one they are about
   // The sub-string being encoded: its input and its units, to name where a
   // replaced character was.
   const unsigned char* textBytes = nullptr;
@@ -59,6 +63,15 @@ struct EncodeRun {
   // Sized for the longest sub-string encoded at once, a chunk, and reused.
   std::vector<unsigned short> units;
   std::vector<unsigned char> bytes;
+
+  // "offset N", and "of FILE" when there are several inputs.
+  std::string At(long long offset) const {
+    return "offset " + std::to_string(offset) + (namesInput ? " of " + inputName : "");
+  }
+  // "line N", and "of FILE" when there are several inputs.
+  std::string Line(long long number) const {
+    return "line " + std::to_string(number) + (namesInput ? " of " + inputName : "");
+  }
 };
 
 // Offset of character number index in UTF-8 text: the index-th byte that
@@ -76,7 +89,7 @@ void NoteFirstReplaced(EncodeRun& run, const unsigned short* units, size_t count
   size_t i = 0;
   while (i + 1 < count && run.set.Holds(units[i])) ++i;
   const size_t index = static_cast<size_t>(units - run.textUnits) + i;
-  run.firstReplacedAt = run.textOffset + static_cast<long long>(Utf8OffsetOfCharacter(run.textBytes, index));
+  run.firstReplaced = "byte " + run.At(run.textOffset + static_cast<long long>(Utf8OffsetOfCharacter(run.textBytes, index)));
 }
 
 // One run of characters of one width through the library's encoder.
@@ -88,7 +101,7 @@ bool EncodeWidthRun(EncodeRun& run, const unsigned short* units, size_t count, s
     run.error = run.set.Describe() + " has no code for LOW LINE (or FULLWIDTH LOW LINE) to stand for characters it cannot hold";
     return false;
   }
-  if (outcome.substituted > 0 && run.firstReplacedAt < 0) NoteFirstReplaced(run, units, count);
+  if (outcome.substituted > 0 && run.firstReplaced.empty()) NoteFirstReplaced(run, units, count);
   run.replaced += static_cast<long long>(outcome.substituted);
   if (outcome.bytes == 0) return true;
   const bool shifted = run.set.IsShifted() && outcome.width == 2;
@@ -126,9 +139,8 @@ bool AllHeld(EncodeRun& run, const unsigned char* bytes, size_t size, const unsi
     if (!run.set.Holds(units[i])) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(units[i]));
-      run.error = std::string("the character ") + code + " at byte offset " +
-                  std::to_string(offset + static_cast<long long>(at)) + " is not in " + run.set.Describe() +
-                  " (--strict)";
+      run.error = std::string("the character ") + code + " at byte " + run.At(offset + static_cast<long long>(at)) +
+                  " is not in " + run.set.Describe() + " (--strict)";
       return false;
     }
     at += Utf8CharacterAt(bytes + at, size - at, decoded);
@@ -147,7 +159,7 @@ bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long lo
     const zethost::utf8::Result decoded =
         zethost::utf8::ToUcs2(bytes + start, length, run.units.data(), zethost::utf8::Mode::kStrict);
     if (decoded.status != zethost::utf8::Status::kOk) {
-      run.error = "the input is not UTF-8 at byte offset " + std::to_string(offset + static_cast<long long>(start + decoded.read));
+      run.error = "the input is not UTF-8 at byte " + run.At(offset + static_cast<long long>(start + decoded.read));
       return false;
     }
     if (run.strict && !AllHeld(run, bytes + start, length, run.units.data(), decoded.written,
@@ -164,13 +176,22 @@ bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long lo
   return true;
 }
 
-int ReportAndCommit(EncodeRun& run, Output& output) {
-  if (!output.Commit(run.error)) return Fail(run.error);
-  if (run.replaced != 0) {
-    std::fprintf(stderr, "v4conv: %lld character%s not in %s replaced, the first at byte offset %lld\n", run.replaced,
-                 run.replaced == 1 ? "" : "s", run.set.Describe().c_str(), run.firstReplacedAt);
+// Puts the output in place and says how many characters were replaced.
+int ReportAndCommit(EncodeRun& run, bool quiet) {
+  run.progress->Finish();
+  if (!run.output->Commit(run.error)) return Fail(run.error);
+  if (run.replaced != 0 && !quiet) {
+    std::fprintf(stderr, "v4conv: %lld character%s not in %s replaced, the first at %s\n", run.replaced,
+                 run.replaced == 1 ? "" : "s", run.set.Describe().c_str(), run.firstReplaced.c_str());
   }
-  return 0;
+  return kExitSuccess;
+}
+
+// A UTF-8 byte-order mark at the start of an input is no character of its text.
+void SkipByteOrderMark(ChunkReader& chunks) {
+  static const unsigned char kMark[] = {0xEF, 0xBB, 0xBF};
+  if (chunks.offset() == 0 && chunks.size() >= sizeof kMark && std::memcmp(chunks.data(), kMark, sizeof kMark) == 0)
+    chunks.Consume(sizeof kMark);
 }
 
 // Encodes the UTF-8 text of one cut of a longer text: a run of double-byte
@@ -188,40 +209,41 @@ bool EncodePiece(EncodeRun& run, const unsigned char* bytes, const Utf8Cut& cut,
   return true;
 }
 
-int EncodeStream(EncodeRun& run, Input& input, Output& output) {
-  Progress progress(input.KnownSize());
+// One input as one text.
+bool EncodeStream(EncodeRun& run, Input& input) {
   ChunkReader chunks(input, kChunkBytes);
   std::string out;
+  run.continuesShiftedRun = false;
   while (chunks.Next(run.error)) {
+    SkipByteOrderMark(chunks);
     const Utf8Cut cut = chunks.atEnd() ? Utf8Cut{chunks.size(), false} : FindUtf8ChunkCut(run.set, chunks.data(), chunks.size());
     size_t from = 0, to = 0;
     if (!EncodePiece(run, chunks.data(), cut, chunks.offset(), out, from, to) ||
-        !output.Write(out.data() + from, to - from, run.error)) {
-      return Fail(run.error);
+        !run.output->Write(out.data() + from, to - from, run.error)) {
+      return false;
     }
-    progress.Advance(cut.length);
+    run.progress->Advance(cut.length);
     chunks.Consume(cut.length);
   }
-  if (!run.error.empty()) return Fail(run.error);
-  progress.Finish();
-  return ReportAndCommit(run, output);
+  return run.error.empty();
 }
 
-// Lines are read through one chunk buffer. A line longer than a chunk is
+// One input of lines. Lines are read through one chunk buffer. A line longer than a chunk is
 // encoded in parts cut as a long text is, so memory does not grow with the
 // record length; the bytes of a record that would not fit are only counted.
-int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLength) {
-  Progress progress(input.KnownSize());
+bool EncodeRecords(EncodeRun& run, Input& input, size_t recordLength) {
   ChunkReader chunks(input, kChunkBytes);
-  PaddedRecords records(output, recordLength, static_cast<char>(run.set.Blank()));
+  run.continuesShiftedRun = false;
+  PaddedRecords records(*run.output, recordLength, static_cast<char>(run.set.Blank()));
   // A UTF-8 character has at most four bytes and needs at least one.
   const unsigned long long longestLine = 4ULL * recordLength + 8;
   long long lineNumber = 1;
   unsigned long long lineBytes = 0;  // of the current line, in earlier parts
   std::string out;
   auto tooLong = [&]() {
-    return Fail("line " + std::to_string(lineNumber) + " is longer than any record of " + std::to_string(recordLength) +
-                " bytes can hold");
+    run.error = run.Line(lineNumber) + " is longer than any record of " + std::to_string(recordLength) +
+                " bytes can hold";
+    return false;
   };
   auto encode = [&](size_t length, bool insideLine) {
     Utf8Cut cut{length, false};
@@ -233,7 +255,7 @@ int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLen
   };
   auto endLine = [&]() {
     if (records.Overflows()) {
-      run.error = "line " + std::to_string(lineNumber) + " needs " + std::to_string(records.used()) + " bytes in " +
+      run.error = run.Line(lineNumber) + " needs " + std::to_string(records.used()) + " bytes in " +
                   run.set.Describe() + ", more than the record length " + std::to_string(recordLength);
       return false;
     }
@@ -242,6 +264,7 @@ int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLen
     return records.EndRecord(run.error);
   };
   while (chunks.Next(run.error)) {
+    SkipByteOrderMark(chunks);
     for (;;) {
       const unsigned char* data = chunks.data();
       const size_t size = chunks.size();
@@ -251,9 +274,9 @@ int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLen
         const size_t lineEnd = newline ? static_cast<size_t>(newline - data) : size;
         if (lineBytes + lineEnd > longestLine) return tooLong();
         const size_t text = lineEnd > 0 && data[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
-        if ((text > 0 && encode(text, false) == 0) || !endLine()) return Fail(run.error);
+        if ((text > 0 && encode(text, false) == 0) || !endLine()) return false;
         const size_t consumed = newline ? lineEnd + 1 : lineEnd;
-        progress.Advance(consumed);
+        run.progress->Advance(consumed);
         chunks.Consume(consumed);
         continue;
       }
@@ -261,24 +284,21 @@ int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLen
       // A line longer than a chunk; a CR at the cut may be the line's end.
       if (lineBytes + size > longestLine) return tooLong();
       const size_t length = encode(data[size - 1] == '\r' ? size - 1 : size, true);
-      if (length == 0) return Fail(run.error);
+      if (length == 0) return false;
       lineBytes += length;
-      progress.Advance(length);
+      run.progress->Advance(length);
       chunks.Consume(length);
       break;
     }
   }
-  if (!run.error.empty()) return Fail(run.error);
-  progress.Finish();
-  if (!records.Flush(run.error)) return Fail(run.error);
-  return ReportAndCommit(run, output);
+  return run.error.empty() && records.Flush(run.error);
 }
 
 }  // namespace
 
 int RunEncode(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--set", "--record-length", "-o"}, {"--strict"}, 1);
+      ParseOptions(arguments, {"--set", "--record-length", "-o"}, {"--strict", "--quiet", "--progress"}, kAnyInputs);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv encode --help')");
   int status = 0;
   if (HelpOrVersion(options, kEncodeHelp, status)) return status;
@@ -289,11 +309,17 @@ int RunEncode(const std::vector<std::string>& arguments) {
   long long recordLength = 0;
   if (!RecordLengthOption(options, recordLength, run.error)) return UsageError(run.error);
   if (!LoadInverse(run.set, run.error)) return Fail(run.error);
-  Input input;
   Output output;
-  if (!OpenStreams(options, input, output, run.error)) return Fail(run.error);
-  return recordLength > 0 ? EncodeRecords(run, input, output, static_cast<size_t>(recordLength))
-                          : EncodeStream(run, input, output);
+  Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));
+  run.output = &output;
+  run.progress = &progress;
+  run.namesInput = options.positional.size() > 1;
+  const bool converted = ForEachInput(options, output, run.error, [&](Input& input) {
+    run.inputName = input.Name();
+    return recordLength > 0 ? EncodeRecords(run, input, static_cast<size_t>(recordLength)) : EncodeStream(run, input);
+  });
+  if (!converted) return Fail(run.error);
+  return ReportAndCommit(run, Quiet(options));
 }
 
 }  // namespace v4conv

@@ -39,7 +39,7 @@ const char* const kStatusNames[kRealStatusCount] = {
 
 int RunReals(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--from", "--to", "--width", "--order", "-o"}, {}, 1);
+      ParseOptions(arguments, {"--from", "--to", "--width", "--order", "-o"}, {"--quiet", "--progress"}, kAnyInputs);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv reals --help')");
   int status = 0;
   if (HelpOrVersion(options, kRealsHelp, status)) return status;
@@ -61,27 +61,31 @@ int RunReals(const std::vector<std::string>& arguments) {
   const int bytesPerValue = format.width;
 
   std::string error;
-  Input input;
   Output output;
-  if (!OpenStreams(options, input, output, error)) return Fail(error);
-  Progress progress(input.KnownSize());
-
+  Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));
+  const bool namesInput = options.positional.size() > 1;
   RealStatusCounts counts{};
-  ChunkReader chunks(input, kChunkBytes);
-  while (chunks.Next(error)) {
-    const size_t whole = chunks.size() - chunks.size() % bytesPerValue;
-    if (whole == 0 && chunks.atEnd()) {
-      return Fail("the input length (" + std::to_string(chunks.offset() + static_cast<long long>(chunks.size())) +
-                  " bytes) is not a multiple of the real width " + std::to_string(bytesPerValue));
+  const bool converted = ForEachInput(options, output, error, [&](Input& input) {
+    ChunkReader chunks(input, kChunkBytes);
+    while (chunks.Next(error)) {
+      const size_t whole = chunks.size() - chunks.size() % bytesPerValue;
+      if (whole == 0 && chunks.atEnd()) {
+        error = (namesInput ? "the length of " + input.Name() : std::string("the input length")) + " (" +
+                std::to_string(chunks.offset() + static_cast<long long>(chunks.size())) +
+                " bytes) is not a multiple of the real width " + std::to_string(bytesPerValue);
+        return false;
+      }
+      ConvertRealArray(format, chunks.data(), whole / static_cast<size_t>(bytesPerValue), counts);
+      if (!output.Write(chunks.data(), whole, error)) return false;
+      progress.Advance(whole);
+      chunks.Consume(whole);
     }
-    ConvertRealArray(format, chunks.data(), whole / static_cast<size_t>(bytesPerValue), counts);
-    if (!output.Write(chunks.data(), whole, error)) return Fail(error);
-    progress.Advance(whole);
-    chunks.Consume(whole);
-  }
-  if (!error.empty()) return Fail(error);
+    return error.empty();
+  });
+  if (!converted) return Fail(error);
   progress.Finish();
   if (!output.Commit(error)) return Fail(error);
+  if (Quiet(options)) return kExitSuccess;
 
   long long total = 0;
   for (long long c : counts) total += c;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,22 +99,38 @@ class ChunkReader {
 
 struct ParsedOptions;
 
-// The one optional positional argument as input, -o as output.
-bool OpenStreams(const ParsedOptions& options, Input& input, Output& output, std::string& error);
+// The inputs of a conversion, read one after the other as iconv reads them:
+// its file arguments in order ("-" is standard input), or standard input
+// when there are none.
+std::vector<std::string> InputPaths(const ParsedOptions& options);
+// The sum of their sizes, -1 when one is not a regular file (a pipe).
+int64_t KnownSizeOf(const std::vector<std::string>& paths);
 
-// A progress line on standard error for large inputs read on a terminal.
+// Opens each input in turn and calls convert with it, opening -o OUT (or
+// standard output) once the first input is open; false with error at the
+// first input that cannot be opened or converted.
+bool ForEachInput(const ParsedOptions& options, Output& output, std::string& error,
+                  const std::function<bool(Input&)>& convert);
+
+// A progress line on standard error: by default for large inputs when
+// standard error is a terminal; --progress always, --quiet never.
 class Progress {
  public:
-  explicit Progress(int64_t totalBytes);
+  enum class Mode { kAutomatic, kForced, kOff };
+  Progress(int64_t totalBytes, Mode mode);
   void Advance(size_t bytes);
   void Finish();
 
  private:
-  int64_t total_;
+  int64_t total_;  // -1 when unknown: the line counts MiB
   int64_t done_ = 0;
-  int lastPercent_ = -1;
+  long long lastShown_ = -1;
   bool active_;
 };
+
+// --progress and --quiet of a command's options.
+Progress::Mode ProgressModeOf(const ParsedOptions& options);
+bool Quiet(const ParsedOptions& options);
 
 }  // namespace v4conv
 
