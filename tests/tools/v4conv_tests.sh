@@ -256,6 +256,63 @@ quiet_and_progress)
   cat one.ibm | run 0 "$v4conv" decode --set 20 --progress; expect_err "0 MiB read"
   run 0 "$v4conv" decode --set 20 one.ibm; [ ! -s err ] || fail "a small run drew a progress line: '$(cat err)'"
   ;;
+utf16_text)
+  # UTF-16 in either byte order, both ways; records as UTF-16 lines.
+  for order in LE BE; do
+    lower=$(echo $order | tr A-Z a-z)
+    run 0 "$v4conv" decode --set 47 --to utf-16$lower "$examples/japanese-ibm930.txt"
+    mv out text.u16
+    [ "$(iconv -f UTF-16$order -t UTF-8 text.u16)" = "部品表 ABC-123 ボルト 日本語のテキスト" ] || fail "UTF-16$order output: $(hex text.u16)"
+    run 0 "$v4conv" encode --set 47 --from utf-16$lower -o back.930 text.u16
+    cmp back.930 "$examples/japanese-ibm930.txt" || fail "UTF-16$order does not encode back"
+    run 0 "$v4conv" decode --set 20 --record-length 40 --to UTF-16$order -o lines.u16 "$examples/parts-ebcdic-us.dat"
+    run 0 "$v4conv" decode --set 20 --record-length 40 -o lines.utf8 "$examples/parts-ebcdic-us.dat"
+    iconv -f UTF-16$order -t UTF-8 lines.u16 | cmp - lines.utf8 || fail "UTF-16$order records differ from the UTF-8 ones"
+    run 0 "$v4conv" encode --set 20 --record-length 40 --from utf-16$lower lines.u16
+    cmp out "$examples/parts-ebcdic-us.dat" || fail "UTF-16$order lines do not encode back to the records"
+  done
+  printf '\xc1\0\xc2' > zero.ebc
+  run 0 "$v4conv" decode --set 20 --to utf-16be zero.ebc; [ "$(hex out)" = "004100000042" ] || fail "a 0 byte in UTF-16: $(hex out)"
+  # A byte-order mark is dropped; a character beyond U+FFFF and a lone
+  # surrogate are each one replaced character, or under --strict an error.
+  printf '\xff\xfeA\x00\x3d\xd8\x00\xdeB\x00\x00\xd8C\x00' > odd.le   # BOM A U+1F600 B lone-D800 C
+  run 0 "$v4conv" encode --set 20 --from utf-16le odd.le
+  [ "$(hex out)" = c16dc26dc3 ] || fail "UTF-16 beyond the BMP and a lone surrogate give $(hex out)"
+  expect_err "2 characters not in set 20 (EBCDIC-PV-US) replaced, the first at byte offset 4$"
+  run 1 "$v4conv" encode --set 20 --from utf-16le --strict odd.le
+  expect_err "the character U+1F600, beyond U+FFFF, at byte offset 4 is not in set 20"
+  printf 'A\x00\x00\xd8' > lone.le
+  run 1 "$v4conv" encode --set 20 --from utf-16le --strict lone.le; expect_err "U+D800, a lone surrogate, at byte offset 2"
+  printf 'A\x00B' > short.le
+  run 1 "$v4conv" encode --set 20 --from utf-16le short.le; expect_err "ends inside a UTF-16 code unit at byte offset 2"
+  printf 'A😀' > emoji.utf8
+  run 1 "$v4conv" encode --set 20 --strict emoji.utf8; expect_err "the character U+1F600, beyond U+FFFF, at byte offset 1"
+  # Longer than a read chunk, cut between characters as UTF-8 is.
+  for i in $(seq 1 40000); do printf '日本語テキストABC%d ' "$i"; done > ja.utf8
+  iconv -f UTF-8 -t IBM930 ja.utf8 > ja.930 && iconv -f UTF-8 -t UTF-16LE ja.utf8 > ja.u16 || fail "iconv cannot make the texts"
+  run 0 "$v4conv" encode --set 47 --from utf-16le -o ja.back ja.u16; cmp ja.back ja.930 || fail "a long UTF-16 text encodes differently"
+  run 0 "$v4conv" decode --set 47 --to utf-16le -o ja.u16back ja.930; cmp ja.u16back ja.u16 || fail "a long text decodes differently to UTF-16"
+  ;;
+session_text_in)
+  # encode --from session reads what decode --to session writes.
+  LANG=de_DE.UTF-8 run 0 "$v4conv" decode --set 20 --record-length 40 --to session -o lines.1252 "$examples/parts-ebcdic-us.dat"
+  LANG=de_DE.UTF-8 run 0 "$v4conv" encode --set 20 --record-length 40 --from session lines.1252
+  cmp out "$examples/parts-ebcdic-us.dat" || fail "Windows-1252 session records do not encode back"
+  printf 'caf\xe9 \x80' > euro.1252
+  LANG=fr_FR.UTF-8 run 0 "$v4conv" encode --set 20 --from session euro.1252
+  [ "$(hex out)" = "8381865140""6d" ] || fail "Windows-1252 session text encodes as $(hex out)"
+  expect_err "1 character not in set 20 (EBCDIC-PV-US) replaced, the first at byte offset 5$"
+  LANG=fr_FR.UTF-8 run 1 "$v4conv" encode --set 20 --from session --strict euro.1252
+  expect_err "the character U+20AC at byte offset 5 is not in set 20"
+  # Japanese session text (code page 932) into IBM-930, longer than a read chunk.
+  for i in $(seq 1 40000); do printf '日本語テキストABC%d ' "$i"; done > ja.utf8
+  iconv -f UTF-8 -t IBM930 ja.utf8 > ja.930 && iconv -f UTF-8 -t CP932 ja.utf8 > ja.932 || fail "iconv cannot make the texts"
+  LANG=ja_JP.UTF-8 run 0 "$v4conv" encode --set 47 --from session -o ja.back ja.932
+  cmp ja.back ja.930 || fail "Japanese session text encodes differently"
+  printf 'AB\x82\xa0\x81' > cut.932   # a lead byte without its trail byte at the end
+  LANG=ja_JP.UTF-8 run 0 "$v4conv" encode --set 33 --from session cut.932
+  expect_err "1 character not in set 33 (IBM-932) replaced, the first at byte offset 4$"
+  ;;
 encode_round_trips)
   for pair in "20 40 parts-ebcdic-us.dat" "47 0 japanese-ibm930.txt" "80 0 korean-euckr.txt"; do
     set -- $pair

@@ -12,6 +12,7 @@
 #include "LegacyText.h"
 #include "RecordOutput.h"
 #include "Streams.h"
+#include "TextEncodings.h"
 #include "ZETFoundation.h"
 #include "ZETUtf8.h"
 #include "ZETV4CSInstance.h"
@@ -51,7 +52,9 @@ constexpr size_t kMaxSessionRecord = kChunkBytes;
 
 struct DecodeRun {
   LegacySet set;
+  TextEncoding encoding = TextEncoding::kUtf8;
   bool toSession = false;
+  std::string zero, blank;  // the output's units for a 0 byte and a blank
   bool strict = false;  // a code replaced, or a character the output cannot carry, fails the run
   long long substituted = 0;
   std::string firstSubstituted;  // where the first replaced code is, once there is one
@@ -134,6 +137,32 @@ bool FailLostInSession(DecodeRun& run, const SubString& text, size_t unit) {
   return false;
 }
 
+// --strict: a code of text that the table maps to a surrogate, which is no
+// character, and which UTF-8 and UTF-16 carry only as U+FFFD.
+bool FailSurrogate(DecodeRun& run, const SubString& text, size_t count) {
+  size_t unit = 0;
+  while (unit + 1 < count && !IsSurrogate(run.units[unit])) ++unit;
+  run.error = "the code at byte " + run.At(OffsetOf(run, text, unit)) + " reads as " + UnitName(run.units[unit]) +
+              ", a lone surrogate that the output cannot carry (--strict)";
+  return false;
+}
+
+// run.units[0, count) as UTF-16 code units in the output's byte order, a
+// surrogate as U+FFFD.
+bool AppendUtf16(DecodeRun& run, const SubString& text, size_t count, std::string& out) {
+  if (run.utf8.size() < 2 * count) run.utf8.resize(2 * count);
+  unsigned char* at = run.utf8.data();
+  bool surrogates = false;
+  for (size_t i = 0; i < count; ++i, at += 2) {
+    const unsigned short unit = run.units[i];
+    surrogates |= IsSurrogate(unit);
+    PutUtf16Unit(run.encoding, IsSurrogate(unit) ? 0xFFFD : unit, at);
+  }
+  if (surrogates && run.strict) return FailSurrogate(run, text, count);
+  out.append(reinterpret_cast<const char*>(run.utf8.data()), 2 * count);
+  return true;
+}
+
 // The units of run.units[0, count), decoded from text, appended in the chosen
 // output encoding.
 bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, std::string& out) {
@@ -151,17 +180,12 @@ bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, std::str
     out += bytes;
     return true;
   }
+  if (IsUtf16(run.encoding)) return AppendUtf16(run, text, count, out);
   if (run.utf8.size() < zethost::utf8::MaxUtf8Bytes(count)) run.utf8.resize(zethost::utf8::MaxUtf8Bytes(count));
   // A table may map a code to a surrogate, which is no character: U+FFFD.
   const zethost::utf8::Result written =
       zethost::utf8::FromUcs2(run.units.data(), count, run.utf8.data(), zethost::utf8::Mode::kReplace);
-  if (run.strict && written.replaced > 0) {
-    size_t unit = 0;
-    while (unit < count && (run.units[unit] < 0xD800 || run.units[unit] > 0xDFFF)) ++unit;
-    run.error = "the code at byte " + run.At(OffsetOf(run, text, unit)) + " reads as " +
-                UnitName(run.units[unit < count ? unit : 0]) + ", a lone surrogate that UTF-8 cannot carry (--strict)";
-    return false;
-  }
+  if (run.strict && written.replaced > 0) return FailSurrogate(run, text, count);
   out.append(reinterpret_cast<const char*>(run.utf8.data()), written.written);
   return true;
 }
@@ -187,7 +211,7 @@ bool DecodeSubString(DecodeRun& run, const unsigned char* bytes, size_t size, bo
 // shiftedOut says whether the first sub-string starts in double-byte state,
 // and then whether the text ends in it.
 bool DecodeSubStrings(DecodeRun& run, const unsigned char* bytes, size_t size, bool& shiftedOut, long long offset,
-                      char separator, std::string& out) {
+                      const std::string& separator, std::string& out) {
   size_t start = 0;
   while (start < size) {
     const void* zero = std::memchr(bytes + start, 0, size - start);
@@ -223,7 +247,7 @@ bool DecodeStream(DecodeRun& run, Input& input) {
   while (chunks.Next(run.error)) {
     const size_t cut = chunks.atEnd() ? chunks.size() : FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
     out.clear();
-    if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, chunks.offset(), '\0', out) ||
+    if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, chunks.offset(), run.zero, out) ||
         !run.output->Write(out.data(), out.size(), run.error))
       return false;
     run.progress->Advance(cut);
@@ -349,7 +373,7 @@ bool FailRecordLength(DecodeRun& run, long long inputLength, size_t recordLength
 // memory does not grow with the record length.
 bool DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
   ChunkReader chunks(input, kChunkBytes);
-  RecordLines lines(*run.output);
+  RecordLines lines(*run.output, run.blank, UnitOf(run.encoding, '\n'));
   std::vector<char> field, converted;
   if (run.toSession) {
     field.resize(recordLength + 1);
@@ -366,7 +390,8 @@ bool DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
         if (run.toSession) {
           if (!RecordToSession(run, chunks.data(), recordLength, offset, field, converted)) return false;
           text.assign(converted.data(), recordLength);
-        } else if (!DecodeSubStrings(run, chunks.data(), left, shiftedOut, offset, ' ',  // a 0 byte stands for a blank
+        } else if (!DecodeSubStrings(run, chunks.data(), left, shiftedOut, offset,
+                                     run.blank,  // a 0 byte stands for a blank
                                      text)) {
           return false;
         }
@@ -383,7 +408,7 @@ bool DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
       }
       if (chunks.size() < chunks.capacity()) break;  // read the rest of the record first
       const size_t cut = FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
-      if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, offset, ' ', text) ||
+      if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, offset, run.blank, text) ||
           !lines.Append(text.data(), text.size(), run.error)) {
         return false;
       }
@@ -410,14 +435,12 @@ int RunDecode(const std::vector<std::string>& arguments) {
   DecodeRun run;
   run.strict = options.flags.count("--strict") != 0;
   if (!ChooseLegacySet(options, run.set, run.error)) return UsageError(run.error);
-  const auto to = options.values.find("--to");
-  if (to != options.values.end()) {
-    if (to->second == "session") {
-      run.toSession = true;
-    } else if (to->second != "utf-8" && to->second != "UTF-8" && to->second != "utf8") {
-      return UsageError("--to must be 'utf-8' or 'session'");
-    }
+  if (!TextEncodingNamed(OptionValue(options, "--to", "utf-8"), run.encoding)) {
+    return UsageError("--to must be utf-8, utf-16le, utf-16be or session");
   }
+  run.toSession = run.encoding == TextEncoding::kSession;
+  run.zero = UnitOf(run.encoding, '\0');
+  run.blank = UnitOf(run.encoding, ' ');
   long long recordLength = 0;
   if (!RecordLengthOption(options, recordLength, run.error)) return UsageError(run.error);
   if (run.toSession && recordLength > 0) {

@@ -11,6 +11,8 @@
 #include "LegacySet.h"
 #include "RecordOutput.h"
 #include "Streams.h"
+#include "InputText.h"
+#include "TextEncodings.h"
 #include "UnicodeText.h"
 #include "ZETUtf8.h"
 #include "catalogue/ZETV4Codes.h"
@@ -46,6 +48,7 @@ constexpr char kShiftIn = static_cast<char>(zetv4::kShiftIn);
 
 struct EncodeRun {
   LegacySet set;
+  InputText input{TextEncoding::kUtf8};
   bool strict = false;  // a character the set cannot hold fails the run
   long long replaced = 0;
   std::string firstReplaced;  // where the first replaced character is, once there is one
@@ -56,6 +59,7 @@ struct EncodeRun {
   // The sub-string being encoded: its input and its units, to name where a
   // replaced character was.
   const unsigned char* textBytes = nullptr;
+  size_t textLength = 0;
   const unsigned short* textUnits = nullptr;
   long long textOffset = 0;
   bool continuesShiftedRun = false;  // the last cut lay inside a run between shift-out and shift-in
@@ -74,22 +78,14 @@ struct EncodeRun {
   }
 };
 
-// Offset of character number index in UTF-8 text: the index-th byte that
-// starts a character.
-size_t Utf8OffsetOfCharacter(const unsigned char* bytes, size_t index) {
-  size_t at = 0;
-  for (size_t seen = 0;; ++at) {
-    if ((bytes[at] & 0xC0) != 0x80 && seen++ == index) return at;
-  }
-}
-
 // The input offset of the first character of units[0, count), a run of the
 // sub-string being encoded, that the set cannot hold.
 void NoteFirstReplaced(EncodeRun& run, const unsigned short* units, size_t count) {
   size_t i = 0;
   while (i + 1 < count && run.set.Holds(units[i])) ++i;
   const size_t index = static_cast<size_t>(units - run.textUnits) + i;
-  run.firstReplaced = "byte " + run.At(run.textOffset + static_cast<long long>(Utf8OffsetOfCharacter(run.textBytes, index)));
+  const size_t at = run.input.OffsetOfCharacter(run.textBytes, run.textLength, index);
+  run.firstReplaced = "byte " + run.At(run.textOffset + static_cast<long long>(at));
 }
 
 // One run of characters of one width through the library's encoder.
@@ -129,51 +125,42 @@ bool EncodeUnits(EncodeRun& run, const unsigned short* units, size_t count, std:
   return true;
 }
 
-// --strict: false with an error naming the first character of the UTF-8
-// bytes[0, size), decoded as units[0, count), that the set cannot hold.
+// --strict: false with an error naming the first character of the input
+// bytes[0, size), read as units[0, count), that the set cannot hold.
 bool AllHeld(EncodeRun& run, const unsigned char* bytes, size_t size, const unsigned short* units, size_t count,
              long long offset) {
-  size_t at = 0;
-  for (size_t i = 0; i < count; ++i) {
-    char16_t decoded = 0;
-    if (!run.set.Holds(units[i])) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(units[i]));
-      run.error = std::string("the character ") + code + " at byte " + run.At(offset + static_cast<long long>(at)) +
-                  " is not in " + run.set.Describe() + " (--strict)";
-      return false;
-    }
-    at += Utf8CharacterAt(bytes + at, size - at, decoded);
-  }
-  return true;
+  size_t i = 0;
+  while (i < count && run.set.Holds(units[i])) ++i;
+  if (i == count) return true;
+  const size_t at = run.input.OffsetOfCharacter(bytes, size, i);
+  run.error = "the character " + run.input.Describe(bytes, size, at, units[i]) + " at byte " +
+              run.At(offset + static_cast<long long>(at)) + " is not in " + run.set.Describe() + " (--strict)";
+  return false;
 }
 
-// UTF-8 bytes with 0 bytes between sub-strings.
+// Input text with 0 units between sub-strings; each 0 unit is a 0 byte.
 bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long long offset, std::string& out) {
-  size_t start = 0;
-  for (;;) {
-    const void* zero = std::memchr(bytes + start, 0, size - start);
-    const size_t end = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - bytes) : size;
+  const size_t unit = run.input.unitBytes();
+  for (size_t start = 0;;) {
+    const size_t end = run.input.SubStringEnd(bytes, start, size);
     const size_t length = end - start;
-    if (run.units.size() < zethost::utf8::MaxUcs2Units(length)) run.units.resize(zethost::utf8::MaxUcs2Units(length));
-    const zethost::utf8::Result decoded =
-        zethost::utf8::ToUcs2(bytes + start, length, run.units.data(), zethost::utf8::Mode::kStrict);
-    if (decoded.status != zethost::utf8::Status::kOk) {
-      run.error = "the input is not UTF-8 at byte " + run.At(offset + static_cast<long long>(start + decoded.read));
+    const long long at = offset + static_cast<long long>(start);
+    const unsigned short* units = nullptr;
+    size_t count = 0, failedAt = 0;
+    if (!run.input.Decode(bytes + start, length, units, count, failedAt)) {
+      run.error = std::string(run.input.FailureOf()) + " at byte " + run.At(at + static_cast<long long>(failedAt));
       return false;
     }
-    if (run.strict && !AllHeld(run, bytes + start, length, run.units.data(), decoded.written,
-                               offset + static_cast<long long>(start)))
-      return false;
+    if (run.strict && !AllHeld(run, bytes + start, length, units, count, at)) return false;
     run.textBytes = bytes + start;
-    run.textUnits = run.units.data();
-    run.textOffset = offset + static_cast<long long>(start);
-    if (!EncodeUnits(run, run.units.data(), decoded.written, out)) return false;
-    if (end == size) break;
+    run.textLength = length;
+    run.textUnits = units;
+    run.textOffset = at;
+    if (!EncodeUnits(run, units, count, out)) return false;
+    if (end == size) return true;
     out += '\0';
-    start = end + 1;
+    start = end + unit;
   }
-  return true;
 }
 
 // Puts the output in place and says how many characters were replaced.
@@ -187,17 +174,15 @@ int ReportAndCommit(EncodeRun& run, bool quiet) {
   return kExitSuccess;
 }
 
-// A UTF-8 byte-order mark at the start of an input is no character of its text.
-void SkipByteOrderMark(ChunkReader& chunks) {
-  static const unsigned char kMark[] = {0xEF, 0xBB, 0xBF};
-  if (chunks.offset() == 0 && chunks.size() >= sizeof kMark && std::memcmp(chunks.data(), kMark, sizeof kMark) == 0)
-    chunks.Consume(sizeof kMark);
+// A byte-order mark at the start of an input is no character of its text.
+void SkipByteOrderMark(const EncodeRun& run, ChunkReader& chunks) {
+  if (chunks.offset() == 0) chunks.Consume(run.input.ByteOrderMark(chunks.data(), chunks.size()));
 }
 
 // Encodes the UTF-8 text of one cut of a longer text: a run of double-byte
 // characters cut in two keeps one shift-out and one shift-in. out gets the
 // bytes from out[from, to).
-bool EncodePiece(EncodeRun& run, const unsigned char* bytes, const Utf8Cut& cut, long long offset, std::string& out,
+bool EncodePiece(EncodeRun& run, const unsigned char* bytes, const TextCut& cut, long long offset, std::string& out,
                  size_t& from, size_t& to) {
   out.clear();
   if (!EncodeText(run, bytes, cut.length, offset, out)) return false;
@@ -215,8 +200,9 @@ bool EncodeStream(EncodeRun& run, Input& input) {
   std::string out;
   run.continuesShiftedRun = false;
   while (chunks.Next(run.error)) {
-    SkipByteOrderMark(chunks);
-    const Utf8Cut cut = chunks.atEnd() ? Utf8Cut{chunks.size(), false} : FindUtf8ChunkCut(run.set, chunks.data(), chunks.size());
+    SkipByteOrderMark(run, chunks);
+    const TextCut cut =
+        chunks.atEnd() ? TextCut{chunks.size(), false} : run.input.ChunkCut(run.set, chunks.data(), chunks.size());
     size_t from = 0, to = 0;
     if (!EncodePiece(run, chunks.data(), cut, chunks.offset(), out, from, to) ||
         !run.output->Write(out.data() + from, to - from, run.error)) {
@@ -235,8 +221,9 @@ bool EncodeRecords(EncodeRun& run, Input& input, size_t recordLength) {
   ChunkReader chunks(input, kChunkBytes);
   run.continuesShiftedRun = false;
   PaddedRecords records(*run.output, recordLength, static_cast<char>(run.set.Blank()));
-  // A UTF-8 character has at most four bytes and needs at least one.
+  // A character has at most four bytes of input and needs at least one byte.
   const unsigned long long longestLine = 4ULL * recordLength + 8;
+  const size_t unit = run.input.unitBytes();
   long long lineNumber = 1;
   unsigned long long lineBytes = 0;  // of the current line, in earlier parts
   std::string out;
@@ -246,8 +233,8 @@ bool EncodeRecords(EncodeRun& run, Input& input, size_t recordLength) {
     return false;
   };
   auto encode = [&](size_t length, bool insideLine) {
-    Utf8Cut cut{length, false};
-    if (insideLine) cut = FindUtf8ChunkCut(run.set, chunks.data(), length);
+    TextCut cut{length, false};
+    if (insideLine) cut = run.input.ChunkCut(run.set, chunks.data(), length);
     size_t from = 0, to = 0;
     if (!EncodePiece(run, chunks.data(), cut, chunks.offset(), out, from, to)) return size_t{0};
     if (!records.Append(out.data() + from, to - from, run.error)) return size_t{0};
@@ -264,18 +251,19 @@ bool EncodeRecords(EncodeRun& run, Input& input, size_t recordLength) {
     return records.EndRecord(run.error);
   };
   while (chunks.Next(run.error)) {
-    SkipByteOrderMark(chunks);
+    SkipByteOrderMark(run, chunks);
     for (;;) {
       const unsigned char* data = chunks.data();
       const size_t size = chunks.size();
-      const unsigned char* newline = static_cast<const unsigned char*>(std::memchr(data, '\n', size));
+      const size_t lineEnd = run.input.LineEnd(data, size);
+      const bool newline = lineEnd < size;
       if (newline || (chunks.atEnd() && size > 0)) {
         // The rest of a line: without its line end and a CR before it.
-        const size_t lineEnd = newline ? static_cast<size_t>(newline - data) : size;
         if (lineBytes + lineEnd > longestLine) return tooLong();
-        const size_t text = lineEnd > 0 && data[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
+        const bool carriageReturn = newline && lineEnd >= unit && run.input.IsUnit(data + lineEnd - unit, '\r');
+        const size_t text = carriageReturn ? lineEnd - unit : lineEnd;
         if ((text > 0 && encode(text, false) == 0) || !endLine()) return false;
-        const size_t consumed = newline ? lineEnd + 1 : lineEnd;
+        const size_t consumed = newline ? lineEnd + unit : lineEnd;
         run.progress->Advance(consumed);
         chunks.Consume(consumed);
         continue;
@@ -283,7 +271,7 @@ bool EncodeRecords(EncodeRun& run, Input& input, size_t recordLength) {
       if (chunks.atEnd() || size < chunks.capacity()) break;  // the end, or read more of the line first
       // A line longer than a chunk; a CR at the cut may be the line's end.
       if (lineBytes + size > longestLine) return tooLong();
-      const size_t length = encode(data[size - 1] == '\r' ? size - 1 : size, true);
+      const size_t length = encode(run.input.IsUnit(data + size - unit, '\r') ? size - unit : size, true);
       if (length == 0) return false;
       lineBytes += length;
       run.progress->Advance(length);
@@ -298,13 +286,19 @@ bool EncodeRecords(EncodeRun& run, Input& input, size_t recordLength) {
 
 int RunEncode(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--set", "--record-length", "-o"}, {"--strict", "--quiet", "--progress"}, kAnyInputs);
+      ParseOptions(arguments, {"--set", "--record-length", "--from", "-o"}, {"--strict", "--quiet", "--progress"},
+                   kAnyInputs);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv encode --help')");
   int status = 0;
   if (HelpOrVersion(options, kEncodeHelp, status)) return status;
   if (!options.values.count("--set")) return UsageError("give the set to write with --set N|NAME ('v4conv sets' lists them)");
   EncodeRun run;
   run.strict = options.flags.count("--strict") != 0;
+  TextEncoding from = TextEncoding::kUtf8;
+  if (!TextEncodingNamed(OptionValue(options, "--from", "utf-8"), from)) {
+    return UsageError("--from must be utf-8, utf-16le, utf-16be or session");
+  }
+  run.input = InputText(from);
   if (!ChooseLegacySet(options, run.set, run.error)) return UsageError(run.error);
   long long recordLength = 0;
   if (!RecordLengthOption(options, recordLength, run.error)) return UsageError(run.error);
