@@ -22,9 +22,19 @@ hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
 case $case_name in
 help)
   run 0 "$v4conv" --help; expect_out "usage: v4conv COMMAND"
-  for command in sets decode encode reals; do
-    run 0 "$v4conv" $command --help; expect_out "usage: v4conv $command"
+  # Each command's help has examples, the exit statuses and what becomes of
+  # what a set or format cannot hold.
+  for command in "" sets decode encode reals; do
+    run 0 "$v4conv" $command --help; expect_out "usage: v4conv ${command:-COMMAND}"
+    expect_out "^Examples:"; expect_out "^  v4conv ${command:-decode} "
+    grep -qz "Exit status: 0 success (replacements allowed unless --strict is given), 1 a.data, I/O or table error, 2 a usage error" out ||
+      fail "'v4conv $command --help' lacks the exit statuses"
   done
+  for command in "" decode encode; do
+    "$v4conv" $command --help | tr '\n' ' ' | grep -q "cannot hold.*LOW LINE\|LOW LINE.*cannot hold\|cannot convert: each reads as one LOW LINE" ||
+      fail "'v4conv $command --help' does not say what becomes of characters a set cannot hold"
+  done
+  run 0 "$v4conv" reals --help; expect_out "cannot hold are replaced"
   run 2 "$v4conv" frobnicate; expect_err "unknown command 'frobnicate'"
   run 2 "$v4conv" decode --set 20 --bogus; expect_err "unknown option --bogus"
   ;;

@@ -12,6 +12,12 @@ int RunDecode(const std::vector<std::string>& arguments);
 int RunEncode(const std::vector<std::string>& arguments);
 int RunReals(const std::vector<std::string>& arguments);
 
+// The exit statuses as every --help ends with them.
+#define V4CONV_EXIT_STATUS_HELP                                                  \
+  "Exit status: 0 success (replacements allowed unless --strict is given), 1 a\n" \
+  "data, I/O or table error, 2 a usage error (unknown option, bad or missing\n"   \
+  "value).\n"
+
 // Exit statuses, as --help and the README give them.
 constexpr int kExitSuccess = 0;  // replacements allowed unless --strict
 constexpr int kExitFailure = 1;  // a data, I/O or table error

@@ -15,12 +15,34 @@ namespace v4conv {
 namespace {
 
 const char kRealsHelp[] =
-    "usage: v4conv reals --from ibm|ieee --to ieee|ibm --width 4|8 [--order big|little] [-o OUT] [IN]\n"
+    "usage: v4conv reals --from ibm|ieee --to ieee|ibm --width 4|8 [--order big|little]\n"
+    "                    [--quiet] [--progress] [-o OUT] [IN...]\n"
     "\n"
-    "Converts a binary array of 4- or 8-byte reals, read from IN (default: standard\n"
-    "input) in the given byte order (default: big), and writes it in the same byte\n"
-    "order to OUT (default: standard output). A summary of the values that needed\n"
-    "attention goes to standard error.\n";
+    "Converts binary arrays of 4- or 8-byte reals between IBM System/370\n"
+    "hexadecimal floating point and IEEE 754. Reads each IN in turn (default:\n"
+    "standard input; - is standard input) in the given byte order (default: big)\n"
+    "and writes the values one after the other to OUT (default: standard output)\n"
+    "in the same byte order. A summary of the values that needed attention goes\n"
+    "to standard error.\n"
+    "\n"
+    "  --from, --to     the formats, ibm and ieee one way or the other\n"
+    "  --width 4|8      bytes per value\n"
+    "  --order ORDER    big or little, the byte order of the input\n"
+    "  --quiet          no summary and no progress line\n"
+    "  --progress       a progress line on standard error for any input\n"
+    "  -o OUT           the output file, put in place only when the whole run\n"
+    "                   succeeded\n"
+    "\n"
+    "Values the target format cannot hold are replaced as the library's\n"
+    "converters replace them (an overflow by the largest value, an underflow by\n"
+    "zero) and counted by status in the summary; they do not fail the run. An\n"
+    "input whose length is not a multiple of the width is an error.\n"
+    "\n"
+    "Examples:\n"
+    "  v4conv reals --from ibm --to ieee --width 4 -o traces.ieee traces.ibm\n"
+    "  v4conv reals --from ieee --to ibm --width 8 --order little values.f64 > values.ibm\n"
+    "\n"
+    V4CONV_EXIT_STATUS_HELP;
 
 // Status codes of the real conversions, in code order.
 const char* const kStatusNames[kRealStatusCount] = {

@@ -24,7 +24,14 @@ const char kSetsHelp[] =
     "  --tsv   tab-separated columns under a header line, aliases separated by\n"
     "          commas, for scripts\n"
     "\n"
-    "Example: v4conv sets --tsv | cut -f1,2,8\n";
+    "A set whose table file is not found converts nothing; decode and encode name\n"
+    "the files they looked for.\n"
+    "\n"
+    "Examples:\n"
+    "  v4conv sets\n"
+    "  v4conv sets --tsv | cut -f1,2,8\n"
+    "\n"
+    V4CONV_EXIT_STATUS_HELP;
 
 const char* TypeName(int type) {
   switch (type) {
