@@ -378,6 +378,31 @@ reals_round_trip)
   run 0 "$v4conv" reals --from ieee --to ibm --width 8 --order little one.le
   [ "$(hex out)" = "0000000000001041" ] || fail "IEEE 1.0 as a little-endian double gives $(hex out)"
   ;;
+reals_out_order)
+  # --out-order writes the results in another byte order: the same values,
+  # each word reversed, with the same summary.
+  swapped() { perl -0777 -pe "\$_ = join '', map { scalar reverse } unpack '(a$1)*', \$_" "$2"; }
+  { cat "$examples/reals-ibm-big.bin"; printf '\x7f\xff\xff\xff\x00\x10\x00\x00\x41\x01\x00\x00\xc2\x76\xa0\x00'; } > ibm4.big
+  { cat "$examples/reals-ibm-big.bin"; printf '\x7f\xff\xff\xff\xff\xff\xff\xff\x00\x10\x00\x00\x00\x00\x00\x01'; } > ibm8.big
+  run 0 "$v4conv" reals --from ibm --to ieee --width 4 -o ieee4.big ibm4.big
+  run 0 "$v4conv" reals --from ibm --to ieee --width 8 -o ieee8.big ibm8.big
+  for spec in "ibm ieee 4 ibm4.big" "ibm ieee 8 ibm8.big" "ieee ibm 4 ieee4.big" "ieee ibm 8 ieee8.big"; do
+    set -- $spec
+    run 0 "$v4conv" reals --from $1 --to $2 --width $3 -o same.bin $4; mv err same.err
+    swapped $3 same.bin > expected.little
+    for out in little native; do
+      run 0 "$v4conv" reals --from $1 --to $2 --width $3 --out-order $out -o little.bin $4
+      cmp little.bin expected.little || fail "$1 to $2, width $3, --out-order $out differs"
+      cmp err same.err || fail "$1 to $2, width $3, --out-order $out: another summary"
+    done
+    swapped $3 $4 > input.little
+    run 0 "$v4conv" reals --from $1 --to $2 --width $3 --order little --out-order big -o big.bin input.little
+    cmp big.bin same.bin || fail "$1 to $2, width $3, little to big differs"
+  done
+  printf '\x41\x10\x00\x00' | run 0 "$v4conv" reals --from ibm --to ieee --width 4 --out-order native
+  [ "$(hex out)" = 0000803f ] || fail "IBM 1.0 read into a host float gives $(hex out)"
+  run 2 "$v4conv" reals --from ibm --to ieee --width 4 --out-order middle ibm4.big; expect_err "--out-order must be big, little or native"
+  ;;
 error_unknown_set)
   printf 'A' > a.bin
   for bad in 999 4 0 -1 x; do
