@@ -21,11 +21,11 @@ hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
 
 case $case_name in
 help)
-  run 0 "$v4conv" --help; expect_out "usage: v4conv COMMAND"
+  run 0 "$v4conv" --help; expect_out "Usage: v4conv COMMAND"
   # Each command's help has examples, the exit statuses and what becomes of
   # what a set or format cannot hold.
   for command in "" sets decode encode reals; do
-    run 0 "$v4conv" $command --help; expect_out "usage: v4conv ${command:-COMMAND}"
+    run 0 "$v4conv" $command --help; expect_out "Usage: v4conv ${command:-COMMAND}"
     expect_out "^Examples:"; expect_out "^  v4conv ${command:-decode} "
     grep -qz "Exit status: 0 success (replacements allowed unless --strict is given), 1 a.data, I/O or table error, 2 a usage error" out ||
       fail "'v4conv $command --help' lacks the exit statuses"
@@ -620,6 +620,23 @@ huge_record_length)
     done
   done
   ;;
+bash_completion)
+  # Commands, options and the values of options complete; set names come
+  # from the program's own listing.
+  source "$source/tools/v4conv/v4conv.bash-completion"
+  complete_words() { COMP_WORDS=("$v4conv" "$@"); COMP_CWORD=$#; COMPREPLY=(); _v4conv; printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '; }
+  expect_completion() { local want=$1; shift; [ "$(complete_words "$@")" = "$want" ] || fail "'v4conv $*' completes as '$(complete_words "$@")', not '$want'"; }
+  expect_completion "decode " de
+  expect_completion "--set --strict " decode --s
+  expect_completion "--out-order " reals --ou
+  expect_completion "EUC-CN EUC-JP EUC-KR EUC-TW " encode --set EUC-
+  expect_completion "IBM930 IBM932 IBM933 IBM943 " decode --set IBM9
+  expect_completion "Shift_JIS " decode --set Sh
+  expect_completion "CPIE930 CPIE933 " decode --file CPIE93
+  expect_completion "utf-16be utf-16le " encode --from utf-16
+  expect_completion "ibm ieee " reals --from ""
+  expect_completion "big little native " reals --out-order ""
+  ;;
 installed)
   # Installed under a prefix, the program finds its libraries and the table
   # files installed beside it.
@@ -630,6 +647,15 @@ installed)
   [ "$(cat out)" = "부품 목록: 볼트와 너트 123개" ] || fail "the installed program decodes '$(cat out)'"
   [ -f "$work/prefix/lib/pkgconfig/ZETV4DataAdmin.pc" ] || fail "no pkg-config file"
   [ -f "$work/prefix/lib/cmake/ZETV4DataAdmin/ZETV4DataAdminConfig.cmake" ] || fail "no CMake package"
+  [ -f "$work/prefix/share/bash-completion/completions/v4conv" ] || fail "no bash completion installed"
+  # The man page, when the build had help2man.
+  if grep -q '^HELP2MAN_EXECUTABLE:FILEPATH=/' "$V4CONV_BUILD_DIR/CMakeCache.txt"; then
+    page="$work/prefix/share/man/man1/v4conv.1"
+    [ -f "$page" ] || fail "no man page installed"
+    for text in '.SH SYNOPSIS' '.SH "EXIT STATUS"' '.SS "v4conv decode"' '--out-order ORDER' '.SH ENVIRONMENT'; do
+      grep -qF -- "$text" "$page" || fail "the man page lacks $text"
+    done
+  fi
   ;;
 *)
   fail "unknown case $case_name"

@@ -24,7 +24,7 @@ namespace v4conv {
 namespace {
 
 const char kDecodeHelp[] =
-    "usage: v4conv decode (--set SET | --file NAME) [--to ENCODING] [--record-length L]\n"
+    "Usage: v4conv decode (--set SET | --file NAME) [--to ENCODING] [--record-length L]\n"
     "                     [--strict] [--quiet] [--progress] [-o OUT] [IN...]\n"
     "\n"
     "Converts legacy text to Unicode. Reads each IN in turn (default: standard\n"

@@ -24,7 +24,7 @@ namespace v4conv {
 namespace {
 
 const char kEncodeHelp[] =
-    "usage: v4conv encode --set SET [--from ENCODING] [--record-length L] [--strict]\n"
+    "Usage: v4conv encode --set SET [--from ENCODING] [--record-length L] [--strict]\n"
     "                     [--quiet] [--progress] [-o OUT] [IN...]\n"
     "\n"
     "Converts Unicode text to legacy text. Reads each IN in turn (default: standard\n"

@@ -15,7 +15,7 @@ namespace v4conv {
 namespace {
 
 const char kRealsHelp[] =
-    "usage: v4conv reals --from ibm|ieee --to ieee|ibm --width 4|8 [--order ORDER]\n"
+    "Usage: v4conv reals --from ibm|ieee --to ieee|ibm --width 4|8 [--order ORDER]\n"
     "                    [--out-order ORDER] [--quiet] [--progress] [-o OUT] [IN...]\n"
     "\n"
     "Converts binary arrays of 4- or 8-byte reals between IBM System/370\n"

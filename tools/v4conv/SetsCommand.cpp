@@ -14,7 +14,7 @@ namespace v4conv {
 namespace {
 
 const char kSetsHelp[] =
-    "usage: v4conv sets [--tsv]\n"
+    "Usage: v4conv sets [--tsv]\n"
     "\n"
     "Lists every catalogued legacy character set: number, name, type, base coding,\n"
     "single-byte partner, table file, where along ZETReffilesPath that file is\n"

@@ -12,7 +12,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: v4conv COMMAND [OPTIONS] [IN...]\n"
+    "Usage: v4conv COMMAND [OPTIONS] [IN...]\n"
     "\n"
     "Converts the text and the reals of legacy model data, the way iconv converts\n"
     "text.\n"
