@@ -83,6 +83,7 @@ struct DecodeRun {
   std::string firstSubstituted;  // where the first replaced code is, once there is one
   Output* output = nullptr;
   Progress* progress = nullptr;
+  ChunkReader* chunks = nullptr;  // one buffer for every input
   std::string inputName;    // of the input being read
   bool namesInput = false;  // several inputs: messages name the one they are about
   std::string error;
@@ -264,7 +265,8 @@ int ReportAndCommit(DecodeRun& run, bool quiet) {
 
 // One input as one text; it starts in single-byte state.
 bool DecodeStream(DecodeRun& run, Input& input) {
-  ChunkReader chunks(input, kChunkBytes);
+  ChunkReader& chunks = *run.chunks;
+  chunks.Begin(input);
   bool shiftedOut = false;
   std::string out;
   while (chunks.Next(run.error)) {
@@ -395,7 +397,8 @@ bool FailRecordLength(DecodeRun& run, long long inputLength, size_t recordLength
 // is converted in parts cut where no character or shift state is split, so
 // memory does not grow with the record length.
 bool DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
-  ChunkReader chunks(input, kChunkBytes);
+  ChunkReader& chunks = *run.chunks;
+  chunks.Begin(input);
   RecordLines lines(*run.output, run.blank, UnitOf(run.encoding, '\n'));
   std::vector<char> field, converted;
   if (run.toSession) {
@@ -484,6 +487,8 @@ int RunDecode(const std::vector<std::string>& arguments) {
   Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));
   run.output = &output;
   run.progress = &progress;
+  ChunkReader chunks(kChunkBytes);
+  run.chunks = &chunks;
   run.namesInput = options.positional.size() > 1;
   const bool converted = ForEachInput(options, output, run.error, [&](Input& input) {
     run.inputName = input.Name();

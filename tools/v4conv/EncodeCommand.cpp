@@ -79,6 +79,7 @@ struct EncodeRun {
   std::string firstReplaced;  // where the first replaced character is, once there is one
   Output* output = nullptr;
   Progress* progress = nullptr;
+  ChunkReader* chunks = nullptr;  // one buffer for every input
   std::string inputName;    // of the input being read
   bool namesInput = false;  // several inputs: messages name the one they are about
   // The sub-string being encoded: its input and its units, to name where a
@@ -221,7 +222,8 @@ bool EncodePiece(EncodeRun& run, const unsigned char* bytes, const TextCut& cut,
 
 // One input as one text.
 bool EncodeStream(EncodeRun& run, Input& input) {
-  ChunkReader chunks(input, kChunkBytes);
+  ChunkReader& chunks = *run.chunks;
+  chunks.Begin(input);
   std::string out;
   run.continuesShiftedRun = false;
   while (chunks.Next(run.error)) {
@@ -243,7 +245,8 @@ bool EncodeStream(EncodeRun& run, Input& input) {
 // encoded in parts cut as a long text is, so memory does not grow with the
 // record length; the bytes of a record that would not fit are only counted.
 bool EncodeRecords(EncodeRun& run, Input& input, size_t recordLength) {
-  ChunkReader chunks(input, kChunkBytes);
+  ChunkReader& chunks = *run.chunks;
+  chunks.Begin(input);
   run.continuesShiftedRun = false;
   PaddedRecords records(*run.output, recordLength, static_cast<char>(run.set.Blank()));
   // A character has at most four bytes of input and needs at least one byte.
@@ -332,6 +335,8 @@ int RunEncode(const std::vector<std::string>& arguments) {
   Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));
   run.output = &output;
   run.progress = &progress;
+  ChunkReader chunks(kChunkBytes);
+  run.chunks = &chunks;
   run.namesInput = options.positional.size() > 1;
   const bool converted = ForEachInput(options, output, run.error, [&](Input& input) {
     run.inputName = input.Name();

@@ -99,8 +99,9 @@ int RunReals(const std::vector<std::string>& arguments) {
   Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));
   const bool namesInput = options.positional.size() > 1;
   RealStatusCounts counts{};
+  ChunkReader chunks(kChunkBytes);
   const bool converted = ForEachInput(options, output, error, [&](Input& input) {
-    ChunkReader chunks(input, kChunkBytes);
+    chunks.Begin(input);
     while (chunks.Next(error)) {
       const size_t whole = chunks.size() - chunks.size() % bytesPerValue;
       if (whole == 0 && chunks.atEnd()) {

@@ -44,12 +44,19 @@ size_t Input::Read(void* buffer, size_t size, std::string& error) {
   return count;
 }
 
+void ChunkReader::Begin(Input& input) {
+  input_ = &input;
+  start_ = available_ = 0;
+  offset_ = 0;
+  atEnd_ = false;
+}
+
 bool ChunkReader::Next(std::string& error) {
   if (start_ != 0) {
     std::memmove(buffer_.data(), buffer_.data() + start_, available_);
     start_ = 0;
   }
-  const size_t got = input_.Read(buffer_.data() + available_, buffer_.size() - available_, error);
+  const size_t got = input_->Read(buffer_.data() + available_, buffer_.size() - available_, error);
   if (!error.empty()) return false;
   atEnd_ = got == 0;
   available_ += got;

@@ -71,9 +71,13 @@ class Output {
 
 // A stream read in chunks. The caller converts a prefix of each chunk, cut
 // where it splits nothing; the rest is carried over to the front of the next.
+// One reader serves the inputs of a run one after the other, keeping its
+// buffer.
 class ChunkReader {
  public:
-  ChunkReader(Input& input, size_t chunkBytes) : input_(input), buffer_(chunkBytes) {}
+  explicit ChunkReader(size_t chunkBytes) : buffer_(chunkBytes) {}
+  // Starts reading input, from its offset 0.
+  void Begin(Input& input);
   // The next chunk; false when nothing is left or on a read error.
   bool Next(std::string& error);
   unsigned char* data() { return buffer_.data() + start_; }
@@ -89,7 +93,7 @@ class ChunkReader {
   void Consume(size_t bytes);
 
  private:
-  Input& input_;
+  Input* input_ = nullptr;
   std::vector<unsigned char> buffer_;
   size_t start_ = 0;  // of the chunk in buffer_
   size_t available_ = 0;
