@@ -302,6 +302,14 @@ utf16_text)
   iconv -f UTF-8 -t IBM930 ja.utf8 > ja.930 && iconv -f UTF-8 -t UTF-16LE ja.utf8 > ja.u16 || fail "iconv cannot make the texts"
   run 0 "$v4conv" encode --set 47 --from utf-16le -o ja.back ja.u16; cmp ja.back ja.930 || fail "a long UTF-16 text encodes differently"
   run 0 "$v4conv" decode --set 47 --to utf-16le -o ja.u16back ja.930; cmp ja.u16back ja.u16 || fail "a long text decodes differently to UTF-16"
+  # Pairs of surrogates past chunk cuts read as one character each, as the
+  # same text in UTF-8 does.
+  for i in $(seq 1 150000); do printf '😀a漢'; done > pairs.utf8
+  iconv -f UTF-8 -t UTF-16BE pairs.utf8 > pairs.u16 || fail "iconv cannot make UTF-16"
+  run 0 "$v4conv" encode --set 47 -o pairs.from8 pairs.utf8; mv err pairs.err8
+  run 0 "$v4conv" encode --set 47 --from utf-16be -o pairs.from16 pairs.u16
+  cmp pairs.from8 pairs.from16 || fail "surrogate pairs in a long UTF-16 text encode differently"
+  expect_err "^v4conv: 150000 characters not in set 47 (EBCDIC-KJI) replaced, the first at byte offset 0$"
   ;;
 session_text_in)
   # encode --from session reads what decode --to session writes.

@@ -196,7 +196,9 @@ TextCut InputText::ChunkCut(const LegacySet& set, const unsigned char* bytes, si
   for (size_t at = size - 1; at >= 1; --at) {
     const unsigned char first = bytes[at - 1], second = bytes[at];
     if (first >= 0x40 || second >= 0x80) continue;
-    if (first == 0 || second == 0 || (set.Holds(first) && set.Holds(second))) return {at, false};
+    if (first == 0 || second == 0) return {at, false};
+    if (set.Holds(first) && set.Holds(second))
+      return {at, set.IsShifted() && set.IsDoubleWidth(first) && set.IsDoubleWidth(second)};
     if (lastLow == 0) lastLow = at;
   }
   return {lastLow > 0 ? lastLow : size, false};
