@@ -1,5 +1,6 @@
-// v4conv decode: legacy bytes to UTF-8 or session text, as one text whose 0
-// bytes separate sub-strings, or as fixed-length records written as lines.
+// v4conv decode: legacy bytes to UTF-8, UTF-16 or session text, as one text
+// whose 0 bytes separate sub-strings, or as fixed-length records written as
+// lines.
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -1,5 +1,6 @@
-// v4conv encode: UTF-8 to legacy bytes, with shift bytes around the
-// double-byte runs of EBCDIC double-byte sets, as one text or as records.
+// v4conv encode: UTF-8, UTF-16 or session text to legacy bytes, with shift
+// bytes around the double-byte runs of EBCDIC double-byte sets, as one text
+// or as records.
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,6 @@
 #include "InputText.h"
 #include "TextEncodings.h"
 #include "UnicodeText.h"
-#include "ZETUtf8.h"
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSCodec.h"
 #include "engine/ZETV4CSLegacyRuns.h"
@@ -90,8 +90,7 @@ struct EncodeRun {
   long long textOffset = 0;
   bool continuesShiftedRun = false;  // the last cut lay inside a run between shift-out and shift-in
   std::string error;
-  // Sized for the longest sub-string encoded at once, a chunk, and reused.
-  std::vector<unsigned short> units;
+  // Sized for the longest run encoded at once, and reused.
   std::vector<unsigned char> bytes;
 
   // "offset N", and "of FILE" when there are several inputs.
