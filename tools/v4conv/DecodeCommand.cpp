@@ -23,8 +23,9 @@ namespace {
 using namespace decoding;
 
 const char kDecodeHelp[] =
-    "Usage: v4conv decode (--set SET | --file NAME) [--to ENCODING] [--record-length L]\n"
-    "                     [--strict] [--quiet] [--progress] [-o OUT] [IN...]\n"
+    "Usage: v4conv decode (--set SET | --file NAME) [--to ENCODING]\n"
+    "                     [--record-length L] [--strict] [--quiet] [--progress]\n"
+    "                     [-o OUT] [IN...]\n"
     "\n"
     "Converts legacy text to Unicode. Reads each IN in turn (default: standard\n"
     "input; - is standard input) and writes them one after the other to OUT\n"

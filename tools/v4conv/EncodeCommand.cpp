@@ -63,7 +63,7 @@ const char kEncodeHelp[] =
     "\n"
     "Examples:\n"
     "  v4conv encode --set IBM037 -o parts.ebc parts.txt\n"
-    "  v4conv encode --set 47 --record-length 80 --strict lines1.txt lines2.txt > records.dat\n"
+    "  v4conv encode --set 47 --record-length 80 --strict a.txt b.txt > records.dat\n"
     "  LANG=ja_JP.UTF-8 v4conv encode --set Shift_JIS --from session notes.932\n"
     "\n"
     V4CONV_EXIT_STATUS_HELP;

@@ -44,8 +44,8 @@ const char kRealsHelp[] =
     "\n"
     "Examples:\n"
     "  v4conv reals --from ibm --to ieee --width 4 -o traces.ieee traces.ibm\n"
-    "  v4conv reals --from ibm --to ieee --width 4 --out-order native traces.ibm > traces.f32\n"
-    "  v4conv reals --from ieee --to ibm --width 8 --order little values.f64 > values.ibm\n"
+    "  v4conv reals --from ibm --to ieee --width 4 --out-order native a.ibm > a.f32\n"
+    "  v4conv reals --from ieee --to ibm --width 8 --order little in.f64 > out.ibm\n"
     "\n"
     V4CONV_EXIT_STATUS_HELP;
 

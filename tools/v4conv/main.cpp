@@ -36,7 +36,7 @@ const char kUsage[] =
     "Examples:\n"
     "  v4conv decode --set IBM930 japanese.ebc\n"
     "  v4conv encode --set EUC-KR --strict -o korean.euc korean.txt\n"
-    "  v4conv reals --from ibm --to ieee --width 4 --out-order native traces.ibm > traces.f32\n"
+    "  v4conv reals --from ibm --to ieee --width 4 --out-order native a.ibm > a.f32\n"
     "\n"
     V4CONV_EXIT_STATUS_HELP;
 
