@@ -200,7 +200,7 @@ decode_replacements)
   printf '\xc1\xc2\x9f\xc3' > sign.ebc   # U+00A4 in IBM-037
   LANG=ja_JP.UTF-8 run 0 "$v4conv" decode --set 20 --record-length 4 --to session sign.ebc
   [ "$(cat out)" = "AB_C" ] || fail "a Japanese session's record reads '$(cat out)'"
-  expect_err "1 code without a character in set 20 (EBCDIC-PV-US) replaced by LOW LINE, the first at byte offset 2$"
+  expect_err "1 code of set 20 (EBCDIC-PV-US) replaced by LOW LINE (the set cannot convert them, or the session's single bytes keep to ISO 646), the first at byte offset 2$"
   printf 'Zürich 東京' > text.utf8
   run 0 "$v4conv" encode --set 20 text.utf8; expect_err "2 characters not in set 20 (EBCDIC-PV-US) replaced, the first at byte offset 8$"
   ;;

@@ -111,9 +111,17 @@ int ReportAndCommit(DecodeRun& run, bool quiet) {
   run.progress->Finish();
   if (!run.output->Commit(run.error)) return Fail(run.error);
   if (run.substituted != 0 && !quiet) {
-    std::fprintf(stderr, "v4conv: %lld code%s without a character in %s replaced by LOW LINE, the first at %s\n",
-                 run.substituted, run.substituted == 1 ? "" : "s", run.set.Describe().c_str(),
-                 run.firstSubstituted.c_str());
+    const char* plural = run.substituted == 1 ? "" : "s";
+    const std::string set = run.set.Describe();
+    if (run.restricted) {
+      std::fprintf(stderr,
+                   "v4conv: %lld code%s of %s replaced by LOW LINE (the set cannot convert them, or the session's "
+                   "single bytes keep to ISO 646), the first at %s\n",
+                   run.substituted, plural, set.c_str(), run.firstSubstituted.c_str());
+    } else {
+      std::fprintf(stderr, "v4conv: %lld code%s without a character in %s replaced by LOW LINE, the first at %s\n",
+                   run.substituted, plural, set.c_str(), run.firstSubstituted.c_str());
+    }
   }
   return kExitSuccess;
 }

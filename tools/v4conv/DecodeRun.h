@@ -24,6 +24,7 @@ struct DecodeRun {
   bool strict = false;  // a code replaced, or a character the output cannot carry, fails the run
   long long substituted = 0;
   std::string firstSubstituted;  // where the first replaced code is, once there is one
+  bool restricted = false;       // some were characters a double-byte session's single bytes cannot hold
   Output* output = nullptr;
   Progress* progress = nullptr;
   ChunkReader* chunks = nullptr;  // one buffer for every input

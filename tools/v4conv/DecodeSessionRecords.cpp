@@ -75,6 +75,7 @@ bool NoteRecordStandIns(DecodeRun& run, const unsigned char* record, size_t reco
   }
   if (run.firstSubstituted.empty()) run.firstSubstituted = "byte " + run.At(at);
   run.substituted += static_cast<long long>(count);
+  run.restricted = true;
   return true;
 }
 
