@@ -3,7 +3,9 @@
 // shift state the one before ended in, must give what converting the whole
 // text gives: the same units, or a failure at the same offset. Small
 // windows make many cuts; the texts mix long and short runs of single- and
-// double-byte codes of each set's own table, with some noise bytes.
+// double-byte codes of each set's own table, with some noise bytes. The
+// same texts hold the walk that names where a character came from against
+// the kernel: the same characters, and the same stand-ins.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "LegacyCharacters.h"
 #include "LegacySet.h"
 #include "LegacyText.h"
 #include "catalogue/ZETV4Codes.h"
@@ -130,8 +133,41 @@ TEST_P(ChunkCuts, PiecesConvertAsTheWholeText) {
   }
 }
 
+TEST_P(ChunkCuts, TheWalkReadsTheCharactersTheKernelReads) {
+  v4conv::ParsedOptions options;
+  options.values["--set"] = GetParam();
+  v4conv::LegacySet set;
+  std::string error;
+  ASSERT_TRUE(v4conv::ChooseLegacySet(options, set, error)) << error;
+  ASSERT_TRUE(v4conv::LoadForward(set, error)) << error;
+  std::mt19937 random(20261225);
+  for (double noise : {0.0, 0.001, 0.05}) {
+    std::vector<unsigned char> text = MixedText(set, random, noise);
+    for (unsigned char& byte : text) byte = byte == 0 ? 1 : byte;
+    Decoded whole = Whole(set, text);
+    if (!whole.ok) text.resize(whole.failedAt);  // the text before the code that fails
+    std::vector<unsigned short> units(text.size());
+    zetv4::DecodeOutcome outcome;
+    ASSERT_TRUE(zetv4::DecodeLegacyText(set.decoder, text.data(), text.size(), units.data(), outcome));
+    units.resize(outcome.units);
+    std::vector<unsigned short> walked;
+    size_t standIns = 0, firstStandIn = v4conv::kNoOffset;
+    size_t last = 0;
+    v4conv::ForEachLegacyCharacter(set, text.data(), text.size(), false, [&](const v4conv::LegacyCharacter& c) {
+      EXPECT_TRUE(walked.empty() || c.offset > last);
+      last = c.offset;
+      walked.push_back(c.value);
+      if (c.standIn && standIns++ == 0) firstStandIn = c.offset;
+      return true;
+    });
+    EXPECT_TRUE(walked == units) << "noise " << noise;
+    EXPECT_EQ(standIns, outcome.substituted) << "noise " << noise;
+    EXPECT_EQ(v4conv::FirstStandIn(set, text.data(), text.size(), false), firstStandIn);
+  }
+}
+
 // Shift-JIS, EUC-KR, EUC-TW, EUC-CN, EUC-JP, EBCDIC Japanese and Korean,
-// and a single-byte set.
-INSTANTIATE_TEST_SUITE_P(DoubleByteSets, ChunkCuts, ::testing::Values("33", "80", "81", "82", "83", "47", "48", "20"));
+// a single-byte set, and ISO 646, whose upper half stands in.
+INSTANTIATE_TEST_SUITE_P(DoubleByteSets, ChunkCuts, ::testing::Values("33", "80", "81", "82", "83", "47", "48", "20", "59"));
 
 }  // namespace

@@ -21,19 +21,39 @@ hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
 
 case $case_name in
 help)
-  run 0 "$v4conv" --help; expect_out "usage: v4conv COMMAND"
-  for command in sets decode encode reals; do
-    run 0 "$v4conv" $command --help; expect_out "usage: v4conv $command"
+  run 0 "$v4conv" --help; expect_out "Usage: v4conv COMMAND"
+  # Each command's help has examples, the exit statuses and what becomes of
+  # what a set or format cannot hold.
+  for command in "" sets decode encode reals; do
+    run 0 "$v4conv" $command --help; expect_out "Usage: v4conv ${command:-COMMAND}"
+    expect_out "^Examples:"; expect_out "^  v4conv ${command:-decode} "
+    grep -qz "Exit status: 0 success (replacements allowed unless --strict is given), 1 a.data, I/O or table error, 2 a usage error" out ||
+      fail "'v4conv $command --help' lacks the exit statuses"
   done
+  for command in "" decode encode; do
+    "$v4conv" $command --help | tr '\n' ' ' | grep -q "cannot hold.*LOW LINE\|LOW LINE.*cannot hold\|cannot convert: each reads as one LOW LINE" ||
+      fail "'v4conv $command --help' does not say what becomes of characters a set cannot hold"
+  done
+  run 0 "$v4conv" reals --help; expect_out "cannot hold are replaced"
   run 2 "$v4conv" frobnicate; expect_err "unknown command 'frobnicate'"
   run 2 "$v4conv" decode --set 20 --bogus; expect_err "unknown option --bogus"
+  ;;
+version)
+  # The library's version, from the top-level project, for the program and each command.
+  version=$(sed -n 's/^project(ZETV4DataAdmin VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+  [ -n "$version" ] || fail "no project version in CMakeLists.txt"
+  for command in "" sets decode encode reals; do
+    run 0 "$v4conv" $command --version
+    [ "$(cat out)" = "v4conv (ZETV4DataAdmin) $version" ] || fail "'v4conv $command --version' printed '$(cat out)'"
+  done
+  run 2 "$v4conv" decode --version=1; expect_err "option --version takes no value"
   ;;
 exit_codes)
   # 0 success, 1 a data, I/O or table error, 2 a usage error; write errors
   # on listings and help are reported.
   printf 'A' > a.bin; printf 'A漢B' > text.utf8
   for usage in "decode --set" "decode --set 20 --record-length 0" "decode --set 20 --to latin1" \
-               "decode --set 20 a.bin a.bin" "encode" "reals --from ibm --to ieee --width 2" "sets extra" \
+               "decode --set 20 --quiet=yes a.bin" "encode" "reals --from ibm --to ieee --width 2" "sets extra" \
                "encode --set 20 --strict=yes"; do
     run 2 "$v4conv" $usage
   done
@@ -58,6 +78,49 @@ sets_missing_path)
   mkdir -p empty
   ZETReffilesPath="$work/empty" run 0 "$v4conv" sets
   grep -q "CPPEUS .*not found$" out || fail "with an empty path CPPEUS is not found"
+  ;;
+sets_by_name)
+  # A set by number, catalogue name or alias converts the same, in any case.
+  for name in 20 EBCDIC-PV-US ibm037 CP037; do
+    run 0 "$v4conv" decode --set "$name" --record-length 40 "$examples/parts-ebcdic-us.dat"
+    head -1 out | grep -q "^PART-0001 STEEL BRACKET" || fail "--set $name decodes as '$(head -1 out)'"
+  done
+  for name in 80 euc-kr EUCKR; do
+    run 0 "$v4conv" decode --set "$name" "$examples/korean-euckr.txt"
+    [ "$(cat out)" = "부품 목록: 볼트와 너트 123개" ] || fail "--set $name decodes as '$(cat out)'"
+  done
+  printf 'ｱ漢' > ja.utf8
+  for name in Shift_JIS windows-31j IBM932; do
+    run 0 "$v4conv" encode --set "$name" ja.utf8
+    [ "$(hex out)" = b18abf ] || fail "--set $name encodes as $(hex out)"
+  done
+  run 2 "$v4conv" encode --set EUC ja.utf8; expect_err "unknown set 'EUC'"
+  ;;
+sets_tsv)
+  # The listing names the aliases; --tsv gives one row of eight tab-separated
+  # columns per set under a header.
+  run 0 "$v4conv" sets
+  grep -A1 "^  47  EBCDIC-KJI " out | grep -q "also: IBM930, cp930" || fail "set 47's aliases are not listed"
+  run 0 "$v4conv" sets --tsv
+  [ "$(head -1 out)" = "$(printf 'set\tname\ttype\tbase\tpartner\tfile\tfound at\taliases')" ] || fail "tsv header: $(head -1 out)"
+  awk -F'\t' 'NF != 8 { exit 1 }' out || fail "a tsv row lacks a column"
+  grep -q "^33	IBM-932	double	ASCII	31	CPIA932	$source/reffiles/NLS/codepage/CPIA932.codepage	IBM932,.*Shift_JIS" out ||
+    fail "set 33's tsv row: $(grep '^33' out)"
+  grep -q "^120	UCS_2	UCS-2	ISO	0		no table file	$" out || fail "set 120's tsv row: $(grep '^120' out)"
+  ;;
+own_file_sets)
+  # Sets 34 and 35 have no single-byte partner: their own table files, which
+  # hold their single-byte codes too, convert both ways.
+  printf 'AB漢字Cｱ' > ja.utf8; printf 'A부품B' > ko.utf8
+  for spec in "34 IBM930 ja" "35 IBM933 ko"; do
+    set -- $spec
+    iconv -f UTF-8 -t "$2" "$3.utf8" > "$3.ebc" || fail "iconv cannot make $2 text"
+    run 0 "$v4conv" encode --set "$1" "$3.utf8"
+    cmp out "$3.ebc" || fail "set $1 encodes as $(hex out)"
+    run 0 "$v4conv" decode --set "$1" "$3.ebc"
+    cmp out "$3.utf8" || fail "set $1 decodes as '$(cat out)'"
+  done
+  run 2 "$v4conv" decode --set 34 --record-length 8 --to session ja.ebc; expect_err "set 34 (IBM-930) has none"
   ;;
 decode_records)
   run 0 "$v4conv" decode --set 20 --record-length 40 "$examples/parts-ebcdic-us.dat"
@@ -118,6 +181,156 @@ decode_long_double_byte_runs)
   run 0 "$v4conv" decode --set 83 ss3.83
   { printf '_'; cat kanji.utf8; } | cmp - out || fail "a code of three bytes before a long run of pairs moves the cut"
   ;;
+decode_replacements)
+  # Codes the set cannot convert read as LOW LINE, counted with the offset of
+  # the first; the set's own LOW LINE is no replacement.
+  printf 'A_B' > own.646
+  run 0 "$v4conv" decode --set 59 own.646; [ "$(cat out)" = A_B ] && [ ! -s err ] || fail "an own LOW LINE: '$(cat out)', '$(cat err)'"
+  for spec in "59 41804281 A_B_ 1 2" "47 c10e4595fefe0fc2 A部_B 4 1" "80 41b0a1ffa142 A가__B 3 2" "33 4181ad42 A_B 1 1"; do
+    set -- $spec
+    printf "$(echo "$2" | sed 's/../\\x&/g')" > text.bin
+    run 0 "$v4conv" decode --set "$1" text.bin
+    [ "$(cat out)" = "$3" ] || fail "set $1 decodes $2 as '$(cat out)'"
+    expect_err "$5 codes\? without a character in set $1 (.*) replaced by LOW LINE, the first at byte offset $4$"
+  done
+  # Past the first read chunk, and in the records of session text, where a
+  # double-byte session keeps its single bytes to ISO 646.
+  { head -c 1500000 /dev/zero | tr '\0' 'A'; printf '\x80'; } > long.646
+  run 0 "$v4conv" decode --set 59 -o long.txt long.646; expect_err "the first at byte offset 1500000$"
+  printf '\xc1\xc2\x9f\xc3' > sign.ebc   # U+00A4 in IBM-037
+  LANG=ja_JP.UTF-8 run 0 "$v4conv" decode --set 20 --record-length 4 --to session sign.ebc
+  [ "$(cat out)" = "AB_C" ] || fail "a Japanese session's record reads '$(cat out)'"
+  expect_err "1 code of set 20 (EBCDIC-PV-US) replaced by LOW LINE (the set cannot convert them, or the session's single bytes keep to ISO 646), the first at byte offset 2$"
+  printf 'Zürich 東京' > text.utf8
+  run 0 "$v4conv" encode --set 20 text.utf8; expect_err "2 characters not in set 20 (EBCDIC-PV-US) replaced, the first at byte offset 8$"
+  ;;
+strict_runs)
+  # --strict: a replacement or a character the output cannot carry is an
+  # error at its offset; no output file is left, an existing one is kept.
+  printf 'A\x80B' > text.646; printf 'A€' > euro.utf8; printf '\xc1\x9f\xc2' > sign.ebc
+  echo kept > existing.txt
+  for out in new.txt existing.txt; do
+    run 1 "$v4conv" decode --set 59 --strict -o $out text.646
+    expect_err "the code at byte offset 1 has no character in set 59 (ISO646) (--strict)"
+    run 1 "$v4conv" encode --set 20 --strict -o $out euro.utf8
+    expect_err "the character U+20AC at byte offset 1 is not in set 20 (EBCDIC-PV-US) (--strict)"
+  done
+  [ ! -e new.txt ] && [ "$(cat existing.txt)" = kept ] || fail "a strict run that failed changed its output"
+  [ -z "$(ls -A | grep '\.txt\.')" ] || fail "temporary files left: $(ls -A)"
+  # Session text that cannot hold a character, and the ISO 646 single bytes
+  # of a double-byte session's records.
+  LANG=de_DE.UTF-8 run 0 "$v4conv" decode --set 20 --strict --to session sign.ebc
+  LANG=ja_JP.UTF-8 run 1 "$v4conv" decode --set 20 --strict --to session sign.ebc
+  expect_err "the character U+00A4 at byte offset 1 has no code in the session's code page (--strict)"
+  LANG=ja_JP.UTF-8 run 1 "$v4conv" decode --set 20 --strict --record-length 3 --to session sign.ebc
+  expect_err "the character U+00A4 at byte offset 1 becomes LOW LINE in session text"
+  printf '\xc1\x0e\xfe\xfe\x0f' > pair.ebc
+  run 1 "$v4conv" decode --set 47 --strict --record-length 5 pair.ebc; expect_err "the code at byte offset 2 has no character"
+  ;;
+several_inputs)
+  # Inputs are read one after the other into one output, as iconv reads
+  # them; each starts anew, and messages name the input they are about.
+  printf '\xc1\x0e\x45\x95' > open.ebc; printf '\xc2\xc3' > plain.ebc   # the first ends shifted out
+  run 0 "$v4conv" decode --set 47 open.ebc plain.ebc; [ "$(cat out)" = "A部BC" ] || fail "two inputs decode as '$(cat out)'"
+  run 0 "$v4conv" decode --set 47 open.ebc - plain.ebc < plain.ebc; [ "$(cat out)" = "A部BCBC" ] || fail "with standard input: '$(cat out)'"
+  printf '\xc1\x0f\xc2' > bad.ebc
+  run 1 "$v4conv" decode --set 47 -o out.txt plain.ebc bad.ebc; expect_err "the byte at offset 1 of bad.ebc does not convert"
+  [ ! -e out.txt ] || fail "a failed run of several inputs left its output"
+  run 1 "$v4conv" decode --set 47 plain.ebc missing.ebc; expect_err "cannot open missing.ebc"
+  printf 'AB' > a.646; printf 'C\x80D' > b.646
+  run 0 "$v4conv" decode --set 59 a.646 b.646; expect_err "the first at byte offset 1 of b.646$"
+  head -c 40 /dev/zero | tr '\0' '\100' > r40.dat; head -c 41 /dev/zero | tr '\0' '\100' > r41.dat
+  run 1 "$v4conv" decode --set 20 --record-length 40 r40.dat r41.dat; expect_err "the length of r41.dat (41 bytes) is not a multiple"
+  # Encode: a byte-order mark starting an input is dropped, a double-byte run
+  # ends with its input, and lines are counted per input.
+  printf '\xef\xbb\xbfA漢' > a.utf8; printf '\xef\xbb\xbf漢B' > b.utf8
+  run 0 "$v4conv" encode --set 47 a.utf8 b.utf8
+  [ "$(hex out)" = "$(printf 'A漢漢B' | iconv -t IBM930 | od -An -tx1 -v | tr -d ' \n' | sed 's/0f0e//')" ] && false
+  [ "$(hex out)" = "c10e4f580f0e4f580fc2" ] || fail "two inputs with marks encode as $(hex out)"
+  printf 'AB\n' > short.utf8; printf 'ABCDE\n' > long.utf8
+  run 1 "$v4conv" encode --set 20 --record-length 4 short.utf8 long.utf8; expect_err "line 1 of long.utf8 needs 5 bytes"
+  # Reals of several inputs, one of a length that is no multiple of the width.
+  printf '\x41\x10\x00\x00' > one.ibm; printf '\xc1\x10\x00\x00\x00' > odd.ibm
+  run 0 "$v4conv" reals --from ibm --to ieee --width 4 one.ibm one.ibm
+  [ "$(hex out)" = 3f8000003f800000 ] || fail "two real inputs give $(hex out)"
+  run 1 "$v4conv" reals --from ibm --to ieee --width 4 one.ibm odd.ibm; expect_err "the length of odd.ibm (5 bytes)"
+  ;;
+quiet_and_progress)
+  # --quiet leaves standard error to errors; --progress draws the progress
+  # line also for a small input or a pipe and when standard error is a file.
+  printf 'A漢B' > text.utf8; printf '\x41\x10\x00\x00' > one.ibm
+  run 0 "$v4conv" encode --set 20 --quiet text.utf8; [ ! -s err ] || fail "--quiet encode wrote '$(cat err)'"
+  run 0 "$v4conv" reals --from ibm --to ieee --width 4 --quiet one.ibm; [ ! -s err ] || fail "--quiet reals wrote '$(cat err)'"
+  run 1 "$v4conv" encode --set 20 --quiet --strict text.utf8; expect_err "is not in set 20"
+  run 0 "$v4conv" decode --set 20 --progress one.ibm; expect_err "100% of 1 KiB"
+  cat one.ibm | run 0 "$v4conv" decode --set 20 --progress; expect_err "0 MiB read"
+  run 0 "$v4conv" decode --set 20 one.ibm; [ ! -s err ] || fail "a small run drew a progress line: '$(cat err)'"
+  ;;
+utf16_text)
+  # UTF-16 in either byte order, both ways; records as UTF-16 lines.
+  for order in LE BE; do
+    lower=$(echo $order | tr A-Z a-z)
+    run 0 "$v4conv" decode --set 47 --to utf-16$lower "$examples/japanese-ibm930.txt"
+    mv out text.u16
+    [ "$(iconv -f UTF-16$order -t UTF-8 text.u16)" = "部品表 ABC-123 ボルト 日本語のテキスト" ] || fail "UTF-16$order output: $(hex text.u16)"
+    run 0 "$v4conv" encode --set 47 --from utf-16$lower -o back.930 text.u16
+    cmp back.930 "$examples/japanese-ibm930.txt" || fail "UTF-16$order does not encode back"
+    run 0 "$v4conv" decode --set 20 --record-length 40 --to UTF-16$order -o lines.u16 "$examples/parts-ebcdic-us.dat"
+    run 0 "$v4conv" decode --set 20 --record-length 40 -o lines.utf8 "$examples/parts-ebcdic-us.dat"
+    iconv -f UTF-16$order -t UTF-8 lines.u16 | cmp - lines.utf8 || fail "UTF-16$order records differ from the UTF-8 ones"
+    run 0 "$v4conv" encode --set 20 --record-length 40 --from utf-16$lower lines.u16
+    cmp out "$examples/parts-ebcdic-us.dat" || fail "UTF-16$order lines do not encode back to the records"
+  done
+  printf '\xc1\0\xc2' > zero.ebc
+  run 0 "$v4conv" decode --set 20 --to utf-16be zero.ebc; [ "$(hex out)" = "004100000042" ] || fail "a 0 byte in UTF-16: $(hex out)"
+  # A byte-order mark is dropped; a character beyond U+FFFF and a lone
+  # surrogate are each one replaced character, or under --strict an error.
+  printf '\xff\xfeA\x00\x3d\xd8\x00\xdeB\x00\x00\xd8C\x00' > odd.le   # BOM A U+1F600 B lone-D800 C
+  run 0 "$v4conv" encode --set 20 --from utf-16le odd.le
+  [ "$(hex out)" = c16dc26dc3 ] || fail "UTF-16 beyond the BMP and a lone surrogate give $(hex out)"
+  expect_err "2 characters not in set 20 (EBCDIC-PV-US) replaced, the first at byte offset 4$"
+  run 1 "$v4conv" encode --set 20 --from utf-16le --strict odd.le
+  expect_err "the character U+1F600, beyond U+FFFF, at byte offset 4 is not in set 20"
+  printf 'A\x00\x00\xd8' > lone.le
+  run 1 "$v4conv" encode --set 20 --from utf-16le --strict lone.le; expect_err "U+D800, a lone surrogate, at byte offset 2"
+  printf 'A\x00B' > short.le
+  run 1 "$v4conv" encode --set 20 --from utf-16le short.le; expect_err "ends inside a UTF-16 code unit at byte offset 2"
+  printf 'A😀' > emoji.utf8
+  run 1 "$v4conv" encode --set 20 --strict emoji.utf8; expect_err "the character U+1F600, beyond U+FFFF, at byte offset 1"
+  # Longer than a read chunk, cut between characters as UTF-8 is.
+  for i in $(seq 1 40000); do printf '日本語テキストABC%d ' "$i"; done > ja.utf8
+  iconv -f UTF-8 -t IBM930 ja.utf8 > ja.930 && iconv -f UTF-8 -t UTF-16LE ja.utf8 > ja.u16 || fail "iconv cannot make the texts"
+  run 0 "$v4conv" encode --set 47 --from utf-16le -o ja.back ja.u16; cmp ja.back ja.930 || fail "a long UTF-16 text encodes differently"
+  run 0 "$v4conv" decode --set 47 --to utf-16le -o ja.u16back ja.930; cmp ja.u16back ja.u16 || fail "a long text decodes differently to UTF-16"
+  # Pairs of surrogates past chunk cuts read as one character each, as the
+  # same text in UTF-8 does.
+  for i in $(seq 1 150000); do printf '😀a漢'; done > pairs.utf8
+  iconv -f UTF-8 -t UTF-16BE pairs.utf8 > pairs.u16 || fail "iconv cannot make UTF-16"
+  run 0 "$v4conv" encode --set 47 -o pairs.from8 pairs.utf8; mv err pairs.err8
+  run 0 "$v4conv" encode --set 47 --from utf-16be -o pairs.from16 pairs.u16
+  cmp pairs.from8 pairs.from16 || fail "surrogate pairs in a long UTF-16 text encode differently"
+  expect_err "^v4conv: 150000 characters not in set 47 (EBCDIC-KJI) replaced, the first at byte offset 0$"
+  ;;
+session_text_in)
+  # encode --from session reads what decode --to session writes.
+  LANG=de_DE.UTF-8 run 0 "$v4conv" decode --set 20 --record-length 40 --to session -o lines.1252 "$examples/parts-ebcdic-us.dat"
+  LANG=de_DE.UTF-8 run 0 "$v4conv" encode --set 20 --record-length 40 --from session lines.1252
+  cmp out "$examples/parts-ebcdic-us.dat" || fail "Windows-1252 session records do not encode back"
+  printf 'caf\xe9 \x80' > euro.1252
+  LANG=fr_FR.UTF-8 run 0 "$v4conv" encode --set 20 --from session euro.1252
+  [ "$(hex out)" = "8381865140""6d" ] || fail "Windows-1252 session text encodes as $(hex out)"
+  expect_err "1 character not in set 20 (EBCDIC-PV-US) replaced, the first at byte offset 5$"
+  LANG=fr_FR.UTF-8 run 1 "$v4conv" encode --set 20 --from session --strict euro.1252
+  expect_err "the character U+20AC at byte offset 5 is not in set 20"
+  # Japanese session text (code page 932) into IBM-930, longer than a read chunk.
+  for i in $(seq 1 40000); do printf '日本語テキストABC%d ' "$i"; done > ja.utf8
+  iconv -f UTF-8 -t IBM930 ja.utf8 > ja.930 && iconv -f UTF-8 -t CP932 ja.utf8 > ja.932 || fail "iconv cannot make the texts"
+  LANG=ja_JP.UTF-8 run 0 "$v4conv" encode --set 47 --from session -o ja.back ja.932
+  cmp ja.back ja.930 || fail "Japanese session text encodes differently"
+  printf 'AB\x82\xa0\x81' > cut.932   # a lead byte without its trail byte at the end
+  LANG=ja_JP.UTF-8 run 0 "$v4conv" encode --set 33 --from session cut.932
+  expect_err "1 character not in set 33 (IBM-932) replaced, the first at byte offset 4$"
+  ;;
 encode_round_trips)
   for pair in "20 40 parts-ebcdic-us.dat" "47 0 japanese-ibm930.txt" "80 0 korean-euckr.txt"; do
     set -- $pair
@@ -172,6 +385,31 @@ reals_round_trip)
   printf '\x00\x00\x00\x00\x00\x00\xf0\x3f' > one.le
   run 0 "$v4conv" reals --from ieee --to ibm --width 8 --order little one.le
   [ "$(hex out)" = "0000000000001041" ] || fail "IEEE 1.0 as a little-endian double gives $(hex out)"
+  ;;
+reals_out_order)
+  # --out-order writes the results in another byte order: the same values,
+  # each word reversed, with the same summary.
+  swapped() { perl -0777 -pe "\$_ = join '', map { scalar reverse } unpack '(a$1)*', \$_" "$2"; }
+  { cat "$examples/reals-ibm-big.bin"; printf '\x7f\xff\xff\xff\x00\x10\x00\x00\x41\x01\x00\x00\xc2\x76\xa0\x00'; } > ibm4.big
+  { cat "$examples/reals-ibm-big.bin"; printf '\x7f\xff\xff\xff\xff\xff\xff\xff\x00\x10\x00\x00\x00\x00\x00\x01'; } > ibm8.big
+  run 0 "$v4conv" reals --from ibm --to ieee --width 4 -o ieee4.big ibm4.big
+  run 0 "$v4conv" reals --from ibm --to ieee --width 8 -o ieee8.big ibm8.big
+  for spec in "ibm ieee 4 ibm4.big" "ibm ieee 8 ibm8.big" "ieee ibm 4 ieee4.big" "ieee ibm 8 ieee8.big"; do
+    set -- $spec
+    run 0 "$v4conv" reals --from $1 --to $2 --width $3 -o same.bin $4; mv err same.err
+    swapped $3 same.bin > expected.little
+    for out in little native; do
+      run 0 "$v4conv" reals --from $1 --to $2 --width $3 --out-order $out -o little.bin $4
+      cmp little.bin expected.little || fail "$1 to $2, width $3, --out-order $out differs"
+      cmp err same.err || fail "$1 to $2, width $3, --out-order $out: another summary"
+    done
+    swapped $3 $4 > input.little
+    run 0 "$v4conv" reals --from $1 --to $2 --width $3 --order little --out-order big -o big.bin input.little
+    cmp big.bin same.bin || fail "$1 to $2, width $3, little to big differs"
+  done
+  printf '\x41\x10\x00\x00' | run 0 "$v4conv" reals --from ibm --to ieee --width 4 --out-order native
+  [ "$(hex out)" = 0000803f ] || fail "IBM 1.0 read into a host float gives $(hex out)"
+  run 2 "$v4conv" reals --from ibm --to ieee --width 4 --out-order middle ibm4.big; expect_err "--out-order must be big, little or native"
   ;;
 error_unknown_set)
   printf 'A' > a.bin
@@ -390,6 +628,23 @@ huge_record_length)
     done
   done
   ;;
+bash_completion)
+  # Commands, options and the values of options complete; set names come
+  # from the program's own listing.
+  source "$source/tools/v4conv/v4conv.bash-completion"
+  complete_words() { COMP_WORDS=("$v4conv" "$@"); COMP_CWORD=$#; COMPREPLY=(); _v4conv; printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '; }
+  expect_completion() { local want=$1; shift; [ "$(complete_words "$@")" = "$want" ] || fail "'v4conv $*' completes as '$(complete_words "$@")', not '$want'"; }
+  expect_completion "decode " de
+  expect_completion "--set --strict " decode --s
+  expect_completion "--out-order " reals --ou
+  expect_completion "EUC-CN EUC-JP EUC-KR EUC-TW " encode --set EUC-
+  expect_completion "IBM930 IBM932 IBM933 IBM943 " decode --set IBM9
+  expect_completion "Shift_JIS " decode --set Sh
+  expect_completion "CPIE930 CPIE933 " decode --file CPIE93
+  expect_completion "utf-16be utf-16le " encode --from utf-16
+  expect_completion "ibm ieee " reals --from ""
+  expect_completion "big little native " reals --out-order ""
+  ;;
 installed)
   # Installed under a prefix, the program finds its libraries and the table
   # files installed beside it.
@@ -400,6 +655,15 @@ installed)
   [ "$(cat out)" = "부품 목록: 볼트와 너트 123개" ] || fail "the installed program decodes '$(cat out)'"
   [ -f "$work/prefix/lib/pkgconfig/ZETV4DataAdmin.pc" ] || fail "no pkg-config file"
   [ -f "$work/prefix/lib/cmake/ZETV4DataAdmin/ZETV4DataAdminConfig.cmake" ] || fail "no CMake package"
+  [ -f "$work/prefix/share/bash-completion/completions/v4conv" ] || fail "no bash completion installed"
+  # The man page, when the build had help2man.
+  if grep -q '^HELP2MAN_EXECUTABLE:FILEPATH=/' "$V4CONV_BUILD_DIR/CMakeCache.txt"; then
+    page="$work/prefix/share/man/man1/v4conv.1"
+    [ -f "$page" ] || fail "no man page installed"
+    for text in '.SH SYNOPSIS' '.SH "EXIT STATUS"' '.SS "v4conv decode"' '--out-order ORDER' '.SH ENVIRONMENT'; do
+      grep -qF -- "$text" "$page" || fail "the man page lacks $text"
+    done
+  fi
   ;;
 *)
   fail "unknown case $case_name"

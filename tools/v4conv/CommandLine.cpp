@@ -30,7 +30,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std:
       hasInlineValue = true;
     }
     if (name == "-h") name = "--help";
-    if (flagOptions.count(name)) {
+    if (name == "--help" || name == "--version" || flagOptions.count(name)) {
       if (hasInlineValue) {
         parsed.error = "option " + name + " takes no value";
         return parsed;
@@ -51,7 +51,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std:
     }
   }
   if (parsed.positional.size() > maxPositional) {
-    parsed.error = maxPositional == 0 ? "this command takes no arguments" : "only one input file may be given";
+    parsed.error = maxPositional == 0 ? "this command takes no arguments"
+                                      : "at most " + std::to_string(maxPositional) + " arguments may be given";
   }
   return parsed;
 }

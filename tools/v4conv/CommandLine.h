@@ -17,9 +17,12 @@ struct ParsedOptions {
   std::string error;                          // empty when parsing succeeded
 };
 
-// valueOptions take a value, flagOptions do not; anything else starting with
+// valueOptions take a value, flagOptions do not, and neither do --help (-h)
+// and --version, which every command takes; anything else starting with
 // "-" (other than "-" alone, which names standard input) is an error, and so
 // are more than maxPositional positional arguments.
+constexpr size_t kAnyInputs = static_cast<size_t>(-1);  // maxPositional of the conversions
+
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
                            const std::set<std::string>& flagOptions, size_t maxPositional);
 

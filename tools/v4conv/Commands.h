@@ -12,6 +12,12 @@ int RunDecode(const std::vector<std::string>& arguments);
 int RunEncode(const std::vector<std::string>& arguments);
 int RunReals(const std::vector<std::string>& arguments);
 
+// The exit statuses as every --help ends with them.
+#define V4CONV_EXIT_STATUS_HELP                                                  \
+  "Exit status: 0 success (replacements allowed unless --strict is given), 1 a\n" \
+  "data, I/O or table error, 2 a usage error (unknown option, bad or missing\n"   \
+  "value).\n"
+
 // Exit statuses, as --help and the README give them.
 constexpr int kExitSuccess = 0;  // replacements allowed unless --strict
 constexpr int kExitFailure = 1;  // a data, I/O or table error
@@ -24,6 +30,13 @@ int UsageError(const std::string& message);
 // After writing to standard output (help, listings): kExitSuccess, or a
 // message and kExitFailure when the output could not be written.
 int FinishStandardOutput();
+
+// "v4conv (ZETV4DataAdmin) X.Y.Z" on standard output.
+int PrintVersion();
+// --help or --version among a command's flags: the help text or the version
+// printed, and true with status set; false when neither was given.
+struct ParsedOptions;
+bool HelpOrVersion(const ParsedOptions& options, const char* help, int& status);
 
 // Makes the shipped table files the reference path when ZETReffilesPath is unset.
 void UseShippedTableFilesByDefault();

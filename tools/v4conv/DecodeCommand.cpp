@@ -1,106 +1,96 @@
-// v4conv decode: legacy bytes to UTF-8 or session text, as one text whose 0
-// bytes separate sub-strings, or as fixed-length records written as lines.
+// v4conv decode: legacy bytes to UTF-8, UTF-16 or session text, as one text
+// whose 0 bytes separate sub-strings, or as fixed-length records written as
+// lines.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "DecodeRun.h"
 #include "Commands.h"
 #include "LegacySet.h"
 #include "LegacyText.h"
 #include "RecordOutput.h"
 #include "Streams.h"
-#include "ZETFoundation.h"
-#include "ZETUtf8.h"
-#include "ZETV4CSInstance.h"
+#include "TextEncodings.h"
 #include "engine/ZETV4CSCodec.h"
 
 namespace v4conv {
 
 namespace {
 
+using namespace decoding;
+
 const char kDecodeHelp[] =
-    "usage: v4conv decode (--set N | --file NAME) [--record-length L] [--to utf-8|session] [-o OUT] [IN]\n"
+    "Usage: v4conv decode (--set SET | --file NAME) [--to ENCODING]\n"
+    "                     [--record-length L] [--strict] [--quiet] [--progress]\n"
+    "                     [-o OUT] [IN...]\n"
     "\n"
-    "Converts legacy text read from IN (default: standard input) and writes it to\n"
-    "OUT (default: standard output) as UTF-8 (default) or as session text, the\n"
-    "8-bit text of the locale's ANSI code page.\n"
+    "Converts legacy text to Unicode. Reads each IN in turn (default: standard\n"
+    "input; - is standard input) and writes them one after the other to OUT\n"
+    "(default: standard output), as iconv does; each input starts anew, in\n"
+    "single-byte state and with its first record.\n"
     "\n"
-    "  --set N            the legacy character set by number ('v4conv sets')\n"
+    "  --set SET          the legacy character set: its number, name or alias, in\n"
+    "                     any case (20, EBCDIC-PV-US, IBM037, IBM930, Shift_JIS,\n"
+    "                     EUC-KR, ...: 'v4conv sets' lists them)\n"
     "  --file NAME        the legacy text by its table file, e.g. CPIA932\n"
+    "  --to ENCODING      utf-8 (default), utf-16le, utf-16be, or session: the\n"
+    "                     8-bit text of the locale's ANSI code page\n"
     "  --record-length L  the input is fixed-length records of L bytes (1 to\n"
-    "                     1073741824; with --to session at most 1048576); each\n"
-    "                     is converted as one character field and written as\n"
-    "                     one line, without its trailing blanks\n"
-    "  --to utf-8|session the output encoding\n"
+    "                     1073741824; with --to session at most 1048576); each is\n"
+    "                     converted as one character field and written as one\n"
+    "                     line, without its trailing blanks\n"
+    "  --strict           a code the set cannot convert, or a character the output\n"
+    "                     cannot carry, is an error\n"
+    "  --quiet            no count of replaced codes and no progress line\n"
+    "  --progress         a progress line on standard error for any input (else\n"
+    "                     only for inputs over 64 MiB when it is a terminal)\n"
+    "  -o OUT             the output file, put in place only when the whole run\n"
+    "                     succeeded\n"
     "\n"
-    "Without --record-length the input is one text whose 0 bytes separate\n"
+    "Without --record-length each input is one text whose 0 bytes separate\n"
     "sub-strings; the 0 bytes are kept. The generic PV sets 1 and 2 follow the\n"
     "configured national code page; a double-byte set by number gets its\n"
-    "single-byte partner.\n";
-
-// The library converts a field to session text whole: records up to a
-// chunk, so that a record always fits the chunk buffer.
-constexpr size_t kMaxSessionRecord = kChunkBytes;
-
-struct DecodeRun {
-  LegacySet set;
-  bool toSession = false;
-  Output* output = nullptr;
-  std::string error;
-  // Sized for the longest sub-string converted at once, a chunk, and reused.
-  std::vector<unsigned short> units;
-  std::vector<unsigned char> utf8;
-};
-
-// The conversion of one sub-string (no 0 bytes) into run.units; false with
-// failedAt set when a byte does not convert.
-bool DecodeUnits(DecodeRun& run, const unsigned char* bytes, size_t size, bool shiftedOut,
-                 zetv4::DecodeOutcome& outcome) {
-  if (run.units.size() < size) run.units.resize(size);
-  return zetv4::DecodeLegacyText(run.set.decoder, bytes, size, run.units.data(), outcome, shiftedOut);
-}
-
-// The units of run.units[0, count) appended in the chosen output encoding.
-bool AppendEncoded(DecodeRun& run, size_t count, std::string& out) {
-  if (run.toSession) {
-    ZETUnicodeString text;
-    if (!text.BuildFromUCChar(run.units.data(), static_cast<int>(count))) {
-      run.error = "cannot make session text of " + std::to_string(count) + " characters";
-      return false;
-    }
-    out += text.ConvertToChar();
-    return true;
-  }
-  if (run.utf8.size() < zethost::utf8::MaxUtf8Bytes(count)) run.utf8.resize(zethost::utf8::MaxUtf8Bytes(count));
-  // A table may map a code to a surrogate, which is no character: U+FFFD.
-  const zethost::utf8::Result written =
-      zethost::utf8::FromUcs2(run.units.data(), count, run.utf8.data(), zethost::utf8::Mode::kReplace);
-  out.append(reinterpret_cast<const char*>(run.utf8.data()), written.written);
-  return true;
-}
+    "single-byte partner.\n"
+    "\n"
+    "Codes the set cannot convert: each reads as one LOW LINE (_) and the text\n"
+    "after it is intact; their count and the offset of the first go to standard\n"
+    "error, and under --strict the first is an error. A character session text\n"
+    "cannot hold becomes '?' and a table value that is a lone surrogate U+FFFD,\n"
+    "both errors under --strict. A byte that must not occur (a shift byte out of\n"
+    "place) is always an error at its offset.\n"
+    "\n"
+    "Examples:\n"
+    "  v4conv decode --set IBM930 japanese.ebc\n"
+    "  v4conv decode --set 20 --record-length 80 -o parts.txt parts1.dat parts2.dat\n"
+    "  v4conv decode --set EUC-KR --to utf-16le --strict korean.txt > korean.u16\n"
+    "\n"
+    V4CONV_EXIT_STATUS_HELP;
 
 // One sub-string (no 0 bytes) at offset, converted; false with an error
 // naming the offset of the first byte that does not convert. shiftedOut
 // says in which state it starts, and then in which it ends.
 bool DecodeSubString(DecodeRun& run, const unsigned char* bytes, size_t size, bool& shiftedOut, long long offset,
                      std::string& out) {
+  const SubString text{bytes, size, shiftedOut, offset};
   zetv4::DecodeOutcome outcome;
   if (!DecodeUnits(run, bytes, size, shiftedOut, outcome)) {
-    run.error = "the byte at offset " + std::to_string(offset + static_cast<long long>(outcome.failedAt)) +
-                " does not convert in " + run.set.Describe();
+    run.error = "the byte at " + run.At(offset + static_cast<long long>(outcome.failedAt)) + " does not convert in " +
+                run.set.Describe();
     return false;
   }
+  if (outcome.substituted > 0 && !NoteStandIns(run, text, outcome.substituted, offset)) return false;
   shiftedOut = outcome.shiftedOut;
-  return AppendEncoded(run, outcome.units, out);
+  return AppendEncoded(run, text, outcome.units, out);
 }
 
 // Text whose 0 bytes separate sub-strings, each 0 byte written as separator.
 // shiftedOut says whether the first sub-string starts in double-byte state,
 // and then whether the text ends in it.
 bool DecodeSubStrings(DecodeRun& run, const unsigned char* bytes, size_t size, bool& shiftedOut, long long offset,
-                      char separator, std::string& out) {
+                      const std::string& separator, std::string& out) {
   size_t start = 0;
   while (start < size) {
     const void* zero = std::memchr(bytes + start, 0, size - start);
@@ -116,61 +106,58 @@ bool DecodeSubStrings(DecodeRun& run, const unsigned char* bytes, size_t size, b
   return true;
 }
 
-int DecodeStream(DecodeRun& run, Input& input) {
-  Progress progress(input.KnownSize());
-  ChunkReader chunks(input, kChunkBytes);
+// Puts the output in place and says how many codes were replaced.
+int ReportAndCommit(DecodeRun& run, bool quiet) {
+  run.progress->Finish();
+  if (!run.output->Commit(run.error)) return Fail(run.error);
+  if (run.substituted != 0 && !quiet) {
+    const char* plural = run.substituted == 1 ? "" : "s";
+    const std::string set = run.set.Describe();
+    if (run.restricted) {
+      std::fprintf(stderr,
+                   "v4conv: %lld code%s of %s replaced by LOW LINE (the set cannot convert them, or the session's "
+                   "single bytes keep to ISO 646), the first at %s\n",
+                   run.substituted, plural, set.c_str(), run.firstSubstituted.c_str());
+    } else {
+      std::fprintf(stderr, "v4conv: %lld code%s without a character in %s replaced by LOW LINE, the first at %s\n",
+                   run.substituted, plural, set.c_str(), run.firstSubstituted.c_str());
+    }
+  }
+  return kExitSuccess;
+}
+
+// One input as one text; it starts in single-byte state.
+bool DecodeStream(DecodeRun& run, Input& input) {
+  ChunkReader& chunks = *run.chunks;
+  chunks.Begin(input);
   bool shiftedOut = false;
   std::string out;
   while (chunks.Next(run.error)) {
     const size_t cut = chunks.atEnd() ? chunks.size() : FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
     out.clear();
-    if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, chunks.offset(), '\0', out)) return Fail(run.error);
-    if (!run.output->Write(out.data(), out.size(), run.error)) return Fail(run.error);
-    progress.Advance(cut);
+    if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, chunks.offset(), run.zero, out) ||
+        !run.output->Write(out.data(), out.size(), run.error))
+      return false;
+    run.progress->Advance(cut);
     chunks.Consume(cut);
   }
-  if (!run.error.empty()) return Fail(run.error);
-  progress.Finish();
-  if (!run.output->Commit(run.error)) return Fail(run.error);
-  return 0;
+  return run.error.empty();
 }
 
-// One record through the library's own field conversion, as legacy model
-// code uses it; records are at most kMaxSessionRecord bytes here.
-bool RecordToSession(DecodeRun& run, const unsigned char* record, size_t recordLength, long long offset,
-                     std::vector<char>& field, std::vector<char>& converted) {
-  std::memcpy(field.data(), record, recordLength);
-  field[recordLength] = 0;
-  char* target = converted.data();
-  const int length = static_cast<int>(recordLength);
-  if (ZETV4CSInstance::ConvertV4TextToV5Text(run.set.number, field.data(), length, target, length)) return true;
-  run.error = "the record at offset " + std::to_string(offset) + " does not convert in " + run.set.Describe();
-  // Which byte: the record's sub-strings through the set's own codec.
-  for (size_t start = 0; start < recordLength;) {
-    const void* zero = std::memchr(record + start, 0, recordLength - start);
-    const size_t end = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - record) : recordLength;
-    zetv4::DecodeOutcome outcome;
-    if (end > start && !DecodeUnits(run, record + start, end - start, false, outcome)) {
-      run.error += " (byte at offset " + std::to_string(offset + static_cast<long long>(start + outcome.failedAt)) + ")";
-      break;
-    }
-    start = end + 1;
-  }
+bool FailRecordLength(DecodeRun& run, long long inputLength, size_t recordLength) {
+  run.error = (run.namesInput ? "the length of " + run.inputName : std::string("the input length")) + " (" +
+              std::to_string(inputLength) + " bytes) is not a multiple of the record length " +
+              std::to_string(recordLength);
   return false;
 }
 
-int FailRecordLength(long long inputLength, size_t recordLength) {
-  return Fail("the input length (" + std::to_string(inputLength) + " bytes) is not a multiple of the record length " +
-              std::to_string(recordLength));
-}
-
-// Records are read through one chunk buffer. A record longer than a chunk
+// One input of records. Records are read through one chunk buffer. A record longer than a chunk
 // is converted in parts cut where no character or shift state is split, so
 // memory does not grow with the record length.
-int DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
-  Progress progress(input.KnownSize());
-  ChunkReader chunks(input, kChunkBytes);
-  RecordLines lines(*run.output);
+bool DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
+  ChunkReader& chunks = *run.chunks;
+  chunks.Begin(input);
+  RecordLines lines(*run.output, run.blank, UnitOf(run.encoding, '\n'));
   std::vector<char> field, converted;
   if (run.toSession) {
     field.resize(recordLength + 1);
@@ -185,14 +172,15 @@ int DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
       text.clear();
       if (chunks.size() >= left) {
         if (run.toSession) {
-          if (!RecordToSession(run, chunks.data(), recordLength, offset, field, converted)) return Fail(run.error);
+          if (!RecordToSession(run, chunks.data(), recordLength, offset, field, converted)) return false;
           text.assign(converted.data(), recordLength);
-        } else if (!DecodeSubStrings(run, chunks.data(), left, shiftedOut, offset, ' ',  // a 0 byte stands for a blank
+        } else if (!DecodeSubStrings(run, chunks.data(), left, shiftedOut, offset,
+                                     run.blank,  // a 0 byte stands for a blank
                                      text)) {
-          return Fail(run.error);
+          return false;
         }
-        if (!lines.Append(text.data(), text.size(), run.error) || !lines.EndRecord(run.error)) return Fail(run.error);
-        progress.Advance(left);
+        if (!lines.Append(text.data(), text.size(), run.error) || !lines.EndRecord(run.error)) return false;
+        run.progress->Advance(left);
         chunks.Consume(left);
         left = recordLength;
         shiftedOut = false;
@@ -200,62 +188,72 @@ int DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
       }
       if (chunks.atEnd()) {
         if (chunks.size() == 0) break;
-        return FailRecordLength(offset + static_cast<long long>(chunks.size()), recordLength);
+        return FailRecordLength(run, offset + static_cast<long long>(chunks.size()), recordLength);
       }
       if (chunks.size() < chunks.capacity()) break;  // read the rest of the record first
       const size_t cut = FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
-      if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, offset, ' ', text) ||
+      if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, offset, run.blank, text) ||
           !lines.Append(text.data(), text.size(), run.error)) {
-        return Fail(run.error);
+        return false;
       }
       left -= cut;
-      progress.Advance(cut);
+      run.progress->Advance(cut);
       chunks.Consume(cut);
       break;
     }
   }
-  if (!run.error.empty()) return Fail(run.error);
-  if (left != recordLength) return FailRecordLength(chunks.offset(), recordLength);
-  progress.Finish();
-  if (!lines.Flush(run.error) || !run.output->Commit(run.error)) return Fail(run.error);
-  return 0;
+  if (!run.error.empty()) return false;
+  if (left != recordLength) return FailRecordLength(run, chunks.offset(), recordLength);
+  return lines.Flush(run.error);
 }
 
 }  // namespace
 
 int RunDecode(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--set", "--file", "--record-length", "--to", "-o"}, {"--help"}, 1);
+      ParseOptions(arguments, {"--set", "--file", "--record-length", "--to", "-o"},
+                   {"--strict", "--quiet", "--progress"}, kAnyInputs);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv decode --help')");
-  if (options.flags.count("--help")) {
-    std::fputs(kDecodeHelp, stdout);
-    return FinishStandardOutput();
-  }
+  int status = 0;
+  if (HelpOrVersion(options, kDecodeHelp, status)) return status;
   DecodeRun run;
+  run.strict = options.flags.count("--strict") != 0;
   if (!ChooseLegacySet(options, run.set, run.error)) return UsageError(run.error);
-  const auto to = options.values.find("--to");
-  if (to != options.values.end()) {
-    if (to->second == "session") {
-      run.toSession = true;
-    } else if (to->second != "utf-8" && to->second != "UTF-8" && to->second != "utf8") {
-      return UsageError("--to must be 'utf-8' or 'session'");
-    }
+  if (!TextEncodingNamed(OptionValue(options, "--to", "utf-8"), run.encoding)) {
+    return UsageError("--to must be utf-8, utf-16le, utf-16be or session");
   }
+  run.toSession = run.encoding == TextEncoding::kSession;
+  run.zero = UnitOf(run.encoding, '\0');
+  run.blank = UnitOf(run.encoding, ' ');
   long long recordLength = 0;
   if (!RecordLengthOption(options, recordLength, run.error)) return UsageError(run.error);
   if (run.toSession && recordLength > 0) {
-    if (run.set.number == 0) return UsageError("--to session with --record-length needs --set N");
+    if (run.set.number == 0) return UsageError("--to session with --record-length needs --set N|NAME");
+    // The library's field conversion takes a double-byte set with its partner only.
+    if (run.set.ownFileOnly) {
+      return UsageError("--to session with --record-length needs a double-byte set with a single-byte partner (the "
+                        "library's field conversion takes no other); " + run.set.Describe() +
+                        " has none: convert it without --record-length");
+    }
     if (recordLength > static_cast<long long>(kMaxSessionRecord)) {
       return UsageError("--to session takes records of at most " + std::to_string(kMaxSessionRecord) +
                   " bytes (the field conversion needs each whole record in memory)");
     }
   }
   if (!LoadForward(run.set, run.error)) return Fail(run.error);
-  Input input;
   Output output;
-  if (!OpenStreams(options, input, output, run.error)) return Fail(run.error);
+  Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));
   run.output = &output;
-  return recordLength > 0 ? DecodeRecords(run, input, static_cast<size_t>(recordLength)) : DecodeStream(run, input);
+  run.progress = &progress;
+  ChunkReader chunks(kChunkBytes);
+  run.chunks = &chunks;
+  run.namesInput = options.positional.size() > 1;
+  const bool converted = ForEachInput(options, output, run.error, [&](Input& input) {
+    run.inputName = input.Name();
+    return recordLength > 0 ? DecodeRecords(run, input, static_cast<size_t>(recordLength)) : DecodeStream(run, input);
+  });
+  if (!converted) return Fail(run.error);
+  return ReportAndCommit(run, Quiet(options));
 }
 
 }  // namespace v4conv

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "CommandLine.h"
 #include "Commands.h"
+#include "ZETV4DataAdminVersion.h"
 
 namespace v4conv {
 
@@ -24,6 +26,24 @@ int UsageError(const std::string& message) {
 int FinishStandardOutput() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitSuccess;
   return Fail(std::string("cannot write standard output: ") + std::strerror(errno));
+}
+
+int PrintVersion() {
+  std::fputs("v4conv (ZETV4DataAdmin) " ZETV4DATAADMIN_VERSION "\n", stdout);
+  return FinishStandardOutput();
+}
+
+bool HelpOrVersion(const ParsedOptions& options, const char* help, int& status) {
+  if (options.flags.count("--help")) {
+    std::fputs(help, stdout);
+    status = FinishStandardOutput();
+    return true;
+  }
+  if (options.flags.count("--version")) {
+    status = PrintVersion();
+    return true;
+  }
+  return false;
 }
 
 namespace {

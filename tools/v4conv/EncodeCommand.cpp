@@ -1,5 +1,6 @@
-// v4conv encode: UTF-8 to legacy bytes, with shift bytes around the
-// double-byte runs of EBCDIC double-byte sets, as one text or as records.
+// v4conv encode: UTF-8, UTF-16 or session text to legacy bytes, with shift
+// bytes around the double-byte runs of EBCDIC double-byte sets, as one text
+// or as records.
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +12,9 @@
 #include "LegacySet.h"
 #include "RecordOutput.h"
 #include "Streams.h"
+#include "InputText.h"
+#include "TextEncodings.h"
 #include "UnicodeText.h"
-#include "ZETUtf8.h"
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSCodec.h"
 #include "engine/ZETV4CSLegacyRuns.h"
@@ -22,36 +24,94 @@ namespace v4conv {
 namespace {
 
 const char kEncodeHelp[] =
-    "usage: v4conv encode --set N [--record-length L] [--strict] [-o OUT] [IN]\n"
+    "Usage: v4conv encode --set SET [--from ENCODING] [--record-length L] [--strict]\n"
+    "                     [--quiet] [--progress] [-o OUT] [IN...]\n"
     "\n"
-    "Converts UTF-8 read from IN (default: standard input) to legacy text in set N\n"
-    "and writes it to OUT (default: standard output). Characters the set cannot\n"
-    "hold become its code for LOW LINE (FULLWIDTH LOW LINE among double-byte\n"
-    "characters); their count goes to standard error. Text in an EBCDIC\n"
+    "Converts Unicode text to legacy text. Reads each IN in turn (default: standard\n"
+    "input; - is standard input) and writes them one after the other to OUT\n"
+    "(default: standard output), as iconv does; each input starts anew, and a\n"
+    "byte-order mark that starts an input is dropped. Text in an EBCDIC\n"
     "double-byte set gets shift-out and shift-in bytes around its double-byte\n"
     "characters.\n"
     "\n"
+    "  --set SET          the legacy character set: its number, name or alias, in\n"
+    "                     any case (20, EBCDIC-PV-US, IBM037, IBM930, Shift_JIS,\n"
+    "                     EUC-KR, ...: 'v4conv sets' lists them)\n"
+    "  --from ENCODING    utf-8 (default), utf-16le, utf-16be, or session: the\n"
+    "                     8-bit text of the locale's ANSI code page, as decode\n"
+    "                     --to session writes it\n"
     "  --record-length L  each input line becomes one record of L bytes, padded\n"
     "                     with the set's blank (0x40 in EBCDIC sets, else 0x20);\n"
     "                     a line that does not fit is an error\n"
     "  --strict           a character the set cannot hold is an error\n"
+    "  --quiet            no count of replaced characters and no progress line\n"
+    "  --progress         a progress line on standard error for any input (else\n"
+    "                     only for inputs over 64 MiB when it is a terminal)\n"
+    "  -o OUT             the output file, put in place only when the whole run\n"
+    "                     succeeded\n"
     "\n"
-    "Without --record-length the input is one text; its 0 bytes separate\n"
-    "sub-strings and are kept.\n";
+    "Without --record-length each input is one text; its 0 characters separate\n"
+    "sub-strings and are kept as 0 bytes.\n"
+    "\n"
+    "Characters the set cannot hold: each becomes the set's code for LOW LINE\n"
+    "(FULLWIDTH LOW LINE among double-byte characters); their count and the\n"
+    "offset of the first go to standard error, and under --strict the first is an\n"
+    "error. The library works in UCS-2: a character beyond U+FFFF, a lone\n"
+    "surrogate and bytes that are not session text are each one such character.\n"
+    "Input that is not UTF-8 (or ends inside a UTF-16 unit) is an error at its\n"
+    "offset.\n"
+    "\n"
+    "Examples:\n"
+    "  v4conv encode --set IBM037 -o parts.ebc parts.txt\n"
+    "  v4conv encode --set 47 --record-length 80 --strict a.txt b.txt > records.dat\n"
+    "  LANG=ja_JP.UTF-8 v4conv encode --set Shift_JIS --from session notes.932\n"
+    "\n"
+    V4CONV_EXIT_STATUS_HELP;
 
 constexpr char kShiftOut = static_cast<char>(zetv4::kShiftOut);
 constexpr char kShiftIn = static_cast<char>(zetv4::kShiftIn);
 
 struct EncodeRun {
   LegacySet set;
+  InputText input{TextEncoding::kUtf8};
   bool strict = false;  // a character the set cannot hold fails the run
   long long replaced = 0;
+  std::string firstReplaced;  // where the first replaced character is, once there is one
+  Output* output = nullptr;
+  Progress* progress = nullptr;
+  ChunkReader* chunks = nullptr;  // one buffer for every input
+  std::string inputName;    // of the input being read
+  bool namesInput = false;  // several inputs: messages name the one they are about
+  // The sub-string being encoded: its input and its units, to name where a
+  // replaced character was.
+  const unsigned char* textBytes = nullptr;
+  size_t textLength = 0;
+  const unsigned short* textUnits = nullptr;
+  long long textOffset = 0;
   bool continuesShiftedRun = false;  // the last cut lay inside a run between shift-out and shift-in
   std::string error;
-  // Sized for the longest sub-string encoded at once, a chunk, and reused.
-  std::vector<unsigned short> units;
+  // Sized for the longest run encoded at once, and reused.
   std::vector<unsigned char> bytes;
+
+  // "offset N", and "of FILE" when there are several inputs.
+  std::string At(long long offset) const {
+    return "offset " + std::to_string(offset) + (namesInput ? " of " + inputName : "");
+  }
+  // "line N", and "of FILE" when there are several inputs.
+  std::string Line(long long number) const {
+    return "line " + std::to_string(number) + (namesInput ? " of " + inputName : "");
+  }
 };
+
+// The input offset of the first character of units[0, count), a run of the
+// sub-string being encoded, that the set cannot hold.
+void NoteFirstReplaced(EncodeRun& run, const unsigned short* units, size_t count) {
+  size_t i = 0;
+  while (i + 1 < count && run.set.Holds(units[i])) ++i;
+  const size_t index = static_cast<size_t>(units - run.textUnits) + i;
+  const size_t at = run.input.OffsetOfCharacter(run.textBytes, run.textLength, index);
+  run.firstReplaced = "byte " + run.At(run.textOffset + static_cast<long long>(at));
+}
 
 // One run of characters of one width through the library's encoder.
 bool EncodeWidthRun(EncodeRun& run, const unsigned short* units, size_t count, std::string& out) {
@@ -62,6 +122,7 @@ bool EncodeWidthRun(EncodeRun& run, const unsigned short* units, size_t count, s
     run.error = run.set.Describe() + " has no code for LOW LINE (or FULLWIDTH LOW LINE) to stand for characters it cannot hold";
     return false;
   }
+  if (outcome.substituted > 0 && run.firstReplaced.empty()) NoteFirstReplaced(run, units, count);
   run.replaced += static_cast<long long>(outcome.substituted);
   if (outcome.bytes == 0) return true;
   const bool shifted = run.set.IsShifted() && outcome.width == 2;
@@ -89,64 +150,64 @@ bool EncodeUnits(EncodeRun& run, const unsigned short* units, size_t count, std:
   return true;
 }
 
-// --strict: false with an error naming the first character of the UTF-8
-// bytes[0, size), decoded as units[0, count), that the set cannot hold.
+// --strict: false with an error naming the first character of the input
+// bytes[0, size), read as units[0, count), that the set cannot hold.
 bool AllHeld(EncodeRun& run, const unsigned char* bytes, size_t size, const unsigned short* units, size_t count,
              long long offset) {
-  size_t at = 0;
-  for (size_t i = 0; i < count; ++i) {
-    char16_t decoded = 0;
-    if (!run.set.Holds(units[i])) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(units[i]));
-      run.error = std::string("the character ") + code + " at byte offset " +
-                  std::to_string(offset + static_cast<long long>(at)) + " is not in " + run.set.Describe() +
-                  " (--strict)";
-      return false;
-    }
-    at += Utf8CharacterAt(bytes + at, size - at, decoded);
-  }
-  return true;
+  size_t i = 0;
+  while (i < count && run.set.Holds(units[i])) ++i;
+  if (i == count) return true;
+  const size_t at = run.input.OffsetOfCharacter(bytes, size, i);
+  run.error = "the character " + run.input.Describe(bytes, size, at, units[i]) + " at byte " +
+              run.At(offset + static_cast<long long>(at)) + " is not in " + run.set.Describe() + " (--strict)";
+  return false;
 }
 
-// UTF-8 bytes with 0 bytes between sub-strings.
+// Input text with 0 units between sub-strings; each 0 unit is a 0 byte.
 bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long long offset, std::string& out) {
-  size_t start = 0;
-  for (;;) {
-    const void* zero = std::memchr(bytes + start, 0, size - start);
-    const size_t end = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - bytes) : size;
+  const size_t unit = run.input.unitBytes();
+  for (size_t start = 0;;) {
+    const size_t end = run.input.SubStringEnd(bytes, start, size);
     const size_t length = end - start;
-    if (run.units.size() < zethost::utf8::MaxUcs2Units(length)) run.units.resize(zethost::utf8::MaxUcs2Units(length));
-    const zethost::utf8::Result decoded =
-        zethost::utf8::ToUcs2(bytes + start, length, run.units.data(), zethost::utf8::Mode::kStrict);
-    if (decoded.status != zethost::utf8::Status::kOk) {
-      run.error = "the input is not UTF-8 at byte offset " + std::to_string(offset + static_cast<long long>(start + decoded.read));
+    const long long at = offset + static_cast<long long>(start);
+    const unsigned short* units = nullptr;
+    size_t count = 0, failedAt = 0;
+    if (!run.input.Decode(bytes + start, length, units, count, failedAt)) {
+      run.error = std::string(run.input.FailureOf()) + " at byte " + run.At(at + static_cast<long long>(failedAt));
       return false;
     }
-    if (run.strict && !AllHeld(run, bytes + start, length, run.units.data(), decoded.written,
-                               offset + static_cast<long long>(start)))
-      return false;
-    if (!EncodeUnits(run, run.units.data(), decoded.written, out)) return false;
-    if (end == size) break;
+    if (run.strict && !AllHeld(run, bytes + start, length, units, count, at)) return false;
+    run.textBytes = bytes + start;
+    run.textLength = length;
+    run.textUnits = units;
+    run.textOffset = at;
+    if (!EncodeUnits(run, units, count, out)) return false;
+    if (end == size) return true;
     out += '\0';
-    start = end + 1;
+    start = end + unit;
   }
-  return true;
 }
 
-int ReportAndCommit(EncodeRun& run, Output& output) {
-  if (!output.Commit(run.error)) return Fail(run.error);
-  if (run.replaced != 0) {
-    std::fprintf(stderr, "v4conv: %lld character%s not in %s replaced\n", run.replaced, run.replaced == 1 ? "" : "s",
-                 run.set.Describe().c_str());
+// Puts the output in place and says how many characters were replaced.
+int ReportAndCommit(EncodeRun& run, bool quiet) {
+  run.progress->Finish();
+  if (!run.output->Commit(run.error)) return Fail(run.error);
+  if (run.replaced != 0 && !quiet) {
+    std::fprintf(stderr, "v4conv: %lld character%s not in %s replaced, the first at %s\n", run.replaced,
+                 run.replaced == 1 ? "" : "s", run.set.Describe().c_str(), run.firstReplaced.c_str());
   }
-  return 0;
+  return kExitSuccess;
+}
+
+// A byte-order mark at the start of an input is no character of its text.
+void SkipByteOrderMark(const EncodeRun& run, ChunkReader& chunks) {
+  if (chunks.offset() == 0) chunks.Consume(run.input.ByteOrderMark(chunks.data(), chunks.size()));
 }
 
 // Encodes the UTF-8 text of one cut of a longer text: a run of double-byte
 // characters cut in two keeps one shift-out and one shift-in. out gets the
 // bytes from out[from, to).
-bool EncodePiece(EncodeRun& run, const unsigned char* bytes, const Utf8Cut& cut, long long offset, std::string& out,
+bool EncodePiece(EncodeRun& run, const unsigned char* bytes, const TextCut& cut, long long offset, std::string& out,
                  size_t& from, size_t& to) {
   out.clear();
   if (!EncodeText(run, bytes, cut.length, offset, out)) return false;
@@ -158,44 +219,49 @@ bool EncodePiece(EncodeRun& run, const unsigned char* bytes, const Utf8Cut& cut,
   return true;
 }
 
-int EncodeStream(EncodeRun& run, Input& input, Output& output) {
-  Progress progress(input.KnownSize());
-  ChunkReader chunks(input, kChunkBytes);
+// One input as one text.
+bool EncodeStream(EncodeRun& run, Input& input) {
+  ChunkReader& chunks = *run.chunks;
+  chunks.Begin(input);
   std::string out;
+  run.continuesShiftedRun = false;
   while (chunks.Next(run.error)) {
-    const Utf8Cut cut = chunks.atEnd() ? Utf8Cut{chunks.size(), false} : FindUtf8ChunkCut(run.set, chunks.data(), chunks.size());
+    SkipByteOrderMark(run, chunks);
+    const TextCut cut =
+        chunks.atEnd() ? TextCut{chunks.size(), false} : run.input.ChunkCut(run.set, chunks.data(), chunks.size());
     size_t from = 0, to = 0;
     if (!EncodePiece(run, chunks.data(), cut, chunks.offset(), out, from, to) ||
-        !output.Write(out.data() + from, to - from, run.error)) {
-      return Fail(run.error);
+        !run.output->Write(out.data() + from, to - from, run.error)) {
+      return false;
     }
-    progress.Advance(cut.length);
+    run.progress->Advance(cut.length);
     chunks.Consume(cut.length);
   }
-  if (!run.error.empty()) return Fail(run.error);
-  progress.Finish();
-  return ReportAndCommit(run, output);
+  return run.error.empty();
 }
 
-// Lines are read through one chunk buffer. A line longer than a chunk is
+// One input of lines. Lines are read through one chunk buffer. A line longer than a chunk is
 // encoded in parts cut as a long text is, so memory does not grow with the
 // record length; the bytes of a record that would not fit are only counted.
-int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLength) {
-  Progress progress(input.KnownSize());
-  ChunkReader chunks(input, kChunkBytes);
-  PaddedRecords records(output, recordLength, static_cast<char>(run.set.Blank()));
-  // A UTF-8 character has at most four bytes and needs at least one.
+bool EncodeRecords(EncodeRun& run, Input& input, size_t recordLength) {
+  ChunkReader& chunks = *run.chunks;
+  chunks.Begin(input);
+  run.continuesShiftedRun = false;
+  PaddedRecords records(*run.output, recordLength, static_cast<char>(run.set.Blank()));
+  // A character has at most four bytes of input and needs at least one byte.
   const unsigned long long longestLine = 4ULL * recordLength + 8;
+  const size_t unit = run.input.unitBytes();
   long long lineNumber = 1;
   unsigned long long lineBytes = 0;  // of the current line, in earlier parts
   std::string out;
   auto tooLong = [&]() {
-    return Fail("line " + std::to_string(lineNumber) + " is longer than any record of " + std::to_string(recordLength) +
-                " bytes can hold");
+    run.error = run.Line(lineNumber) + " is longer than any record of " + std::to_string(recordLength) +
+                " bytes can hold";
+    return false;
   };
   auto encode = [&](size_t length, bool insideLine) {
-    Utf8Cut cut{length, false};
-    if (insideLine) cut = FindUtf8ChunkCut(run.set, chunks.data(), length);
+    TextCut cut{length, false};
+    if (insideLine) cut = run.input.ChunkCut(run.set, chunks.data(), length);
     size_t from = 0, to = 0;
     if (!EncodePiece(run, chunks.data(), cut, chunks.offset(), out, from, to)) return size_t{0};
     if (!records.Append(out.data() + from, to - from, run.error)) return size_t{0};
@@ -203,7 +269,7 @@ int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLen
   };
   auto endLine = [&]() {
     if (records.Overflows()) {
-      run.error = "line " + std::to_string(lineNumber) + " needs " + std::to_string(records.used()) + " bytes in " +
+      run.error = run.Line(lineNumber) + " needs " + std::to_string(records.used()) + " bytes in " +
                   run.set.Describe() + ", more than the record length " + std::to_string(recordLength);
       return false;
     }
@@ -212,60 +278,71 @@ int EncodeRecords(EncodeRun& run, Input& input, Output& output, size_t recordLen
     return records.EndRecord(run.error);
   };
   while (chunks.Next(run.error)) {
+    SkipByteOrderMark(run, chunks);
     for (;;) {
       const unsigned char* data = chunks.data();
       const size_t size = chunks.size();
-      const unsigned char* newline = static_cast<const unsigned char*>(std::memchr(data, '\n', size));
+      const size_t lineEnd = run.input.LineEnd(data, size);
+      const bool newline = lineEnd < size;
       if (newline || (chunks.atEnd() && size > 0)) {
         // The rest of a line: without its line end and a CR before it.
-        const size_t lineEnd = newline ? static_cast<size_t>(newline - data) : size;
         if (lineBytes + lineEnd > longestLine) return tooLong();
-        const size_t text = lineEnd > 0 && data[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
-        if ((text > 0 && encode(text, false) == 0) || !endLine()) return Fail(run.error);
-        const size_t consumed = newline ? lineEnd + 1 : lineEnd;
-        progress.Advance(consumed);
+        const bool carriageReturn = newline && lineEnd >= unit && run.input.IsUnit(data + lineEnd - unit, '\r');
+        const size_t text = carriageReturn ? lineEnd - unit : lineEnd;
+        if ((text > 0 && encode(text, false) == 0) || !endLine()) return false;
+        const size_t consumed = newline ? lineEnd + unit : lineEnd;
+        run.progress->Advance(consumed);
         chunks.Consume(consumed);
         continue;
       }
       if (chunks.atEnd() || size < chunks.capacity()) break;  // the end, or read more of the line first
       // A line longer than a chunk; a CR at the cut may be the line's end.
       if (lineBytes + size > longestLine) return tooLong();
-      const size_t length = encode(data[size - 1] == '\r' ? size - 1 : size, true);
-      if (length == 0) return Fail(run.error);
+      const size_t length = encode(run.input.IsUnit(data + size - unit, '\r') ? size - unit : size, true);
+      if (length == 0) return false;
       lineBytes += length;
-      progress.Advance(length);
+      run.progress->Advance(length);
       chunks.Consume(length);
       break;
     }
   }
-  if (!run.error.empty()) return Fail(run.error);
-  progress.Finish();
-  if (!records.Flush(run.error)) return Fail(run.error);
-  return ReportAndCommit(run, output);
+  return run.error.empty() && records.Flush(run.error);
 }
 
 }  // namespace
 
 int RunEncode(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--set", "--record-length", "-o"}, {"--help", "--strict"}, 1);
+      ParseOptions(arguments, {"--set", "--record-length", "--from", "-o"}, {"--strict", "--quiet", "--progress"},
+                   kAnyInputs);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv encode --help')");
-  if (options.flags.count("--help")) {
-    std::fputs(kEncodeHelp, stdout);
-    return FinishStandardOutput();
-  }
-  if (!options.values.count("--set")) return UsageError("give the set to write with --set N ('v4conv sets' lists them)");
+  int status = 0;
+  if (HelpOrVersion(options, kEncodeHelp, status)) return status;
+  if (!options.values.count("--set")) return UsageError("give the set to write with --set N|NAME ('v4conv sets' lists them)");
   EncodeRun run;
   run.strict = options.flags.count("--strict") != 0;
+  TextEncoding from = TextEncoding::kUtf8;
+  if (!TextEncodingNamed(OptionValue(options, "--from", "utf-8"), from)) {
+    return UsageError("--from must be utf-8, utf-16le, utf-16be or session");
+  }
+  run.input = InputText(from);
   if (!ChooseLegacySet(options, run.set, run.error)) return UsageError(run.error);
   long long recordLength = 0;
   if (!RecordLengthOption(options, recordLength, run.error)) return UsageError(run.error);
   if (!LoadInverse(run.set, run.error)) return Fail(run.error);
-  Input input;
   Output output;
-  if (!OpenStreams(options, input, output, run.error)) return Fail(run.error);
-  return recordLength > 0 ? EncodeRecords(run, input, output, static_cast<size_t>(recordLength))
-                          : EncodeStream(run, input, output);
+  Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));
+  run.output = &output;
+  run.progress = &progress;
+  ChunkReader chunks(kChunkBytes);
+  run.chunks = &chunks;
+  run.namesInput = options.positional.size() > 1;
+  const bool converted = ForEachInput(options, output, run.error, [&](Input& input) {
+    run.inputName = input.Name();
+    return recordLength > 0 ? EncodeRecords(run, input, static_cast<size_t>(recordLength)) : EncodeStream(run, input);
+  });
+  if (!converted) return Fail(run.error);
+  return ReportAndCommit(run, Quiet(options));
 }
 
 }  // namespace v4conv

@@ -2,6 +2,7 @@
 // table files looked for and say why one was refused.
 #include "LegacySet.h"
 
+#include "SetNames.h"
 #include "TableFileLocation.h"
 #include "ZETV4CSFileDefinition.h"
 #include "ZETV4CSTableDefinition.h"
@@ -27,7 +28,7 @@ bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& 
   const auto bySet = options.values.find("--set");
   const auto byFile = options.values.find("--file");
   if ((bySet == options.values.end()) == (byFile == options.values.end())) {
-    error = "give exactly one of --set N and --file NAME ('v4conv sets' lists them)";
+    error = "give exactly one of --set N|NAME and --file NAME ('v4conv sets' lists them)";
     return false;
   }
   if (byFile != options.values.end()) {
@@ -41,9 +42,9 @@ bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& 
     set.base = ZETV4CSFileDefinition::GetBaseFromFile(row);
     return true;
   }
-  long long number = 0;
   ZETV4CSLegacySet resolved;
-  if (!ParseInteger(bySet->second, 1, 335, number) || !ResolveLegacySet(static_cast<int>(number), &resolved)) {
+  const int number = SetFromName(bySet->second);
+  if (number == 0 || !ResolveLegacySet(number, &resolved)) {
     error = "unknown set '" + bySet->second + "' ('v4conv sets' lists the catalogued sets)";
     return false;
   }
@@ -56,6 +57,7 @@ bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& 
     set.file = resolved.file;
   }
   if (set.type == zetv4::kDoubleByteType && resolved.partnerFile) set.partnerFile = resolved.partnerFile;
+  set.ownFileOnly = set.type == zetv4::kDoubleByteType && resolved.partner == 0 && !set.file.empty();
   return true;
 }
 
@@ -96,10 +98,21 @@ std::string WhatBecameOf(const std::string& file, int size) {
 // "; CPIA932 not found, looked for as a b c" for each file the set needs.
 std::string LookedFor(const LegacySet& set) {
   std::string text = "; " + WhatBecameOf(set.file, set.type == zetv4::kDoubleByteType ? ZETV4CS_DBCS_CODES : 256);
-  if (set.number != 0 && set.type == zetv4::kDoubleByteType) {
+  if (set.number != 0 && set.type == zetv4::kDoubleByteType && !set.ownFileOnly) {
     text += set.partnerFile.empty() ? "; the set has no single-byte partner" : "; " + WhatBecameOf(set.partnerFile, 256);
   }
   return text;
+}
+
+// The inverse of a double-byte file alone, built from its lines as the cache
+// builds a set's own inverse: a later line of a value wins.
+bool LoadOwnInverse(LegacySet& set, unsigned char*& table) {
+  std::unique_ptr<ZETV4CSTableLine[]> lines(new ZETV4CSTableLine[ZETV4CS_DBCS_CODES]);
+  int count = 0;
+  if (!ReadTableLinesFile(set.file.c_str(), ZETV4CS_DBCS_CODES, lines.get(), &count)) return false;
+  set.ownInverse.reset(NewInverseTableOf(lines.get(), count));
+  table = set.ownInverse.get();
+  return table != nullptr;
 }
 
 }  // namespace
@@ -108,8 +121,8 @@ bool LoadForward(LegacySet& set, std::string& error) {
   if (!HasTableFile(set, error)) return false;
   unsigned short* table = nullptr;
   int size = 0, rank = -1;
-  const int loaded = set.number != 0 ? LoadTransTable(set.resolved, &table, &size, &rank)
-                                     : LoadTransTableFromFile(set.file.c_str(), &table, &size, &rank);
+  const int loaded = set.number != 0 && !set.ownFileOnly ? LoadTransTable(set.resolved, &table, &size, &rank)
+                                                         : LoadTransTableFromFile(set.file.c_str(), &table, &size, &rank);
   if (!loaded || !table) {
     error = "cannot load the table of " + set.Describe() + LookedFor(set);
     return false;
@@ -121,13 +134,14 @@ bool LoadForward(LegacySet& set, std::string& error) {
 
 bool LoadInverse(LegacySet& set, std::string& error) {
   if (set.number == 0) {
-    error = "encode needs a set number (--set N)";
+    error = "encode needs a set (--set N|NAME), not a table file";
     return false;
   }
   if (!HasTableFile(set, error)) return false;
   unsigned char* table = nullptr;
   int size = 0, rank = -1;
-  if (!LoadTransTableInvers(set.resolved, &table, &size, &rank) || !table) {
+  const bool loaded = set.ownFileOnly ? LoadOwnInverse(set, table) : LoadTransTableInvers(set.resolved, &table, &size, &rank);
+  if (!loaded || !table) {
     error = "cannot load the table of " + set.Describe() + LookedFor(set);
     return false;
   }

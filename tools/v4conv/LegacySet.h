@@ -4,6 +4,7 @@
 #ifndef V4CONV_LEGACYSET_H
 #define V4CONV_LEGACYSET_H
 
+#include <memory>
 #include <string>
 
 #include "CommandLine.h"
@@ -16,6 +17,10 @@ struct LegacySet {
   int resolved = 0;      // after the national code page replaced a generic set
   std::string file;      // its table file (empty when the set has none)
   std::string partnerFile;  // the single-byte partner's table file of a double-byte set
+  // A double-byte set without a partner (34, 35): its own file, which holds
+  // its single-byte codes too, is its whole table.
+  bool ownFileOnly = false;
+  std::unique_ptr<unsigned char[]> ownInverse;  // the inverse v4conv built for such a set
   int type = 0;          // 1 single-byte, 2 double-byte
   int base = 0;          // 1 EBCDIC, 2 ASCII, 4 ISO
   const unsigned short* forward = nullptr;
@@ -38,7 +43,7 @@ struct LegacySet {
   LegacySet& operator=(const LegacySet&) = delete;
 };
 
-// From --set N or --file NAME; false with error when the choice is not a
+// From --set N|NAME or --file NAME; false with error when the choice is not a
 // catalogued set or file. A set without a table file is chosen and fails to load.
 bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& error);
 // Loads the forward (decode) or inverse (encode) table and builds its codec;

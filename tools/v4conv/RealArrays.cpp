@@ -48,16 +48,16 @@ struct Double {
   }
 };
 
-template <typename Format, bool swap>
+template <typename Format, bool swapIn, bool swapOut>
 void ConvertEach(unsigned char* bytes, size_t count, RealStatusCounts& counts) {
   using Word = typename Format::Word;
   for (size_t i = 0; i < count; ++i) {
     unsigned char* at = bytes + i * sizeof(Word);
     Word word = Load<Word>(at);
-    if (swap) word = Swapped(word);
+    if (swapIn) word = Swapped(word);
     int status = kRealConverted;
     word = Format::Convert(word, status);
-    if (swap) word = Swapped(word);
+    if (swapOut) word = Swapped(word);
     Store(at, word);
     ++counts[static_cast<size_t>(status)];
   }
@@ -66,14 +66,14 @@ void ConvertEach(unsigned char* bytes, size_t count, RealStatusCounts& counts) {
 #if defined(__SSE2__)
 // Four normal IBM singles at once all have status 0; a group with any other
 // value goes through the one-value kernel.
-template <bool swap>
+template <bool swapIn, bool swapOut>
 void ConvertIbmSingles(unsigned char* bytes, size_t count, RealStatusCounts& counts) {
   size_t i = 0;
   long long normal = 0;
   for (; i + 4 <= count; i += 4) {
     unsigned char* at = bytes + i * 4;
     __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    if (swap) words = ReversedLanes(words);
+    if (swapIn) words = ReversedLanes(words);
     __m128i converted;
     if (Likely(IbmToIeeeSingleNormal4(words, converted))) {
       normal += 4;
@@ -87,31 +87,31 @@ void ConvertIbmSingles(unsigned char* bytes, size_t count, RealStatusCounts& cou
       }
       converted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes));
     }
-    if (swap) converted = ReversedLanes(converted);
+    if (swapOut) converted = ReversedLanes(converted);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), converted);
   }
   counts[kRealConverted] += normal;
-  ConvertEach<IbmSingleToIeee, swap>(bytes + i * 4, count - i, counts);
+  ConvertEach<IbmSingleToIeee, swapIn, swapOut>(bytes + i * 4, count - i, counts);
 }
 #else
-template <bool swap>
+template <bool swapIn, bool swapOut>
 void ConvertIbmSingles(unsigned char* bytes, size_t count, RealStatusCounts& counts) {
-  ConvertEach<IbmSingleToIeee, swap>(bytes, count, counts);
+  ConvertEach<IbmSingleToIeee, swapIn, swapOut>(bytes, count, counts);
 }
 #endif
 
-template <bool swap>
-void ConvertInOrder(const RealArrayFormat& format, unsigned char* bytes, size_t count, RealStatusCounts& counts) {
+template <bool swapIn, bool swapOut>
+void ConvertInOrders(const RealArrayFormat& format, unsigned char* bytes, size_t count, RealStatusCounts& counts) {
   if (format.width == 4) {
     if (format.ibmToIeee) {
-      ConvertIbmSingles<swap>(bytes, count, counts);
+      ConvertIbmSingles<swapIn, swapOut>(bytes, count, counts);
     } else {
-      ConvertEach<IeeeSingleToIbm, swap>(bytes, count, counts);
+      ConvertEach<IeeeSingleToIbm, swapIn, swapOut>(bytes, count, counts);
     }
   } else if (format.ibmToIeee) {
-    ConvertEach<Double<IbmToIeeeDouble>, swap>(bytes, count, counts);
+    ConvertEach<Double<IbmToIeeeDouble>, swapIn, swapOut>(bytes, count, counts);
   } else {
-    ConvertEach<Double<IeeeToIbmDouble>, swap>(bytes, count, counts);
+    ConvertEach<Double<IeeeToIbmDouble>, swapIn, swapOut>(bytes, count, counts);
   }
 }
 
@@ -119,9 +119,15 @@ void ConvertInOrder(const RealArrayFormat& format, unsigned char* bytes, size_t 
 
 void ConvertRealArray(const RealArrayFormat& format, unsigned char* bytes, size_t count, RealStatusCounts& counts) {
   if (format.bigEndian) {
-    ConvertInOrder<true>(format, bytes, count, counts);
+    if (format.outBigEndian) {
+      ConvertInOrders<true, true>(format, bytes, count, counts);
+    } else {
+      ConvertInOrders<true, false>(format, bytes, count, counts);
+    }
+  } else if (format.outBigEndian) {
+    ConvertInOrders<false, true>(format, bytes, count, counts);
   } else {
-    ConvertInOrder<false>(format, bytes, count, counts);
+    ConvertInOrders<false, false>(format, bytes, count, counts);
   }
 }
 

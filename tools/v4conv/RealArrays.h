@@ -1,7 +1,8 @@
 // Arrays of reals converted in place, a chunk at a time, with the library's
 // own real-format kernels (those cvtr4 and cvtr8 run): big-endian words are
-// byte-swapped whole around the conversion, and the status of every value
-// is counted.
+// byte-swapped whole before the conversion (big-endian input) and after it
+// (big-endian output), and the status of every value is counted, which the
+// library's array path does not report.
 #ifndef V4CONV_REALARRAYS_H
 #define V4CONV_REALARRAYS_H
 
@@ -17,7 +18,8 @@ using RealStatusCounts = std::array<long long, kRealStatusCount>;
 struct RealArrayFormat {
   int width;       // 4 or 8 bytes per value
   bool ibmToIeee;  // else IEEE to IBM
-  bool bigEndian;  // else little-endian, the host's order
+  bool bigEndian;     // of the input; else little-endian, the host's order
+  bool outBigEndian;  // of the output
 };
 
 // Converts count values at bytes and adds their statuses to counts.

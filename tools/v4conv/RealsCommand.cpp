@@ -15,12 +15,39 @@ namespace v4conv {
 namespace {
 
 const char kRealsHelp[] =
-    "usage: v4conv reals --from ibm|ieee --to ieee|ibm --width 4|8 [--order big|little] [-o OUT] [IN]\n"
+    "Usage: v4conv reals --from ibm|ieee --to ieee|ibm --width 4|8 [--order ORDER]\n"
+    "                    [--out-order ORDER] [--quiet] [--progress] [-o OUT] [IN...]\n"
     "\n"
-    "Converts a binary array of 4- or 8-byte reals, read from IN (default: standard\n"
-    "input) in the given byte order (default: big), and writes it in the same byte\n"
-    "order to OUT (default: standard output). A summary of the values that needed\n"
-    "attention goes to standard error.\n";
+    "Converts binary arrays of 4- or 8-byte reals between IBM System/370\n"
+    "hexadecimal floating point and IEEE 754. Reads each IN in turn (default:\n"
+    "standard input; - is standard input) in the given byte order (default: big)\n"
+    "and writes the values one after the other to OUT (default: standard output)\n"
+    "in the output byte order (default: the input's). A summary of the values\n"
+    "that needed attention goes to standard error.\n"
+    "\n"
+    "  --from, --to          the formats, ibm and ieee one way or the other\n"
+    "  --width 4|8           bytes per value\n"
+    "  --order ORDER         the byte order of the input: big, little or native\n"
+    "                        (the host's, little on x86-64)\n"
+    "  --out-order ORDER     the byte order of the output, the same choices; with\n"
+    "                        --from ibm --to ieee --out-order native, big-endian\n"
+    "                        IBM reals read into host IEEE reals in one step\n"
+    "  --quiet               no summary and no progress line\n"
+    "  --progress            a progress line on standard error for any input\n"
+    "  -o OUT                the output file, put in place only when the whole\n"
+    "                        run succeeded\n"
+    "\n"
+    "Values the target format cannot hold are replaced as the library's\n"
+    "converters replace them (an overflow by the largest value, an underflow by\n"
+    "zero) and counted by status in the summary; they do not fail the run. An\n"
+    "input whose length is not a multiple of the width is an error.\n"
+    "\n"
+    "Examples:\n"
+    "  v4conv reals --from ibm --to ieee --width 4 -o traces.ieee traces.ibm\n"
+    "  v4conv reals --from ibm --to ieee --width 4 --out-order native a.ibm > a.f32\n"
+    "  v4conv reals --from ieee --to ibm --width 8 --order little in.f64 > out.ibm\n"
+    "\n"
+    V4CONV_EXIT_STATUS_HELP;
 
 // Status codes of the real conversions, in code order.
 const char* const kStatusNames[kRealStatusCount] = {
@@ -35,19 +62,24 @@ const char* const kStatusNames[kRealStatusCount] = {
     "not normalised and underflowing, replaced by zero",  // 8
 };
 
+// big, little, or native (the host's order); false for another name.
+bool ByteOrderNamed(const std::string& name, bool& bigEndian) {
+  if (name != "big" && name != "little" && name != "native") return false;
+  bigEndian = name == "big" || (name == "native" && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__);
+  return true;
+}
+
 }  // namespace
 
 int RunReals(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--from", "--to", "--width", "--order", "-o"}, {"--help"}, 1);
+      ParseOptions(arguments, {"--from", "--to", "--width", "--order", "--out-order", "-o"}, {"--quiet", "--progress"}, kAnyInputs);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv reals --help')");
-  if (options.flags.count("--help")) {
-    std::fputs(kRealsHelp, stdout);
-    return FinishStandardOutput();
-  }
+  int status = 0;
+  if (HelpOrVersion(options, kRealsHelp, status)) return status;
   auto value = [&](const char* name, const char* fallback) { return OptionValue(options, name, fallback); };
   const std::string from = value("--from", ""), to = value("--to", ""), width = value("--width", "");
-  const std::string order = value("--order", "big");
+  const std::string order = value("--order", "big"), outOrder = value("--out-order", order.c_str());
   RealArrayFormat format{};
   if (from == "ibm" && to == "ieee") {
     format.ibmToIeee = true;
@@ -57,33 +89,38 @@ int RunReals(const std::vector<std::string>& arguments) {
     return UsageError("--from and --to must be 'ibm' and 'ieee' or 'ieee' and 'ibm' (see 'v4conv reals --help')");
   }
   if (width != "4" && width != "8") return UsageError("--width must be 4 or 8");
-  if (order != "big" && order != "little") return UsageError("--order must be 'big' or 'little'");
+  if (!ByteOrderNamed(order, format.bigEndian)) return UsageError("--order must be big, little or native");
+  if (!ByteOrderNamed(outOrder, format.outBigEndian)) return UsageError("--out-order must be big, little or native");
   format.width = width == "4" ? 4 : 8;
-  format.bigEndian = order == "big";
   const int bytesPerValue = format.width;
 
   std::string error;
-  Input input;
   Output output;
-  if (!OpenStreams(options, input, output, error)) return Fail(error);
-  Progress progress(input.KnownSize());
-
+  Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));
+  const bool namesInput = options.positional.size() > 1;
   RealStatusCounts counts{};
-  ChunkReader chunks(input, kChunkBytes);
-  while (chunks.Next(error)) {
-    const size_t whole = chunks.size() - chunks.size() % bytesPerValue;
-    if (whole == 0 && chunks.atEnd()) {
-      return Fail("the input length (" + std::to_string(chunks.offset() + static_cast<long long>(chunks.size())) +
-                  " bytes) is not a multiple of the real width " + std::to_string(bytesPerValue));
+  ChunkReader chunks(kChunkBytes);
+  const bool converted = ForEachInput(options, output, error, [&](Input& input) {
+    chunks.Begin(input);
+    while (chunks.Next(error)) {
+      const size_t whole = chunks.size() - chunks.size() % bytesPerValue;
+      if (whole == 0 && chunks.atEnd()) {
+        error = (namesInput ? "the length of " + input.Name() : std::string("the input length")) + " (" +
+                std::to_string(chunks.offset() + static_cast<long long>(chunks.size())) +
+                " bytes) is not a multiple of the real width " + std::to_string(bytesPerValue);
+        return false;
+      }
+      ConvertRealArray(format, chunks.data(), whole / static_cast<size_t>(bytesPerValue), counts);
+      if (!output.Write(chunks.data(), whole, error)) return false;
+      progress.Advance(whole);
+      chunks.Consume(whole);
     }
-    ConvertRealArray(format, chunks.data(), whole / static_cast<size_t>(bytesPerValue), counts);
-    if (!output.Write(chunks.data(), whole, error)) return Fail(error);
-    progress.Advance(whole);
-    chunks.Consume(whole);
-  }
-  if (!error.empty()) return Fail(error);
+    return error.empty();
+  });
+  if (!converted) return Fail(error);
   progress.Finish();
   if (!output.Commit(error)) return Fail(error);
+  if (Quiet(options)) return kExitSuccess;
 
   long long total = 0;
   for (long long c : counts) total += c;

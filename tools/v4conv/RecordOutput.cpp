@@ -2,6 +2,7 @@
 #include "RecordOutput.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace v4conv {
 
@@ -14,27 +15,32 @@ bool RecordLines::Flush(std::string& error) {
 }
 
 bool RecordLines::Append(const char* text, size_t size, std::string& error) {
+  const size_t width = blank_.size();
   size_t kept = size;
-  while (kept > 0 && text[kept - 1] == ' ') --kept;
+  while (kept >= width && std::memcmp(text + kept - width, blank_.data(), width) == 0) kept -= width;
   if (kept == 0) {
-    heldBlanks_ += size;
+    heldBlanks_ += size / width;
     return true;
   }
   // The held blanks are inside the line after all.
   while (heldBlanks_ > 0) {
-    const size_t count = std::min(heldBlanks_, kChunkBytes);
-    buffered_.append(count, ' ');
+    const size_t count = std::min(heldBlanks_, kChunkBytes / width);
+    if (width == 1) {
+      buffered_.append(count, blank_[0]);
+    } else {
+      for (size_t i = 0; i < count; ++i) buffered_ += blank_;
+    }
     heldBlanks_ -= count;
     if (!FlushWhenFull(error)) return false;
   }
   buffered_.append(text, kept);
-  heldBlanks_ = size - kept;
+  heldBlanks_ = (size - kept) / width;
   return FlushWhenFull(error);
 }
 
 bool RecordLines::EndRecord(std::string& error) {
   heldBlanks_ = 0;
-  buffered_ += '\n';
+  buffered_ += newline_;
   return FlushWhenFull(error);
 }
 

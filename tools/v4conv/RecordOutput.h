@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "Streams.h"
 
@@ -13,10 +14,13 @@ namespace v4conv {
 
 // decode --record-length: each record's text as one line, without its
 // trailing blanks. Blanks are held back until something other than a blank
-// follows them in the same record.
+// follows them in the same record. blank and newline are the output's code
+// units for them (" " and "\n" in UTF-8 and session text; two bytes each in
+// UTF-16), so text is appended in whole units.
 class RecordLines {
  public:
-  explicit RecordLines(Output& output) : output_(output) {}
+  explicit RecordLines(Output& output, std::string blank = " ", std::string newline = "\n")
+      : output_(output), blank_(std::move(blank)), newline_(std::move(newline)) {}
   // The next part of the current record's text.
   bool Append(const char* text, size_t size, std::string& error);
   // Ends the line of the current record.
@@ -28,8 +32,9 @@ class RecordLines {
   bool FlushWhenFull(std::string& error);
 
   Output& output_;
+  const std::string blank_, newline_;
   std::string buffered_;
-  size_t heldBlanks_ = 0;
+  size_t heldBlanks_ = 0;  // in units
 };
 
 // encode --record-length: each line's bytes padded to the record length.

@@ -44,12 +44,19 @@ size_t Input::Read(void* buffer, size_t size, std::string& error) {
   return count;
 }
 
+void ChunkReader::Begin(Input& input) {
+  input_ = &input;
+  start_ = available_ = 0;
+  offset_ = 0;
+  atEnd_ = false;
+}
+
 bool ChunkReader::Next(std::string& error) {
   if (start_ != 0) {
     std::memmove(buffer_.data(), buffer_.data() + start_, available_);
     start_ = 0;
   }
-  const size_t got = input_.Read(buffer_.data() + available_, buffer_.size() - available_, error);
+  const size_t got = input_->Read(buffer_.data() + available_, buffer_.size() - available_, error);
   if (!error.empty()) return false;
   atEnd_ = got == 0;
   available_ += got;
@@ -62,27 +69,67 @@ void ChunkReader::Consume(size_t bytes) {
   offset_ += static_cast<long long>(bytes);
 }
 
-bool OpenStreams(const ParsedOptions& options, Input& input, Output& output, std::string& error) {
-  return input.Open(options.positional.empty() ? "" : options.positional[0], error) &&
-         output.Open(OptionValue(options, "-o"), error);
+std::vector<std::string> InputPaths(const ParsedOptions& options) {
+  if (options.positional.empty()) return {"-"};
+  return options.positional;
 }
 
-Progress::Progress(int64_t totalBytes)
-    : total_(totalBytes), active_(totalBytes > kProgressThreshold && isatty(STDERR_FILENO)) {}
+int64_t KnownSizeOf(const std::vector<std::string>& paths) {
+  int64_t total = 0;
+  for (const std::string& path : paths) {
+    struct stat info;
+    const int status = path == "-" ? fstat(STDIN_FILENO, &info) : stat(path.c_str(), &info);
+    if (status != 0 || !S_ISREG(info.st_mode)) return -1;
+    total += info.st_size;
+  }
+  return total;
+}
+
+bool ForEachInput(const ParsedOptions& options, Output& output, std::string& error,
+                  const std::function<bool(Input&)>& convert) {
+  const std::vector<std::string> paths = InputPaths(options);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    Input input;
+    if (!input.Open(paths[i], error)) return false;
+    if (i == 0 && !output.Open(OptionValue(options, "-o"), error)) return false;
+    if (!convert(input)) return false;
+  }
+  return true;
+}
+
+Progress::Mode ProgressModeOf(const ParsedOptions& options) {
+  if (options.flags.count("--progress")) return Progress::Mode::kForced;
+  return options.flags.count("--quiet") ? Progress::Mode::kOff : Progress::Mode::kAutomatic;
+}
+
+bool Quiet(const ParsedOptions& options) { return options.flags.count("--quiet") != 0; }
+
+Progress::Progress(int64_t totalBytes, Mode mode)
+    : total_(totalBytes),
+      active_(mode == Mode::kForced ||
+              (mode == Mode::kAutomatic && totalBytes > kProgressThreshold && isatty(STDERR_FILENO))) {}
 
 void Progress::Advance(size_t bytes) {
   if (!active_) return;
   done_ += static_cast<int64_t>(bytes);
-  const int percent = static_cast<int>(done_ * 100 / total_);
-  if (percent != lastPercent_) {
-    lastPercent_ = percent;
-    std::fprintf(stderr, "\r%3d%% of %lld MiB", percent > 100 ? 100 : percent,
-                 static_cast<long long>(total_ >> 20));
+  if (total_ <= 0) {
+    // Size unknown (a pipe) or nothing to read: what has been read so far.
+    const long long mebibytes = static_cast<long long>(done_ >> 20);
+    if (mebibytes == lastShown_) return;
+    lastShown_ = mebibytes;
+    std::fprintf(stderr, "\r%lld MiB read", mebibytes);
+    return;
   }
+  const long long percent = static_cast<long long>(done_ * 100 / total_);
+  if (percent == lastShown_) return;
+  lastShown_ = percent;
+  const bool small = total_ < (1 << 20);
+  std::fprintf(stderr, "\r%3lld%% of %lld %s", percent > 100 ? 100 : percent,
+               static_cast<long long>(small ? (total_ + 1023) >> 10 : total_ >> 20), small ? "KiB" : "MiB");
 }
 
 void Progress::Finish() {
-  if (active_ && lastPercent_ >= 0) std::fprintf(stderr, "\n");
+  if (active_ && lastShown_ >= 0) std::fprintf(stderr, "\n");
 }
 
 }  // namespace v4conv

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,13 @@ class Output {
 
 // A stream read in chunks. The caller converts a prefix of each chunk, cut
 // where it splits nothing; the rest is carried over to the front of the next.
+// One reader serves the inputs of a run one after the other, keeping its
+// buffer.
 class ChunkReader {
  public:
-  ChunkReader(Input& input, size_t chunkBytes) : input_(input), buffer_(chunkBytes) {}
+  explicit ChunkReader(size_t chunkBytes) : buffer_(chunkBytes) {}
+  // Starts reading input, from its offset 0.
+  void Begin(Input& input);
   // The next chunk; false when nothing is left or on a read error.
   bool Next(std::string& error);
   unsigned char* data() { return buffer_.data() + start_; }
@@ -88,7 +93,7 @@ class ChunkReader {
   void Consume(size_t bytes);
 
  private:
-  Input& input_;
+  Input* input_ = nullptr;
   std::vector<unsigned char> buffer_;
   size_t start_ = 0;  // of the chunk in buffer_
   size_t available_ = 0;
@@ -98,22 +103,38 @@ class ChunkReader {
 
 struct ParsedOptions;
 
-// The one optional positional argument as input, -o as output.
-bool OpenStreams(const ParsedOptions& options, Input& input, Output& output, std::string& error);
+// The inputs of a conversion, read one after the other as iconv reads them:
+// its file arguments in order ("-" is standard input), or standard input
+// when there are none.
+std::vector<std::string> InputPaths(const ParsedOptions& options);
+// The sum of their sizes, -1 when one is not a regular file (a pipe).
+int64_t KnownSizeOf(const std::vector<std::string>& paths);
 
-// A progress line on standard error for large inputs read on a terminal.
+// Opens each input in turn and calls convert with it, opening -o OUT (or
+// standard output) once the first input is open; false with error at the
+// first input that cannot be opened or converted.
+bool ForEachInput(const ParsedOptions& options, Output& output, std::string& error,
+                  const std::function<bool(Input&)>& convert);
+
+// A progress line on standard error: by default for large inputs when
+// standard error is a terminal; --progress always, --quiet never.
 class Progress {
  public:
-  explicit Progress(int64_t totalBytes);
+  enum class Mode { kAutomatic, kForced, kOff };
+  Progress(int64_t totalBytes, Mode mode);
   void Advance(size_t bytes);
   void Finish();
 
  private:
-  int64_t total_;
+  int64_t total_;  // -1 when unknown: the line counts MiB
   int64_t done_ = 0;
-  int lastPercent_ = -1;
+  long long lastShown_ = -1;
   bool active_;
 };
+
+// --progress and --quiet of a command's options.
+Progress::Mode ProgressModeOf(const ParsedOptions& options);
+bool Quiet(const ParsedOptions& options);
 
 }  // namespace v4conv
 

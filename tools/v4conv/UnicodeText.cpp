@@ -31,7 +31,7 @@ size_t Utf8CharacterAt(const unsigned char* bytes, size_t size, char16_t& unit) 
   return 0;
 }
 
-Utf8Cut FindUtf8ChunkCut(const LegacySet& set, const unsigned char* bytes, size_t size) {
+TextCut FindUtf8ChunkCut(const LegacySet& set, const unsigned char* bytes, size_t size) {
   // Characters from complete on are not all there yet.
   const size_t complete = zethost::utf8::CompletePrefix(bytes, size);
   if (complete == 0) return {size, false};

@@ -11,7 +11,7 @@
 
 namespace v4conv {
 
-struct Utf8Cut {
+struct TextCut {
   size_t length;  // bytes of the chunk to encode now
   // EBCDIC double-byte set: the cut lies inside a run of double-byte
   // characters, so the first part's final shift-in and the second part's
@@ -22,7 +22,7 @@ struct Utf8Cut {
 // A cut of bytes[0, size), with the set's inverse table loaded. It lies next
 // to a 0 byte or between two characters the set holds; only where no such
 // place exists (a chunk of unmappable characters) at a character boundary.
-Utf8Cut FindUtf8ChunkCut(const LegacySet& set, const unsigned char* bytes, size_t size);
+TextCut FindUtf8ChunkCut(const LegacySet& set, const unsigned char* bytes, size_t size);
 
 // The character that starts bytes[0, size) as its UCS-2 unit (U+FFFD beyond
 // the Basic Multilingual Plane); returns its byte length, 0 when the bytes

@@ -12,21 +12,33 @@
 namespace {
 
 const char kUsage[] =
-    "usage: v4conv COMMAND [OPTIONS]\n"
+    "Usage: v4conv COMMAND [OPTIONS] [IN...]\n"
+    "\n"
+    "Converts the text and the reals of legacy model data, the way iconv converts\n"
+    "text.\n"
     "\n"
     "commands:\n"
-    "  sets     list the legacy character sets and where their table files are\n"
-    "  decode   legacy text to UTF-8 or session text\n"
-    "  encode   UTF-8 to legacy text\n"
+    "  sets     list the legacy character sets, their names and where their table\n"
+    "           files are\n"
+    "  decode   legacy text to UTF-8, UTF-16 or session text\n"
+    "  encode   UTF-8, UTF-16 or session text to legacy text\n"
     "  reals    arrays of reals between IBM hexadecimal and IEEE formats\n"
     "\n"
-    "'v4conv COMMAND --help' describes a command. Table files are looked for\n"
-    "along ZETReffilesPath (directories separated by ';'); when it is unset,\n"
-    "the table files shipped with v4conv are used.\n"
+    "'v4conv COMMAND --help' describes a command; 'v4conv --version' prints the\n"
+    "version. Table files are looked for along ZETReffilesPath (directories\n"
+    "separated by ';'); when it is unset, the table files shipped with v4conv\n"
+    "are used.\n"
     "\n"
-    "exit status: 0 success (characters a set cannot hold are replaced unless\n"
-    "--strict is given), 1 a data, I/O or table error, 2 a usage error (unknown\n"
-    "option, bad or missing value).\n";
+    "Characters a set cannot hold are replaced by LOW LINE, counted and named by\n"
+    "the offset of the first on standard error; with --strict the first is an\n"
+    "error and no output file is left.\n"
+    "\n"
+    "Examples:\n"
+    "  v4conv decode --set IBM930 japanese.ebc\n"
+    "  v4conv encode --set EUC-KR --strict -o korean.euc korean.txt\n"
+    "  v4conv reals --from ibm --to ieee --width 4 --out-order native a.ibm > a.f32\n"
+    "\n"
+    V4CONV_EXIT_STATUS_HELP;
 
 int Run(int argc, char** argv) {
   if (argc < 2) {
@@ -39,6 +51,7 @@ int Run(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return v4conv::FinishStandardOutput();
   }
+  if (command == "--version" || command == "-V") return v4conv::PrintVersion();
   v4conv::InstallSignalCleanup();
   v4conv::UseShippedTableFilesByDefault();
   if (command == "sets") return v4conv::RunSets(arguments);

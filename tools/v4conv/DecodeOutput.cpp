@@ -1,0 +1,127 @@
+// What decode writes (UTF-8, UTF-16, session text) and how it counts or
+// refuses what it replaced.
+#include <cstdio>
+
+#include "DecodeRun.h"
+#include "LegacyCharacters.h"
+#include "ZETFoundation.h"
+#include "ZETUtf8.h"
+
+namespace v4conv {
+namespace decoding {
+
+namespace {
+
+// Input offset of character number unit of text (its sub-string's start when
+// the walk does not reach it).
+long long OffsetOf(const DecodeRun& run, const SubString& text, size_t unit) {
+  const size_t at = OffsetOfCharacter(run.set, text.bytes, text.size, text.startsShiftedOut, unit);
+  return text.offset + static_cast<long long>(at == kNoOffset ? 0 : at);
+}
+
+// --strict: a code of text that the table maps to a surrogate, which is no
+// character, and which UTF-8 and UTF-16 carry only as U+FFFD.
+bool FailSurrogate(DecodeRun& run, const SubString& text, size_t count) {
+  size_t unit = 0;
+  while (unit + 1 < count && !IsSurrogate(run.units[unit])) ++unit;
+  run.error = "the code at byte " + run.At(OffsetOf(run, text, unit)) + " reads as " + UnitName(run.units[unit]) +
+              ", a lone surrogate that the output cannot carry (--strict)";
+  return false;
+}
+
+// run.units[0, count) as UTF-16 code units in the output's byte order, a
+// surrogate as U+FFFD.
+bool AppendUtf16(DecodeRun& run, const SubString& text, size_t count, std::string& out) {
+  if (run.utf8.size() < 2 * count) run.utf8.resize(2 * count);
+  unsigned char* at = run.utf8.data();
+  bool surrogates = false;
+  for (size_t i = 0; i < count; ++i, at += 2) {
+    const unsigned short unit = run.units[i];
+    surrogates |= IsSurrogate(unit);
+    PutUtf16Unit(run.encoding, IsSurrogate(unit) ? 0xFFFD : unit, at);
+  }
+  if (surrogates && run.strict) return FailSurrogate(run, text, count);
+  out.append(reinterpret_cast<const char*>(run.utf8.data()), 2 * count);
+  return true;
+}
+
+}  // namespace
+
+// The conversion of one sub-string (no 0 bytes) into run.units; false with
+// failedAt set when a byte does not convert.
+bool DecodeUnits(DecodeRun& run, const unsigned char* bytes, size_t size, bool shiftedOut,
+                 zetv4::DecodeOutcome& outcome) {
+  if (run.units.size() < size) run.units.resize(size);
+  return zetv4::DecodeLegacyText(run.set.decoder, bytes, size, run.units.data(), outcome, shiftedOut);
+}
+
+std::string UnitName(unsigned short unit) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(unit));
+  return name;
+}
+
+// Codes of text the kernel replaced by LOW LINE: counted with the offset of
+// the first, or under --strict an error naming it.
+bool NoteStandIns(DecodeRun& run, const SubString& text, size_t count, long long fallbackOffset) {
+  long long first = fallbackOffset;
+  if (run.strict || run.firstSubstituted.empty()) {
+    const size_t at = FirstStandIn(run.set, text.bytes, text.size, text.startsShiftedOut);
+    if (at != kNoOffset) first = text.offset + static_cast<long long>(at);
+  }
+  if (run.strict) {
+    run.error = "the code at byte " + run.At(first) + " has no character in " + run.set.Describe() + " (--strict)";
+    return false;
+  }
+  if (run.firstSubstituted.empty()) run.firstSubstituted = "byte " + run.At(first);
+  run.substituted += static_cast<long long>(count);
+  return true;
+}
+
+// --strict: the first of units[0, count) that the session's code page cannot
+// hold, found by reading the session text back; kNoOffset when none.
+size_t FirstLostInSession(const unsigned short* units, size_t count, const char* session) {
+  const ZETUnicodeString back(session);
+  const unsigned short* read = back.ConvertToUCChar();
+  const size_t readCount = static_cast<size_t>(back.GetLengthInChar());
+  for (size_t i = 0; i < count; ++i) {
+    if (i >= readCount || read[i] != units[i]) return i;
+  }
+  return readCount == count ? kNoOffset : count;
+}
+
+bool FailLostInSession(DecodeRun& run, const SubString& text, size_t unit) {
+  run.error = "the character " + UnitName(run.units[unit]) + " at byte " + run.At(OffsetOf(run, text, unit)) +
+              " has no code in the session's code page (--strict)";
+  return false;
+}
+
+// The units of run.units[0, count), decoded from text, appended in the chosen
+// output encoding.
+bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, std::string& out) {
+  if (run.toSession) {
+    ZETUnicodeString session;
+    if (!session.BuildFromUCChar(run.units.data(), static_cast<int>(count))) {
+      run.error = "cannot make session text of " + std::to_string(count) + " characters";
+      return false;
+    }
+    const char* bytes = session.ConvertToChar();
+    if (run.strict) {
+      const size_t lost = FirstLostInSession(run.units.data(), count, bytes);
+      if (lost != kNoOffset) return FailLostInSession(run, text, lost);
+    }
+    out += bytes;
+    return true;
+  }
+  if (IsUtf16(run.encoding)) return AppendUtf16(run, text, count, out);
+  if (run.utf8.size() < zethost::utf8::MaxUtf8Bytes(count)) run.utf8.resize(zethost::utf8::MaxUtf8Bytes(count));
+  // A table may map a code to a surrogate, which is no character: U+FFFD.
+  const zethost::utf8::Result written =
+      zethost::utf8::FromUcs2(run.units.data(), count, run.utf8.data(), zethost::utf8::Mode::kReplace);
+  if (run.strict && written.replaced > 0) return FailSurrogate(run, text, count);
+  out.append(reinterpret_cast<const char*>(run.utf8.data()), written.written);
+  return true;
+}
+
+}  // namespace decoding
+}  // namespace v4conv

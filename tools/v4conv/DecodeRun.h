@@ -1,0 +1,84 @@
+// The state of one decode run and the pieces of it that the stream, record
+// and session-record paths share: the output encodings, and how a replaced
+// code or a lost character is counted or, under --strict, reported.
+#ifndef V4CONV_DECODERUN_H
+#define V4CONV_DECODERUN_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "LegacySet.h"
+#include "Streams.h"
+#include "TextEncodings.h"
+#include "engine/ZETV4CSCodec.h"
+
+namespace v4conv {
+namespace decoding {
+
+struct DecodeRun {
+  LegacySet set;
+  TextEncoding encoding = TextEncoding::kUtf8;
+  bool toSession = false;
+  std::string zero, blank;  // the output's units for a 0 byte and a blank
+  bool strict = false;  // a code replaced, or a character the output cannot carry, fails the run
+  long long substituted = 0;
+  std::string firstSubstituted;  // where the first replaced code is, once there is one
+  bool restricted = false;       // some were characters a double-byte session's single bytes cannot hold
+  Output* output = nullptr;
+  Progress* progress = nullptr;
+  ChunkReader* chunks = nullptr;  // one buffer for every input
+  std::string inputName;    // of the input being read
+  bool namesInput = false;  // several inputs: messages name the one they are about
+  std::string error;
+  // Sized for the longest sub-string converted at once, a chunk, and reused.
+  std::vector<unsigned short> units;
+  std::vector<unsigned char> utf8;  // and the output bytes made of them
+
+  // "offset N", and "of FILE" when there are several inputs.
+  std::string At(long long offset) const {
+    return "offset " + std::to_string(offset) + (namesInput ? " of " + inputName : "");
+  }
+};
+
+// One sub-string (no 0 bytes) of the input, at its input offset.
+struct SubString {
+  const unsigned char* bytes;
+  size_t size;
+  bool startsShiftedOut;
+  long long offset;
+};
+
+// The conversion of one sub-string (no 0 bytes) into run.units; false with
+// failedAt set when a byte does not convert.
+bool DecodeUnits(DecodeRun& run, const unsigned char* bytes, size_t size, bool shiftedOut,
+                 zetv4::DecodeOutcome& outcome);
+// "U+XXXX".
+std::string UnitName(unsigned short unit);
+// Codes of text the kernel replaced by LOW LINE: counted with the offset of
+// the first (fallbackOffset when the walk finds none), or under --strict an
+// error naming it.
+bool NoteStandIns(DecodeRun& run, const SubString& text, size_t count, long long fallbackOffset);
+// --strict: the first of units[0, count) that the session's code page cannot
+// hold, found by reading the session text back; kNoOffset when none.
+size_t FirstLostInSession(const unsigned short* units, size_t count, const char* session);
+// The --strict error for run.units[unit] of text, lost in session text.
+bool FailLostInSession(DecodeRun& run, const SubString& text, size_t unit);
+// The units of run.units[0, count), decoded from text, appended to out in the
+// chosen output encoding (not session text of a record).
+bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, std::string& out);
+
+// The library converts a field to session text whole: records up to a
+// chunk, so that a record always fits the chunk buffer.
+constexpr size_t kMaxSessionRecord = kChunkBytes;
+
+// One record through the library's own field conversion into converted, as
+// legacy model code uses it; field and converted have room for the record
+// and a terminator. Replacements are counted, or fail the run under --strict.
+bool RecordToSession(DecodeRun& run, const unsigned char* record, size_t recordLength, long long offset,
+                     std::vector<char>& field, std::vector<char>& converted);
+
+}  // namespace decoding
+}  // namespace v4conv
+
+#endif

@@ -1,0 +1,126 @@
+// Records into session text through the library's field conversion, with
+// the replacements it made counted, or refused under --strict.
+#include <cstring>
+
+#include "DecodeRun.h"
+#include "LegacyCharacters.h"
+#include "ZETFoundation.h"
+#include "ZETV4CSInstance.h"
+#include "ZETV4DataAdminEntries.h"
+#include "catalogue/ZETV4Codes.h"
+
+namespace v4conv {
+namespace decoding {
+
+namespace {
+
+// The sub-strings of a record, each starting in single-byte state, until
+// visit returns false.
+template <typename Visit>
+void ForEachSubString(const unsigned char* record, size_t recordLength, long long offset, Visit visit) {
+  for (size_t start = 0; start < recordLength;) {
+    const void* zero = std::memchr(record + start, 0, recordLength - start);
+    const size_t end = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - record) : recordLength;
+    if (end > start && !visit(SubString{record + start, end - start, false, offset + static_cast<long long>(start)}))
+      return;
+    start = end + 1;
+  }
+}
+
+// The first character of a record that a double-byte session's ISO 646
+// restriction replaces: above U+007E and no half-width katakana, else the
+// first half-width katakana (which only a Japanese session keeps).
+bool FirstRestricted(const DecodeRun& run, const unsigned char* record, size_t recordLength, long long offset,
+                     long long& at, unsigned short& value) {
+  long long katakanaAt = -1;
+  unsigned short katakana = 0;
+  bool found = false;
+  ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
+    ForEachLegacyCharacter(run.set, text.bytes, text.size, false, [&](const LegacyCharacter& character) {
+      if (character.value <= zetv4::kIso646Last) return true;
+      const long long where = text.offset + static_cast<long long>(character.offset);
+      if (character.value >= zetv4::kHalfwidthKatakanaFirst && character.value <= zetv4::kHalfwidthKatakanaLast) {
+        if (katakanaAt < 0) katakanaAt = where, katakana = character.value;
+        return true;
+      }
+      at = where, value = character.value, found = true;
+      return false;
+    });
+    return !found;
+  });
+  if (!found && katakanaAt >= 0) at = katakanaAt, value = katakana, found = true;
+  return found;
+}
+
+// After the field conversion of a record replaced count codes: counted, or
+// under --strict an error. The first is a code the set cannot convert, else
+// a character the session's single bytes cannot hold.
+bool NoteRecordStandIns(DecodeRun& run, const unsigned char* record, size_t recordLength, long long offset,
+                        size_t count) {
+  bool own = false;
+  SubString first{record, 0, false, offset};
+  ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
+    own = FirstStandIn(run.set, text.bytes, text.size, false) != kNoOffset;
+    if (own) first = text;
+    return !own;
+  });
+  if (own) return NoteStandIns(run, first, count, offset);
+  long long at = offset;
+  unsigned short value = 0;
+  FirstRestricted(run, record, recordLength, offset, at, value);
+  if (run.strict) {
+    run.error = "the character " + UnitName(value) + " at byte " + run.At(at) +
+                " becomes LOW LINE in session text, whose single bytes keep to ISO 646 (--strict)";
+    return false;
+  }
+  if (run.firstSubstituted.empty()) run.firstSubstituted = "byte " + run.At(at);
+  run.substituted += static_cast<long long>(count);
+  run.restricted = true;
+  return true;
+}
+
+// --strict: a character of the record that session text cannot hold.
+bool RecordHeldInSession(DecodeRun& run, const unsigned char* record, size_t recordLength, long long offset) {
+  bool held = true;
+  ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
+    zetv4::DecodeOutcome outcome;
+    if (!DecodeUnits(run, text.bytes, text.size, false, outcome)) return true;  // the field conversion took it
+    ZETUnicodeString session;
+    if (!session.BuildFromUCChar(run.units.data(), static_cast<int>(outcome.units))) return true;
+    const size_t lost = FirstLostInSession(run.units.data(), outcome.units, session.ConvertToChar());
+    if (lost == kNoOffset) return true;
+    held = FailLostInSession(run, text, lost);
+    return false;
+  });
+  return held;
+}
+
+}  // namespace
+
+// One record through the library's own field conversion, as legacy model
+// code uses it; records are at most kMaxSessionRecord bytes here.
+bool RecordToSession(DecodeRun& run, const unsigned char* record, size_t recordLength, long long offset,
+                     std::vector<char>& field, std::vector<char>& converted) {
+  std::memcpy(field.data(), record, recordLength);
+  field[recordLength] = 0;
+  char* target = converted.data();
+  const int length = static_cast<int>(recordLength);
+  if (ZETV4CSInstance::ConvertV4TextToV5Text(run.set.number, field.data(), length, target, length)) {
+    const int replaced = ZETV4LastSubstitutions();
+    if (replaced > 0 && !NoteRecordStandIns(run, record, recordLength, offset, static_cast<size_t>(replaced)))
+      return false;
+    return !run.strict || RecordHeldInSession(run, record, recordLength, offset);
+  }
+  run.error = "the record at " + run.At(offset) + " does not convert in " + run.set.Describe();
+  // Which byte: the record's sub-strings through the set's own codec.
+  ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
+    zetv4::DecodeOutcome outcome;
+    if (DecodeUnits(run, text.bytes, text.size, false, outcome)) return true;
+    run.error += " (byte at offset " + std::to_string(text.offset + static_cast<long long>(outcome.failedAt)) + ")";
+    return false;
+  });
+  return false;
+}
+
+}  // namespace decoding
+}  // namespace v4conv
