@@ -83,6 +83,11 @@ check_layout() {
   fi
   [ -f "$prefix/share/ZETV4DataAdmin/reffiles/NLS/codepage/CPPEUS.codepage" ] || fail "the table files are not installed"
   [ -f "$prefix/share/doc/ZETV4DataAdmin/LICENSE" ] || fail "the licence is not installed"
+  [ -f "$prefix/share/bash-completion/completions/v4conv" ] || fail "the bash completion of v4conv is not installed"
+  # The man page is made by help2man, where the build machine has it.
+  if command -v help2man >/dev/null 2>&1; then
+    [ -f "$prefix/share/man/man1/v4conv.1" ] || fail "the man page of v4conv is not installed"
+  fi
   echo "LAYOUT OK"
 }
 
