@@ -2,10 +2,18 @@
 # package configuration and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
-# Installed programs and libraries find the libraries installed beside them.
-set_target_properties(ZETV4DataAdmin PROPERTIES INSTALL_RPATH "$ORIGIN")
+# Installed programs and libraries find the libraries installed beside them,
+# through run paths relative to their own location. They are linked with
+# those run paths in the build tree too (which has bin/ and lib/ as well), so
+# that installing rewrites none: CMake pads a run path it is to rewrite with
+# ':', and the loader reads the empty entry as the current directory.
+set_target_properties(ZETV4DataAdmin PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 if(TARGET v4conv)
-  set_target_properties(v4conv PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  set(v4conv_rpath "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  if(NOT CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+    list(APPEND v4conv_rpath "$ORIGIN/../lib")  # the build tree's libraries
+  endif()
+  set_target_properties(v4conv PROPERTIES INSTALL_RPATH "${v4conv_rpath}" BUILD_WITH_INSTALL_RPATH ON)
 endif()
 
 install(TARGETS ZETV4DataAdmin ZETFoundation ZETLegacyRuntime EXPORT ZETV4DataAdminTargets

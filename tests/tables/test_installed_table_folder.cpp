@@ -21,12 +21,16 @@ const char kConvertSymbol[] = "_ZN15ZETV4CSInstance21ConvertV4TextToV5TextEiPKci
 class InstalledTableFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::filesystem::path built = std::filesystem::path(ZETV4_BINARY_DIR) / "lib" / "libZETV4DataAdmin.so.1";
-    ASSERT_TRUE(std::filesystem::exists(built));
+    const std::filesystem::path builtLibraries = std::filesystem::path(ZETV4_BINARY_DIR) / "lib";
     prefix_ = std::filesystem::path(prefixDirectory_.path());
     std::filesystem::create_directories(prefix_ / "lib");
+    // The library with the host's libraries beside it, as installed: it finds
+    // them through its run path relative to itself.
+    for (const char* name : {"libZETV4DataAdmin.so.1", "libZETFoundation.so", "libZETLegacyRuntime.so"}) {
+      ASSERT_TRUE(std::filesystem::exists(builtLibraries / name)) << name;
+      std::filesystem::copy_file(std::filesystem::canonical(builtLibraries / name), prefix_ / "lib" / name);
+    }
     library_ = prefix_ / "lib" / "libZETV4DataAdmin.so.1";
-    std::filesystem::copy_file(std::filesystem::canonical(built), library_);
     // The installed files map A to B, so a conversion shows which file it read.
     installed_ = (prefix_ / "share" / "ZETV4DataAdmin" / "reffiles").string();
     WriteTableFile(installed_, "CPPAUS", TableFileText({{0x41, 0x42}}));
