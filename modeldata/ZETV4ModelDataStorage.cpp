@@ -14,4 +14,4 @@ const ZETV4ConversionContext ZETV4ContextAtLoad = {
 ZETV4ModelDataStorage ZETV4ModelData = {ZETV4ContextAtLoad, 0};
 std::mutex ZETV4ContextLock;
 
-thread_local ZETV4WorkingStorage ZETV4Working = {};
+__thread ZETV4WorkingStorage ZETV4Working = {};

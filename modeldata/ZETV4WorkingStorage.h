@@ -8,6 +8,8 @@
 #ifndef ZETV4WORKINGSTORAGE_H
 #define ZETV4WORKINGSTORAGE_H
 
+#include <type_traits>
+
 struct ZETV4WorkingStorage {
   struct {
     int crcabe, cvtcrc, cvtcoc, cvtcos, cvtbyte, cvtunused;
@@ -38,6 +40,12 @@ struct ZETV4WorkingStorage {
     int nationalCodePage;                // trcpv
   } contextSetup;
 };
-extern thread_local ZETV4WorkingStorage ZETV4Working;
+static_assert(std::is_trivial<ZETV4WorkingStorage>::value, "per-thread storage without an initialiser to run");
+
+// __thread rather than thread_local: storage of a trivial type needs no
+// per-thread initialiser, and without the possibility of one the compiler
+// calls no access wrapper. (GCC 12 at -O2 with -fsanitize=null reads an
+// access through that wrapper as a null pointer.)
+extern __thread ZETV4WorkingStorage ZETV4Working;
 
 #endif
