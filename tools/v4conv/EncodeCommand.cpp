@@ -102,7 +102,7 @@ struct EncodeRun {
 
 // The input offset of the first character of units[0, count), a run of the
 // sub-string being encoded, that the set cannot hold.
-void NoteFirstReplaced(EncodeRun& run, const unsigned short* units, size_t count) {
+__attribute__((noinline, cold)) void NoteFirstReplaced(EncodeRun& run, const unsigned short* units, size_t count) {
   size_t i = 0;
   while (i + 1 < count && run.set.Holds(units[i])) ++i;
   const size_t index = static_cast<size_t>(units - run.textUnits) + i;
@@ -119,18 +119,22 @@ bool RunIsDoubleWidth(const LegacySet& set, const unsigned short* units, size_t 
   return false;
 }
 
+__attribute__((noinline, cold)) bool FailNoStandIn(EncodeRun& run) {
+  run.error = run.set.Describe() + " has no code for LOW LINE (or FULLWIDTH LOW LINE) to stand for characters it cannot hold";
+  return false;
+}
+
 // One run of characters of one width through the library's encoder, written
-// straight into out, after the place of its shift-out byte when it takes one.
-bool EncodeWidthRun(EncodeRun& run, const unsigned short* units, size_t count, ByteBuffer& out) {
+// straight to at, after the place of its shift-out byte when it takes one;
+// at moves past what was written.
+inline bool EncodeWidthRun(EncodeRun& run, const unsigned short* units, size_t count, unsigned char*& at) {
   bool shifted = run.set.IsShifted() && RunIsDoubleWidth(run.set, units, count);
-  unsigned char* at = out.Room(zetv4::EncodeCapacity(run.set.encoder, count) + 2);
   zetv4::EncodeOutcome outcome;
-  if (!zetv4::EncodeLegacyText(run.set.encoder, units, count, at + (shifted ? 1 : 0), outcome)) {
-    run.error = run.set.Describe() + " has no code for LOW LINE (or FULLWIDTH LOW LINE) to stand for characters it cannot hold";
-    return false;
+  if (!zetv4::EncodeLegacyText(run.set.encoder, units, count, at + (shifted ? 1 : 0), outcome)) return FailNoStandIn(run);
+  if (outcome.substituted > 0) {
+    if (run.firstReplaced.empty()) NoteFirstReplaced(run, units, count);
+    run.replaced += static_cast<long long>(outcome.substituted);
   }
-  if (outcome.substituted > 0 && run.firstReplaced.empty()) NoteFirstReplaced(run, units, count);
-  run.replaced += static_cast<long long>(outcome.substituted);
   if (outcome.bytes == 0) return true;
   const bool takesShifts = run.set.IsShifted() && outcome.width == 2;
   if (takesShifts != shifted) {  // the library chose another width: the bytes move to their place
@@ -138,12 +142,12 @@ bool EncodeWidthRun(EncodeRun& run, const unsigned short* units, size_t count, B
     shifted = takesShifts;
   }
   if (!shifted) {
-    out.Commit(outcome.bytes);
+    at += outcome.bytes;
     return true;
   }
   at[0] = zetv4::kShiftOut;
   at[1 + outcome.bytes] = zetv4::kShiftIn;
-  out.Commit(outcome.bytes + 2);
+  at += outcome.bytes + 2;
   return true;
 }
 
@@ -154,15 +158,25 @@ bool EncodeUnits(EncodeRun& run, const unsigned short* units, size_t count, Byte
     run.error = "a text of " + std::to_string(count) + " characters without a 0 byte is too long to encode";
     return false;
   }
-  // Every code of a single-byte set has one width: the text is one run.
-  if (run.set.type == zetv4::kSingleByteType) return count == 0 || EncodeWidthRun(run, units, count, out);
-  const int total = static_cast<int>(count);
-  for (int start = 0; start < total;) {
-    const int end = EndOfWidthRun(run.set.inverse, units, start, total);
-    if (!EncodeWidthRun(run, units + start, static_cast<size_t>(end - start), out)) return false;
-    start = end;
+  if (count == 0) return true;
+  // Room for the whole sub-string at once: each run needs what the encoder
+  // says, a double-byte run two shift bytes more, and runs alternate in
+  // width, so there are at most (count + 1) / 2 double-byte runs.
+  unsigned char* const begin = out.Room(zetv4::EncodeCapacity(run.set.encoder, count) + count + 2);
+  unsigned char* at = begin;
+  bool encoded = true;
+  if (run.set.type == zetv4::kSingleByteType) {
+    encoded = EncodeWidthRun(run, units, count, at);  // every code of a single-byte set has one width
+  } else {
+    const int total = static_cast<int>(count);
+    for (int start = 0; start < total && encoded;) {
+      const int end = EndOfWidthRun(run.set.inverse, units, start, total);
+      encoded = EncodeWidthRun(run, units + start, static_cast<size_t>(end - start), at);
+      start = end;
+    }
   }
-  return true;
+  out.Commit(static_cast<size_t>(at - begin));
+  return encoded;
 }
 
 // --strict: false with an error naming the first character of the input
