@@ -61,15 +61,18 @@ Result ToUcs2(const unsigned char* bytes, size_t length, unsigned short* units, 
 Result FromUcs2(const char16_t* units, size_t count, unsigned char* bytes, Mode mode);
 Result FromUcs2(const unsigned short* units, size_t count, unsigned char* bytes, Mode mode);
 
-// The ways ToUcs2 can run: kPortable, the loop that takes ASCII 16 bytes at
-// a time and every other character on its own, on any processor; kWide adds
-// AVX-512 blocks of well-formed characters of up to three bytes, where the
-// processor has AVX-512 VBMI2. ToUcs2 takes the best one; both give the same
+// The ways the conversions can run: kPortable, the loops that take ASCII 16
+// at a time and every other character on its own, on any processor; kWide
+// adds AVX-512 blocks (characters of up to three bytes decoded 32 at a time,
+// units without surrogates encoded 16 at a time), where the processor has
+// AVX-512 VBMI2. ToUcs2 and FromUcs2 take the best one; both give the same
 // results, and the tests run each.
 enum class DecodePath { kPortable, kWide };
 bool DecodePathRuns(DecodePath path);
-// ToUcs2 on path; a path the processor does not run falls back to kPortable.
+// ToUcs2 and FromUcs2 on path; a path the processor does not run falls back
+// to kPortable.
 Result ToUcs2On(DecodePath path, const unsigned char* bytes, size_t length, char16_t* units, Mode mode);
+Result FromUcs2On(DecodePath path, const char16_t* units, size_t count, unsigned char* bytes, Mode mode);
 
 // Length of the longest prefix of bytes[0, length) that does not end inside
 // a character: an incomplete but so far well-formed character at the end is

@@ -135,10 +135,19 @@ Result Decode(const unsigned char* in, size_t length, Unit* out, Mode mode, bool
 }
 
 template <typename Unit>
-Result Encode(const Unit* in, size_t count, unsigned char* out, Mode mode) {
+Result Encode(const Unit* in, size_t count, unsigned char* out, Mode mode, bool wideBlocks) {
+  static_assert(sizeof(Unit) == 2, "UCS-2 units");
   Result result;
   size_t i = 0, o = 0;  // o <= 3 x i throughout
+  size_t portableUntil = 0;  // where the wide blocks may be tried again
   while (i < count) {
+    if (wideBlocks && i >= portableUntil && count - i >= wide::kUnitWindow) {
+      const size_t from = i;
+      wide::EncodeBmpBlocks(in, count, i, out, o);
+      // A surrogate in the next block: the loop below takes that block.
+      if (i == from) portableUntil = i + wide::kUnitWindow / 2;
+      continue;
+    }
     const unsigned unit = in[i];
     if (unit < 0x80) {
       if (count - i >= kBlock) {
@@ -195,12 +204,16 @@ Result ToUcs2(const unsigned char* bytes, size_t length, unsigned short* units, 
   return Decode(bytes, length, units, mode, wide::Runs());
 }
 
+Result FromUcs2On(DecodePath path, const char16_t* units, size_t count, unsigned char* bytes, Mode mode) {
+  return Encode(units, count, bytes, mode, path == DecodePath::kWide && wide::Runs());
+}
+
 Result FromUcs2(const char16_t* units, size_t count, unsigned char* bytes, Mode mode) {
-  return Encode(units, count, bytes, mode);
+  return Encode(units, count, bytes, mode, wide::Runs());
 }
 
 Result FromUcs2(const unsigned short* units, size_t count, unsigned char* bytes, Mode mode) {
-  return Encode(units, count, bytes, mode);
+  return Encode(units, count, bytes, mode, wide::Runs());
 }
 
 size_t CompletePrefix(const unsigned char* bytes, size_t length) {

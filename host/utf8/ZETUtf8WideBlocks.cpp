@@ -7,6 +7,12 @@
 #include <stdint.h>
 
 #if defined(__x86_64__) && defined(__GNUC__)
+// GCC 12's AVX-512 intrinsics start their "undefined" vectors as copies of
+// themselves, which -Wmaybe-uninitialized reports once they are inlined
+// (GCC bug 105593); nothing here reads an undefined value.
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #define ZETUTF8_WIDE 1
 #endif
@@ -96,10 +102,54 @@ ZETUTF8_WIDE_TARGET void DecodeBmpBlocks(const unsigned char* in, size_t length,
   o0 = o;
 }
 
+ZETUTF8_WIDE_TARGET void EncodeBmpBlocks(const void* in0, size_t count, size_t& i0, unsigned char* out, size_t& o0) {
+  size_t i = i0, o = o0;
+  const uint16_t* in = static_cast<const uint16_t*>(in0);
+  const __m512i sixBits = _mm512_set1_epi32(0x3F);
+  while (count - i >= kUnitWindow) {
+    const __m256i units16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m512i units = _mm512_cvtepu16_epi32(units16);
+    const __mmask16 ascii = _mm512_cmplt_epu32_mask(units, _mm512_set1_epi32(0x80));
+    if (ascii == 0xFFFF) {  // 16 ASCII units
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm512_cvtepi32_epi8(units));
+      i += 16;
+      o += 16;
+      continue;
+    }
+    const __m512i surrogateBits = _mm512_and_si512(units, _mm512_set1_epi32(0xF800));
+    if (_mm512_cmpeq_epi32_mask(surrogateBits, _mm512_set1_epi32(0xD800)) != 0) break;
+    const __mmask16 twoBytes = _mm512_cmplt_epu32_mask(units, _mm512_set1_epi32(0x800)) & ~ascii;
+    const __mmask16 threeBytes = static_cast<__mmask16>(~(ascii | twoBytes));
+    // Each unit's bytes in its lane, first byte lowest.
+    const __m512i low = _mm512_or_si512(_mm512_and_si512(units, sixBits), _mm512_set1_epi32(0x80));
+    const __m512i middle =
+        _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(units, 6), sixBits), _mm512_set1_epi32(0x80));
+    const __m512i two = _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi32(units, 6), _mm512_set1_epi32(0xC0)),
+                                        _mm512_slli_epi32(low, 8));
+    const __m512i three = _mm512_or_si512(
+        _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi32(units, 12), _mm512_set1_epi32(0xE0)),
+                        _mm512_slli_epi32(middle, 8)),
+        _mm512_slli_epi32(low, 16));
+    __m512i bytes = _mm512_mask_mov_epi32(units, twoBytes, two);
+    bytes = _mm512_mask_mov_epi32(bytes, threeBytes, three);
+    // The bytes each lane uses: one, two or three of its four.
+    __m512i used = _mm512_set1_epi32(0xFF);
+    used = _mm512_mask_mov_epi32(used, twoBytes, _mm512_set1_epi32(0xFFFF));
+    used = _mm512_mask_mov_epi32(used, threeBytes, _mm512_set1_epi32(0xFFFFFF));
+    const __mmask64 keep = _mm512_test_epi8_mask(used, used);
+    _mm512_storeu_si512(out + o, _mm512_maskz_compress_epi8(keep, bytes));
+    i += 16;
+    o += static_cast<size_t>(_mm_popcnt_u64(keep));
+  }
+  i0 = i;
+  o0 = o;
+}
+
 #else
 
 bool Runs() { return false; }
 void DecodeBmpBlocks(const unsigned char*, size_t, size_t&, void*, size_t&) {}
+void EncodeBmpBlocks(const void*, size_t, size_t&, unsigned char*, size_t&) {}
 
 #endif
 

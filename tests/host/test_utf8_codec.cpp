@@ -323,6 +323,12 @@ TEST(Utf8Codec, DecodesLongTextWithRareFaultsAsTheReference) {
   }
 }
 
+size_t ReplacedSurrogates(const Units& units) {
+  size_t count = 0;
+  for (char16_t unit : units) count += unit >= 0xD800 && unit <= 0xDFFF;
+  return count;
+}
+
 Bytes ReferenceEncode(const Units& units, Mode mode, Status& status, size_t& read) {
   Bytes bytes;
   status = Status::kOk;
@@ -345,16 +351,21 @@ Bytes ReferenceEncode(const Units& units, Mode mode, Status& status, size_t& rea
 
 int CheckEncoding(const Units& units) {
   int failures = 0;
-  for (Mode mode : {Mode::kStrict, Mode::kReplace}) {
-    Status status;
-    size_t read = 0;
-    const Bytes expected = ReferenceEncode(units, mode, status, read);
-    Bytes bytes(zethost::utf8::MaxUtf8Bytes(units.size()));
-    const Result result = zethost::utf8::FromUcs2(units.data(), units.size(), bytes.data(), mode);
-    bytes.resize(result.written);
-    if (bytes != expected || result.status != status || result.read != read) {
-      ADD_FAILURE() << (mode == Mode::kStrict ? "strict" : "replace") << " encoding differs, " << units.size() << " units";
-      ++failures;
+  for (DecodePath path : Paths()) {
+    for (Mode mode : {Mode::kStrict, Mode::kReplace}) {
+      Status status;
+      size_t read = 0;
+      const Bytes expected = ReferenceEncode(units, mode, status, read);
+      // Exactly the maximum, so that a write past it trips AddressSanitizer.
+      Bytes bytes(zethost::utf8::MaxUtf8Bytes(units.size()));
+      const Result result = zethost::utf8::FromUcs2On(path, units.data(), units.size(), bytes.data(), mode);
+      bytes.resize(result.written);
+      if (bytes != expected || result.status != status || result.read != read ||
+          result.replaced != (mode == Mode::kReplace ? ReplacedSurrogates(units) : 0)) {
+        ADD_FAILURE() << NameOf(path) << (mode == Mode::kStrict ? " strict" : " replace") << " encoding differs, "
+                      << units.size() << " units";
+        ++failures;
+      }
     }
   }
   return failures;
@@ -362,10 +373,14 @@ int CheckEncoding(const Units& units) {
 
 TEST(Utf8Codec, EncodesEveryUnitAsTheReference) {
   int failures = 0;
+  // Around each unit: ASCII, or units of two and three bytes, so that it
+  // meets the ASCII blocks and the wide blocks at every offset.
+  const char16_t neighbours[] = {u'q', 0xE9, 0x3042};
   for (unsigned unit = 0; unit < 0x10000 && failures < 10; ++unit) {
-    Units units(unit % 21, u'q');  // meets the blocks at every offset
+    const char16_t neighbour = neighbours[unit % 3];
+    Units units(unit % 37, neighbour);
     units.push_back(static_cast<char16_t>(unit));
-    units.insert(units.end(), unit % 3 == 0 ? 0 : 17, u'r');
+    units.insert(units.end(), unit % 5 == 0 ? 0 : 17 + unit % 23, neighbour);
     failures += CheckEncoding(units);
   }
   std::mt19937 random(1224);
@@ -376,6 +391,17 @@ TEST(Utf8Codec, EncodesEveryUnitAsTheReference) {
     for (int p = 0; p < pieces; ++p) {
       if (random() % 2) units.insert(units.end(), random() % 40, static_cast<char16_t>(u'A' + random() % 26));
       else units.push_back(samples[random() % (sizeof samples / sizeof samples[0])]);
+    }
+    failures += CheckEncoding(units);
+  }
+  // Long text of units of one to three bytes with a rare surrogate.
+  for (int round = 0; round < 500 && failures < 10; ++round) {
+    Units units;
+    const size_t size = 32 + random() % 300;
+    const unsigned surrogateEvery = 1 + random() % 300;
+    while (units.size() < size) {
+      const char16_t unit = samples[random() % (sizeof samples / sizeof samples[0])];
+      units.push_back(random() % surrogateEvery == 0 || (unit & 0xF800) != 0xD800 ? unit : u'x');
     }
     failures += CheckEncoding(units);
   }
@@ -416,10 +442,15 @@ TEST(Utf8Codec, WritesNothingPastTheMaximum) {
       for (size_t i = length; i < units.size(); ++i) ASSERT_EQ(units[i], u'#') << NameOf(path) << length;
     }
 
-    Units text(length, u'y');
-    Bytes out(zethost::utf8::MaxUtf8Bytes(length) + 8, '#');
-    zethost::utf8::FromUcs2(text.data(), length, out.data(), Mode::kReplace);
-    for (size_t i = zethost::utf8::MaxUtf8Bytes(length); i < out.size(); ++i) ASSERT_EQ(out[i], '#') << length;
+    for (char16_t unit : {u'y', char16_t{0x3042}}) {
+      for (DecodePath path : Paths()) {
+        Units text(length, unit);
+        Bytes out(zethost::utf8::MaxUtf8Bytes(length) + 8, '#');
+        zethost::utf8::FromUcs2On(path, text.data(), length, out.data(), Mode::kReplace);
+        for (size_t i = zethost::utf8::MaxUtf8Bytes(length); i < out.size(); ++i)
+          ASSERT_EQ(out[i], '#') << NameOf(path) << length;
+      }
+    }
   }
 }
 
