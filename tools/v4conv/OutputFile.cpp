@@ -296,7 +296,15 @@ bool Output::CopyIntoLinkedFile(std::string& error) {
 }
 
 void Output::Discard() {
-  if (behind_) behind_->Stop();
+  // Standard output and a stream keep what was written before the failure,
+  // as they would without the writing thread; a temporary file goes.
+  if (behind_) {
+    if (target_ == Target::kStandardOutput || target_ == Target::kStream) {
+      behind_->Finish();
+    } else {
+      behind_->Stop();
+    }
+  }
   if (file_ && file_ != stdout) std::fclose(file_);
   file_ = nullptr;
   if (linkedFile_ >= 0) close(linkedFile_);
