@@ -3,9 +3,10 @@
 // ZETUtf8; nothing here is exported from the stand-in's shared library.
 //
 // The caller sizes the output once: MaxUcs2Units(length) units for decoding
-// length bytes, MaxUtf8Bytes(count) bytes for encoding count units. Runs of
-// ASCII go 16 at a time, and the conversions may write anywhere inside that
-// maximum (not only the first `written` elements), never beyond it.
+// length bytes, MaxUtf8Bytes(count) bytes for encoding count units. Text
+// goes a block at a time (see DecodePath below), and the conversions may
+// write anywhere inside that maximum (not only the first `written`
+// elements), never beyond it.
 //
 // Malformed UTF-8 (RFC 3629: no overlong forms, no encoded surrogates,
 // nothing above U+10FFFF):

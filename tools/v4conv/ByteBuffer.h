@@ -5,6 +5,7 @@
 #define V4CONV_BYTEBUFFER_H
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace v4conv {
@@ -22,6 +23,11 @@ class ByteBuffer {
   void Push(unsigned char byte) {
     *Room(1) = byte;
     ++size_;
+  }
+  void Append(const void* bytes, size_t count) {
+    if (count == 0) return;
+    std::memcpy(Room(count), bytes, count);
+    size_ += count;
   }
   const unsigned char* data() const { return bytes_.data(); }
   const char* chars() const { return reinterpret_cast<const char*>(bytes_.data()); }
