@@ -129,19 +129,12 @@ __attribute__((target("avx2"))) bool AllCertainAvx2(const unsigned char* bytes, 
   return AllCertainIn<Format, swapIn>(bytes, count);
 }
 
-// Asked once per process.
-bool ProcessorHasAvx2() {
-  static const bool avx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return avx2;
-}
-
+// The AVX2 copy where the library's array converter runs its AVX2 path: the
+// same question about the processor, asked once, by the library.
 template <typename Format, bool swapIn>
 bool AllCertain(const unsigned char* bytes, size_t count) {
-  return ProcessorHasAvx2() ? AllCertainAvx2<Format, swapIn>(bytes, count)
-                            : AllCertainBaseline<Format, swapIn>(bytes, count);
+  return RealArrayPathRuns(RealArrayPath::Avx2Blocks) ? AllCertainAvx2<Format, swapIn>(bytes, count)
+                                                      : AllCertainBaseline<Format, swapIn>(bytes, count);
 }
 
 template <typename Format, bool swapIn, bool swapOut>
