@@ -3,9 +3,10 @@
 // ZETUtf8; nothing here is exported from the stand-in's shared library.
 //
 // The caller sizes the output once: MaxUcs2Units(length) units for decoding
-// length bytes, MaxUtf8Bytes(count) bytes for encoding count units. Runs of
-// ASCII go 16 at a time, and the conversions may write anywhere inside that
-// maximum (not only the first `written` elements), never beyond it.
+// length bytes, MaxUtf8Bytes(count) bytes for encoding count units. Text
+// goes a block at a time (see DecodePath below), and the conversions may
+// write anywhere inside that maximum (not only the first `written`
+// elements), never beyond it.
 //
 // Malformed UTF-8 (RFC 3629: no overlong forms, no encoded surrogates,
 // nothing above U+10FFFF):
@@ -60,6 +61,19 @@ Result ToUcs2(const unsigned char* bytes, size_t length, unsigned short* units, 
 // units[0, count) into bytes, which has room for MaxUtf8Bytes(count).
 Result FromUcs2(const char16_t* units, size_t count, unsigned char* bytes, Mode mode);
 Result FromUcs2(const unsigned short* units, size_t count, unsigned char* bytes, Mode mode);
+
+// The ways the conversions can run: kPortable, the loops that take ASCII 16
+// at a time and every other character on its own, on any processor; kWide
+// adds AVX-512 blocks (characters of up to three bytes decoded 32 at a time,
+// units without surrogates encoded 16 at a time), where the processor has
+// AVX-512 VBMI2. ToUcs2 and FromUcs2 take the best one; both give the same
+// results, and the tests run each.
+enum class DecodePath { kPortable, kWide };
+bool DecodePathRuns(DecodePath path);
+// ToUcs2 and FromUcs2 on path; a path the processor does not run falls back
+// to kPortable.
+Result ToUcs2On(DecodePath path, const unsigned char* bytes, size_t length, char16_t* units, Mode mode);
+Result FromUcs2On(DecodePath path, const char16_t* units, size_t count, unsigned char* bytes, Mode mode);
 
 // Length of the longest prefix of bytes[0, length) that does not end inside
 // a character: an incomplete but so far well-formed character at the end is

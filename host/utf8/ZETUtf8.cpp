@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "ZETAsciiBlocks.h"
+#include "ZETUtf8WideBlocks.h"
 
 namespace zethost {
 namespace utf8 {
@@ -61,10 +62,20 @@ inline size_t Sequence(const unsigned char* p, size_t avail, char32_t& code, siz
 }
 
 template <typename Unit>
-Result Decode(const unsigned char* in, size_t length, Unit* out, Mode mode) {
+Result Decode(const unsigned char* in, size_t length, Unit* out, Mode mode, bool wideBlocks) {
+  static_assert(sizeof(Unit) == 2, "UCS-2 units");
   Result result;
   size_t i = 0, o = 0;  // o <= i throughout, so a block store stays inside the output
+  size_t portableUntil = 0;  // where the wide blocks may be tried again
   while (i < length) {
+    if (wideBlocks && i >= portableUntil && length - i >= wide::kWindow) {
+      const size_t from = i;
+      wide::DecodeBmpBlocks(in, length, i, out, o);
+      // Something in the next block is not for the wide path: the loop below
+      // takes it, and a few characters after it, one by one.
+      if (i == from) portableUntil = i + wide::kWindow / 2;
+      continue;
+    }
     const unsigned char lead = in[i];
     if (lead < 0x80) {
       if (length - i >= kBlock) {
@@ -124,10 +135,19 @@ Result Decode(const unsigned char* in, size_t length, Unit* out, Mode mode) {
 }
 
 template <typename Unit>
-Result Encode(const Unit* in, size_t count, unsigned char* out, Mode mode) {
+Result Encode(const Unit* in, size_t count, unsigned char* out, Mode mode, bool wideBlocks) {
+  static_assert(sizeof(Unit) == 2, "UCS-2 units");
   Result result;
   size_t i = 0, o = 0;  // o <= 3 x i throughout
+  size_t portableUntil = 0;  // where the wide blocks may be tried again
   while (i < count) {
+    if (wideBlocks && i >= portableUntil && count - i >= wide::kUnitWindow) {
+      const size_t from = i;
+      wide::EncodeBmpBlocks(in, count, i, out, o);
+      // A surrogate in the next block: the loop below takes that block.
+      if (i == from) portableUntil = i + wide::kUnitWindow / 2;
+      continue;
+    }
     const unsigned unit = in[i];
     if (unit < 0x80) {
       if (count - i >= kBlock) {
@@ -170,20 +190,30 @@ Result Encode(const Unit* in, size_t count, unsigned char* out, Mode mode) {
 
 }  // namespace
 
+bool DecodePathRuns(DecodePath path) { return path == DecodePath::kPortable || wide::Runs(); }
+
+Result ToUcs2On(DecodePath path, const unsigned char* bytes, size_t length, char16_t* units, Mode mode) {
+  return Decode(bytes, length, units, mode, path == DecodePath::kWide && wide::Runs());
+}
+
 Result ToUcs2(const unsigned char* bytes, size_t length, char16_t* units, Mode mode) {
-  return Decode(bytes, length, units, mode);
+  return Decode(bytes, length, units, mode, wide::Runs());
 }
 
 Result ToUcs2(const unsigned char* bytes, size_t length, unsigned short* units, Mode mode) {
-  return Decode(bytes, length, units, mode);
+  return Decode(bytes, length, units, mode, wide::Runs());
+}
+
+Result FromUcs2On(DecodePath path, const char16_t* units, size_t count, unsigned char* bytes, Mode mode) {
+  return Encode(units, count, bytes, mode, path == DecodePath::kWide && wide::Runs());
 }
 
 Result FromUcs2(const char16_t* units, size_t count, unsigned char* bytes, Mode mode) {
-  return Encode(units, count, bytes, mode);
+  return Encode(units, count, bytes, mode, wide::Runs());
 }
 
 Result FromUcs2(const unsigned short* units, size_t count, unsigned char* bytes, Mode mode) {
-  return Encode(units, count, bytes, mode);
+  return Encode(units, count, bytes, mode, wide::Runs());
 }
 
 size_t CompletePrefix(const unsigned char* bytes, size_t length) {

@@ -5,7 +5,8 @@
 // encodings of every scalar value. Inputs are generated: every one- and
 // two-byte sequence, longer ones over the byte values where the rules change,
 // cuts at the end of the input, and random mixes that cross the codec's
-// 16-byte ASCII blocks.
+// 16-byte ASCII blocks and its wide blocks (32 character starts in 64 bytes).
+// Every decoding check runs on each path the processor runs.
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -18,6 +19,7 @@
 
 namespace {
 
+using zethost::utf8::DecodePath;
 using zethost::utf8::Mode;
 using zethost::utf8::Result;
 using zethost::utf8::Status;
@@ -119,10 +121,23 @@ Decoded ReferenceDecode(const Bytes& bytes, Mode mode) {
   return out;
 }
 
-Decoded Decode(const Bytes& bytes, Mode mode) {
+// The decoding paths this processor runs (the portable one always).
+const std::vector<DecodePath>& Paths() {
+  static const std::vector<DecodePath> paths = [] {
+    std::vector<DecodePath> runs;
+    for (DecodePath path : {DecodePath::kPortable, DecodePath::kWide})
+      if (zethost::utf8::DecodePathRuns(path)) runs.push_back(path);
+    return runs;
+  }();
+  return paths;
+}
+
+const char* NameOf(DecodePath path) { return path == DecodePath::kWide ? "wide" : "portable"; }
+
+Decoded Decode(const Bytes& bytes, Mode mode, DecodePath path) {
   // Exactly the maximum, so that a write past it trips AddressSanitizer.
   std::vector<char16_t> units(zethost::utf8::MaxUcs2Units(bytes.size()));
-  const Result result = zethost::utf8::ToUcs2(bytes.data(), bytes.size(), units.data(), mode);
+  const Result result = zethost::utf8::ToUcs2On(path, bytes.data(), bytes.size(), units.data(), mode);
   Decoded out;
   out.units.assign(units.begin(), units.begin() + static_cast<long>(result.written));
   out.status = result.status;
@@ -144,21 +159,44 @@ std::string Hex(const Bytes& bytes) {
   return text;
 }
 
-// Checks both modes on bytes, with `before` ASCII bytes ahead of them and
-// `after` behind, so that the sequence meets the ASCII blocks at every offset.
-int CheckDecoding(const Bytes& sequence, size_t before, size_t after) {
-  Bytes bytes(before, 'a');
-  bytes.insert(bytes.end(), sequence.begin(), sequence.end());
-  bytes.insert(bytes.end(), after, 'z');
+// size bytes of well-formed text, whole characters of one to three bytes
+// (the shapes the wide blocks take), from a cycle that starts at phase.
+Bytes Filler(size_t size, size_t phase) {
+  static const char* const kCycle[] = {"a", "\xC3\xA9", "b", "\xE3\x81\x82", " ", "\xDF\xBF", "\xEF\xBF\xBF", "z"};
+  Bytes bytes;
+  for (size_t k = phase; bytes.size() < size; ++k) {
+    const char* character = kCycle[k % 8];
+    size_t length = std::char_traits<char>::length(character);
+    if (bytes.size() + length > size) character = "q", length = 1;  // ASCII fills the last bytes
+    bytes.insert(bytes.end(), character, character + length);
+  }
+  return bytes;
+}
+
+// Every path against the reference in both modes.
+int CheckAllPaths(const Bytes& bytes, const std::string& what) {
   int failures = 0;
-  for (Mode mode : {Mode::kStrict, Mode::kReplace}) {
-    if (!Same(Decode(bytes, mode), ReferenceDecode(bytes, mode))) {
-      ADD_FAILURE() << (mode == Mode::kStrict ? "strict" : "replace") << " decoding of" << Hex(sequence) << " after "
-                    << before << " ASCII bytes, " << after << " behind";
-      ++failures;
+  for (DecodePath path : Paths()) {
+    for (Mode mode : {Mode::kStrict, Mode::kReplace}) {
+      if (!Same(Decode(bytes, mode, path), ReferenceDecode(bytes, mode))) {
+        ADD_FAILURE() << NameOf(path) << (mode == Mode::kStrict ? " strict" : " replace") << " decoding of " << what;
+        ++failures;
+      }
     }
   }
   return failures;
+}
+
+// Checks sequence with `before` bytes of text ahead of it and `after`
+// behind, so that it meets the ASCII blocks and the wide blocks at every
+// offset, and the end of the input when after is 0.
+int CheckDecoding(const Bytes& sequence, size_t before, size_t after) {
+  Bytes bytes = Filler(before, before + after);
+  bytes.insert(bytes.end(), sequence.begin(), sequence.end());
+  const Bytes behind = Filler(after, before);
+  bytes.insert(bytes.end(), behind.begin(), behind.end());
+  return CheckAllPaths(bytes, Hex(sequence) + " after " + std::to_string(before) + " bytes, " +
+                                  std::to_string(after) + " behind");
 }
 
 TEST(Utf8Codec, DecodesEveryOneAndTwoByteSequenceAsTheReference) {
@@ -169,6 +207,7 @@ TEST(Utf8Codec, DecodesEveryOneAndTwoByteSequenceAsTheReference) {
       const Bytes pair = {static_cast<unsigned char>(first), static_cast<unsigned char>(second)};
       failures += CheckDecoding(pair, (first + second) % 19, 0);  // cut at the end
       failures += CheckDecoding(pair, second % 17, 18);
+      failures += CheckDecoding(pair, 40 + (first * 7 + second) % 40, (second % 3) * 40);
     }
   }
 }
@@ -187,9 +226,11 @@ TEST(Utf8Codec, DecodesThreeAndFourByteSequencesAsTheReference) {
       for (unsigned char third : laters) {
         const Bytes three = {static_cast<unsigned char>(lead), second, third};
         failures += CheckDecoding(three, lead % 13, 0);
+        failures += CheckDecoding(three, 30 + (lead + second + third) % 40, (third % 3) * 40);
         for (unsigned char fourth : laters) {
           const Bytes four = {static_cast<unsigned char>(lead), second, third, fourth};
           failures += CheckDecoding(four, (lead + third) % 16, fourth % 3 == 0 ? 0 : 17);
+          failures += CheckDecoding(four, 30 + (lead + second + fourth) % 40, fourth % 3 == 0 ? 0 : 70);
         }
       }
     }
@@ -216,10 +257,12 @@ TEST(Utf8Codec, NamedCasesOfTheContract) {
   };
   for (const Case& c : cases) {
     const Bytes bytes(c.text, c.text + std::char_traits<char>::length(c.text));
-    EXPECT_EQ(Decode(bytes, Mode::kReplace).units, c.replaced) << Hex(bytes);
-    const Decoded strict = Decode(bytes, Mode::kStrict);
-    EXPECT_EQ(strict.status, c.strictStatus) << Hex(bytes);
-    EXPECT_EQ(strict.read, c.strictRead) << Hex(bytes);
+    for (DecodePath path : Paths()) {
+      EXPECT_EQ(Decode(bytes, Mode::kReplace, path).units, c.replaced) << NameOf(path) << Hex(bytes);
+      const Decoded strict = Decode(bytes, Mode::kStrict, path);
+      EXPECT_EQ(strict.status, c.strictStatus) << NameOf(path) << Hex(bytes);
+      EXPECT_EQ(strict.read, c.strictRead) << NameOf(path) << Hex(bytes);
+    }
   }
 }
 
@@ -247,13 +290,43 @@ TEST(Utf8Codec, DecodesRandomMixesAsTheReference) {
         }
       }
     }
-    for (Mode mode : {Mode::kStrict, Mode::kReplace}) {
-      if (!Same(Decode(bytes, mode), ReferenceDecode(bytes, mode))) {
-        ADD_FAILURE() << "decoding of" << Hex(bytes);
-        ++failures;
+    failures += CheckAllPaths(bytes, Hex(bytes));
+  }
+}
+
+// Long well-formed text of one- to three-byte characters, what the wide
+// blocks take, with now and then a fault among them: a four-byte character,
+// a stray or missing continuation byte, an overlong form, a surrogate, a byte
+// that never occurs, a 0 byte.
+TEST(Utf8Codec, DecodesLongTextWithRareFaultsAsTheReference) {
+  std::mt19937 random(64);
+  const char32_t samples[] = {0x20, 0x41, 0x7E, 0x80, 0xE9, 0x7FF, 0x800, 0xFFF, 0x1000, 0x3042, 0x4E00, 0xD7FF, 0xE000, 0xFFFD, 0xFFFF};
+  const Bytes faults[] = {{0xF0, 0x9F, 0x98, 0x80}, {0x80}, {0xBF}, {0xE3, 0x81}, {0xC3}, {0xC0, 0xAF}, {0xC1, 0xBF},
+                          {0xE0, 0x9F, 0xBF}, {0xED, 0xA0, 0x80}, {0xED, 0xBF, 0xBF}, {0xF4, 0x90, 0x80, 0x80},
+                          {0xF5}, {0xFF}, {0x00}, {0xE0, 0xA0}, {0xEF, 0xBF}};
+  int failures = 0;
+  for (int round = 0; round < 1500 && failures < 10; ++round) {
+    Bytes bytes;
+    const size_t size = 64 + random() % 400;
+    const unsigned faultEvery = 1 + random() % 200;
+    while (bytes.size() < size) {
+      if (random() % faultEvery == 0) {
+        const Bytes& fault = faults[random() % (sizeof faults / sizeof faults[0])];
+        bytes.insert(bytes.end(), fault.begin(), fault.end());
+      } else {
+        const Bytes character = PlainEncode(samples[random() % (sizeof samples / sizeof samples[0])]);
+        bytes.insert(bytes.end(), character.begin(), character.end());
       }
     }
+    if (random() % 4 == 0) bytes.resize(bytes.size() - random() % 3);  // maybe cut a character at the end
+    failures += CheckAllPaths(bytes, Hex(bytes));
   }
+}
+
+size_t ReplacedSurrogates(const Units& units) {
+  size_t count = 0;
+  for (char16_t unit : units) count += unit >= 0xD800 && unit <= 0xDFFF;
+  return count;
 }
 
 Bytes ReferenceEncode(const Units& units, Mode mode, Status& status, size_t& read) {
@@ -278,16 +351,21 @@ Bytes ReferenceEncode(const Units& units, Mode mode, Status& status, size_t& rea
 
 int CheckEncoding(const Units& units) {
   int failures = 0;
-  for (Mode mode : {Mode::kStrict, Mode::kReplace}) {
-    Status status;
-    size_t read = 0;
-    const Bytes expected = ReferenceEncode(units, mode, status, read);
-    Bytes bytes(zethost::utf8::MaxUtf8Bytes(units.size()));
-    const Result result = zethost::utf8::FromUcs2(units.data(), units.size(), bytes.data(), mode);
-    bytes.resize(result.written);
-    if (bytes != expected || result.status != status || result.read != read) {
-      ADD_FAILURE() << (mode == Mode::kStrict ? "strict" : "replace") << " encoding differs, " << units.size() << " units";
-      ++failures;
+  for (DecodePath path : Paths()) {
+    for (Mode mode : {Mode::kStrict, Mode::kReplace}) {
+      Status status;
+      size_t read = 0;
+      const Bytes expected = ReferenceEncode(units, mode, status, read);
+      // Exactly the maximum, so that a write past it trips AddressSanitizer.
+      Bytes bytes(zethost::utf8::MaxUtf8Bytes(units.size()));
+      const Result result = zethost::utf8::FromUcs2On(path, units.data(), units.size(), bytes.data(), mode);
+      bytes.resize(result.written);
+      if (bytes != expected || result.status != status || result.read != read ||
+          result.replaced != (mode == Mode::kReplace ? ReplacedSurrogates(units) : 0)) {
+        ADD_FAILURE() << NameOf(path) << (mode == Mode::kStrict ? " strict" : " replace") << " encoding differs, "
+                      << units.size() << " units";
+        ++failures;
+      }
     }
   }
   return failures;
@@ -295,10 +373,14 @@ int CheckEncoding(const Units& units) {
 
 TEST(Utf8Codec, EncodesEveryUnitAsTheReference) {
   int failures = 0;
+  // Around each unit: ASCII, or units of two and three bytes, so that it
+  // meets the ASCII blocks and the wide blocks at every offset.
+  const char16_t neighbours[] = {u'q', 0xE9, 0x3042};
   for (unsigned unit = 0; unit < 0x10000 && failures < 10; ++unit) {
-    Units units(unit % 21, u'q');  // meets the blocks at every offset
+    const char16_t neighbour = neighbours[unit % 3];
+    Units units(unit % 37, neighbour);
     units.push_back(static_cast<char16_t>(unit));
-    units.insert(units.end(), unit % 3 == 0 ? 0 : 17, u'r');
+    units.insert(units.end(), unit % 5 == 0 ? 0 : 17 + unit % 23, neighbour);
     failures += CheckEncoding(units);
   }
   std::mt19937 random(1224);
@@ -309,6 +391,17 @@ TEST(Utf8Codec, EncodesEveryUnitAsTheReference) {
     for (int p = 0; p < pieces; ++p) {
       if (random() % 2) units.insert(units.end(), random() % 40, static_cast<char16_t>(u'A' + random() % 26));
       else units.push_back(samples[random() % (sizeof samples / sizeof samples[0])]);
+    }
+    failures += CheckEncoding(units);
+  }
+  // Long text of units of one to three bytes with a rare surrogate.
+  for (int round = 0; round < 500 && failures < 10; ++round) {
+    Units units;
+    const size_t size = 32 + random() % 300;
+    const unsigned surrogateEvery = 1 + random() % 300;
+    while (units.size() < size) {
+      const char16_t unit = samples[random() % (sizeof samples / sizeof samples[0])];
+      units.push_back(random() % surrogateEvery == 0 || (unit & 0xF800) != 0xD800 ? unit : u'x');
     }
     failures += CheckEncoding(units);
   }
@@ -340,17 +433,24 @@ TEST(Utf8Codec, CompletePrefixLeavesOutOnlyACutCharacter) {
 
 TEST(Utf8Codec, WritesNothingPastTheMaximum) {
   // Canaries after the maximum: the block stores must stay before them.
-  for (size_t length = 0; length < 70; ++length) {
+  for (size_t length = 0; length < 140; ++length) {
     Bytes bytes(length, 'x');
     if (length > 3) bytes[length - 3] = 0xC3, bytes[length - 2] = 0xA9;
-    std::vector<char16_t> units(zethost::utf8::MaxUcs2Units(length) + 8, u'#');
-    zethost::utf8::ToUcs2(bytes.data(), length, units.data(), Mode::kReplace);
-    for (size_t i = length; i < units.size(); ++i) ASSERT_EQ(units[i], u'#') << length;
+    for (DecodePath path : Paths()) {
+      std::vector<char16_t> units(zethost::utf8::MaxUcs2Units(length) + 8, u'#');
+      zethost::utf8::ToUcs2On(path, bytes.data(), length, units.data(), Mode::kReplace);
+      for (size_t i = length; i < units.size(); ++i) ASSERT_EQ(units[i], u'#') << NameOf(path) << length;
+    }
 
-    Units text(length, u'y');
-    Bytes out(zethost::utf8::MaxUtf8Bytes(length) + 8, '#');
-    zethost::utf8::FromUcs2(text.data(), length, out.data(), Mode::kReplace);
-    for (size_t i = zethost::utf8::MaxUtf8Bytes(length); i < out.size(); ++i) ASSERT_EQ(out[i], '#') << length;
+    for (char16_t unit : {u'y', char16_t{0x3042}}) {
+      for (DecodePath path : Paths()) {
+        Units text(length, unit);
+        Bytes out(zethost::utf8::MaxUtf8Bytes(length) + 8, '#');
+        zethost::utf8::FromUcs2On(path, text.data(), length, out.data(), Mode::kReplace);
+        for (size_t i = zethost::utf8::MaxUtf8Bytes(length); i < out.size(); ++i)
+          ASSERT_EQ(out[i], '#') << NameOf(path) << length;
+      }
+    }
   }
 }
 

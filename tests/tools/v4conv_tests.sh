@@ -500,6 +500,15 @@ no_output_after_failure)
   echo kept > existing.txt
   run 1 "$v4conv" decode --set 20 -o existing.txt shift.ebc
   [ "$(cat existing.txt)" = kept ] || fail "a failed run changed an existing output file"
+  # Standard output keeps what was converted before the piece that fails,
+  # small or spanning several of the output's buffers.
+  printf 'abc\0def\377' > bad.utf8
+  run 1 "$v4conv" encode --set 20 bad.utf8
+  [ "$(hex out)" = 81828300848586 ] || fail "standard output after a failure holds $(hex out)"
+  { head -c 3000000 /dev/zero | tr '\0' 'a'; printf '\377'; } > long-bad.utf8
+  run 1 "$v4conv" encode --set 20 long-bad.utf8
+  [ "$(stat -c %s out)" -gt 2000000 ] && [ -z "$(tr -d '\201' < out | head -c 1)" ] ||
+    fail "standard output after a failure holds $(stat -c %s out) bytes"
   ;;
 bounded_memory)
   if [ -n "${V4CONV_SANITIZED:-}" ]; then echo "skipped: address-space limits do not apply under the sanitizers"; exit 77; fi

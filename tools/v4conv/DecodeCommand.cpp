@@ -73,7 +73,7 @@ const char kDecodeHelp[] =
 // naming the offset of the first byte that does not convert. shiftedOut
 // says in which state it starts, and then in which it ends.
 bool DecodeSubString(DecodeRun& run, const unsigned char* bytes, size_t size, bool& shiftedOut, long long offset,
-                     std::string& out) {
+                     ByteBuffer& out) {
   const SubString text{bytes, size, shiftedOut, offset};
   zetv4::DecodeOutcome outcome;
   if (!DecodeUnits(run, bytes, size, shiftedOut, outcome)) {
@@ -90,7 +90,7 @@ bool DecodeSubString(DecodeRun& run, const unsigned char* bytes, size_t size, bo
 // shiftedOut says whether the first sub-string starts in double-byte state,
 // and then whether the text ends in it.
 bool DecodeSubStrings(DecodeRun& run, const unsigned char* bytes, size_t size, bool& shiftedOut, long long offset,
-                      const std::string& separator, std::string& out) {
+                      const std::string& separator, ByteBuffer& out) {
   size_t start = 0;
   while (start < size) {
     const void* zero = std::memchr(bytes + start, 0, size - start);
@@ -99,7 +99,7 @@ bool DecodeSubStrings(DecodeRun& run, const unsigned char* bytes, size_t size, b
         !DecodeSubString(run, bytes + start, end - start, shiftedOut, offset + static_cast<long long>(start), out))
       return false;
     if (end == size) break;
-    out += separator;
+    out.Append(separator.data(), separator.size());
     shiftedOut = false;  // shift state starts anew with every sub-string
     start = end + 1;
   }
@@ -131,10 +131,10 @@ bool DecodeStream(DecodeRun& run, Input& input) {
   ChunkReader& chunks = *run.chunks;
   chunks.Begin(input);
   bool shiftedOut = false;
-  std::string out;
+  ByteBuffer& out = run.text;
   while (chunks.Next(run.error)) {
     const size_t cut = chunks.atEnd() ? chunks.size() : FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
-    out.clear();
+    out.Clear();
     if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, chunks.offset(), run.zero, out) ||
         !run.output->Write(out.data(), out.size(), run.error))
       return false;
@@ -165,21 +165,21 @@ bool DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
   }
   size_t left = recordLength;  // bytes of the current record not yet converted
   bool shiftedOut = false;     // where the last part of a long record stopped
-  std::string text;
+  ByteBuffer& text = run.text;
   while (chunks.Next(run.error)) {
     for (;;) {
       const long long offset = chunks.offset();
-      text.clear();
+      text.Clear();
       if (chunks.size() >= left) {
         if (run.toSession) {
           if (!RecordToSession(run, chunks.data(), recordLength, offset, field, converted)) return false;
-          text.assign(converted.data(), recordLength);
+          text.Append(converted.data(), recordLength);
         } else if (!DecodeSubStrings(run, chunks.data(), left, shiftedOut, offset,
                                      run.blank,  // a 0 byte stands for a blank
                                      text)) {
           return false;
         }
-        if (!lines.Append(text.data(), text.size(), run.error) || !lines.EndRecord(run.error)) return false;
+        if (!lines.Append(text.chars(), text.size(), run.error) || !lines.EndRecord(run.error)) return false;
         run.progress->Advance(left);
         chunks.Consume(left);
         left = recordLength;
@@ -193,7 +193,7 @@ bool DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
       if (chunks.size() < chunks.capacity()) break;  // read the rest of the record first
       const size_t cut = FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
       if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, offset, run.blank, text) ||
-          !lines.Append(text.data(), text.size(), run.error)) {
+          !lines.Append(text.chars(), text.size(), run.error)) {
         return false;
       }
       left -= cut;

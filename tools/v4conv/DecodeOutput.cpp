@@ -1,6 +1,7 @@
 // What decode writes (UTF-8, UTF-16, session text) and how it counts or
 // refuses what it replaced.
 #include <cstdio>
+#include <cstring>
 
 #include "DecodeRun.h"
 #include "LegacyCharacters.h"
@@ -31,9 +32,8 @@ bool FailSurrogate(DecodeRun& run, const SubString& text, size_t count) {
 
 // run.units[0, count) as UTF-16 code units in the output's byte order, a
 // surrogate as U+FFFD.
-bool AppendUtf16(DecodeRun& run, const SubString& text, size_t count, std::string& out) {
-  if (run.utf8.size() < 2 * count) run.utf8.resize(2 * count);
-  unsigned char* at = run.utf8.data();
+bool AppendUtf16(DecodeRun& run, const SubString& text, size_t count, ByteBuffer& out) {
+  unsigned char* at = out.Room(2 * count);
   bool surrogates = false;
   for (size_t i = 0; i < count; ++i, at += 2) {
     const unsigned short unit = run.units[i];
@@ -41,7 +41,7 @@ bool AppendUtf16(DecodeRun& run, const SubString& text, size_t count, std::strin
     PutUtf16Unit(run.encoding, IsSurrogate(unit) ? 0xFFFD : unit, at);
   }
   if (surrogates && run.strict) return FailSurrogate(run, text, count);
-  out.append(reinterpret_cast<const char*>(run.utf8.data()), 2 * count);
+  out.Commit(2 * count);
   return true;
 }
 
@@ -98,7 +98,7 @@ bool FailLostInSession(DecodeRun& run, const SubString& text, size_t unit) {
 
 // The units of run.units[0, count), decoded from text, appended in the chosen
 // output encoding.
-bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, std::string& out) {
+bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, ByteBuffer& out) {
   if (run.toSession) {
     ZETUnicodeString session;
     if (!session.BuildFromUCChar(run.units.data(), static_cast<int>(count))) {
@@ -110,16 +110,15 @@ bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, std::str
       const size_t lost = FirstLostInSession(run.units.data(), count, bytes);
       if (lost != kNoOffset) return FailLostInSession(run, text, lost);
     }
-    out += bytes;
+    out.Append(bytes, std::strlen(bytes));
     return true;
   }
   if (IsUtf16(run.encoding)) return AppendUtf16(run, text, count, out);
-  if (run.utf8.size() < zethost::utf8::MaxUtf8Bytes(count)) run.utf8.resize(zethost::utf8::MaxUtf8Bytes(count));
   // A table may map a code to a surrogate, which is no character: U+FFFD.
-  const zethost::utf8::Result written =
-      zethost::utf8::FromUcs2(run.units.data(), count, run.utf8.data(), zethost::utf8::Mode::kReplace);
+  const zethost::utf8::Result written = zethost::utf8::FromUcs2(
+      run.units.data(), count, out.Room(zethost::utf8::MaxUtf8Bytes(count)), zethost::utf8::Mode::kReplace);
   if (run.strict && written.replaced > 0) return FailSurrogate(run, text, count);
-  out.append(reinterpret_cast<const char*>(run.utf8.data()), written.written);
+  out.Commit(written.written);
   return true;
 }
 

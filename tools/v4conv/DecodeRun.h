@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "LegacySet.h"
 #include "Streams.h"
 #include "TextEncodings.h"
@@ -33,7 +34,7 @@ struct DecodeRun {
   std::string error;
   // Sized for the longest sub-string converted at once, a chunk, and reused.
   std::vector<unsigned short> units;
-  std::vector<unsigned char> utf8;  // and the output bytes made of them
+  ByteBuffer text;  // the output of the chunk or record being converted, reused
 
   // "offset N", and "of FILE" when there are several inputs.
   std::string At(long long offset) const {
@@ -65,8 +66,9 @@ size_t FirstLostInSession(const unsigned short* units, size_t count, const char*
 // The --strict error for run.units[unit] of text, lost in session text.
 bool FailLostInSession(DecodeRun& run, const SubString& text, size_t unit);
 // The units of run.units[0, count), decoded from text, appended to out in the
-// chosen output encoding (not session text of a record).
-bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, std::string& out);
+// chosen output encoding (not session text of a record), written straight
+// into it.
+bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, ByteBuffer& out);
 
 // The library converts a field to session text whole: records up to a
 // chunk, so that a record always fits the chunk buffer.

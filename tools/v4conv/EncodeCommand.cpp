@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "CommandLine.h"
 #include "Commands.h"
 #include "LegacySet.h"
@@ -68,9 +69,6 @@ const char kEncodeHelp[] =
     "\n"
     V4CONV_EXIT_STATUS_HELP;
 
-constexpr char kShiftOut = static_cast<char>(zetv4::kShiftOut);
-constexpr char kShiftIn = static_cast<char>(zetv4::kShiftIn);
-
 struct EncodeRun {
   LegacySet set;
   InputText input{TextEncoding::kUtf8};
@@ -90,8 +88,7 @@ struct EncodeRun {
   long long textOffset = 0;
   bool continuesShiftedRun = false;  // the last cut lay inside a run between shift-out and shift-in
   std::string error;
-  // Sized for the longest run encoded at once, and reused.
-  std::vector<unsigned char> bytes;
+  ByteBuffer out;  // the bytes of the chunk being encoded, reused for every chunk
 
   // "offset N", and "of FILE" when there are several inputs.
   std::string At(long long offset) const {
@@ -105,7 +102,7 @@ struct EncodeRun {
 
 // The input offset of the first character of units[0, count), a run of the
 // sub-string being encoded, that the set cannot hold.
-void NoteFirstReplaced(EncodeRun& run, const unsigned short* units, size_t count) {
+__attribute__((noinline, cold)) void NoteFirstReplaced(EncodeRun& run, const unsigned short* units, size_t count) {
   size_t i = 0;
   while (i + 1 < count && run.set.Holds(units[i])) ++i;
   const size_t index = static_cast<size_t>(units - run.textUnits) + i;
@@ -113,41 +110,73 @@ void NoteFirstReplaced(EncodeRun& run, const unsigned short* units, size_t count
   run.firstReplaced = "byte " + run.At(run.textOffset + static_cast<long long>(at));
 }
 
-// One run of characters of one width through the library's encoder.
-bool EncodeWidthRun(EncodeRun& run, const unsigned short* units, size_t count, std::string& out) {
-  const size_t room = zetv4::EncodeCapacity(run.set.encoder, count);
-  if (run.bytes.size() < room) run.bytes.resize(room);
-  zetv4::EncodeOutcome outcome;
-  if (!zetv4::EncodeLegacyText(run.set.encoder, units, count, run.bytes.data(), outcome)) {
-    run.error = run.set.Describe() + " has no code for LOW LINE (or FULLWIDTH LOW LINE) to stand for characters it cannot hold";
-    return false;
+// The width the library gives a run: that of the first character in it the
+// set holds; single when it holds none.
+bool RunIsDoubleWidth(const LegacySet& set, const unsigned short* units, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (set.Holds(units[i])) return set.IsDoubleWidth(units[i]);
   }
-  if (outcome.substituted > 0 && run.firstReplaced.empty()) NoteFirstReplaced(run, units, count);
-  run.replaced += static_cast<long long>(outcome.substituted);
+  return false;
+}
+
+__attribute__((noinline, cold)) bool FailNoStandIn(EncodeRun& run) {
+  run.error = run.set.Describe() + " has no code for LOW LINE (or FULLWIDTH LOW LINE) to stand for characters it cannot hold";
+  return false;
+}
+
+// One run of characters of one width through the library's encoder, written
+// straight to at, after the place of its shift-out byte when it takes one;
+// at moves past what was written.
+inline bool EncodeWidthRun(EncodeRun& run, const unsigned short* units, size_t count, unsigned char*& at) {
+  bool shifted = run.set.IsShifted() && RunIsDoubleWidth(run.set, units, count);
+  zetv4::EncodeOutcome outcome;
+  if (!zetv4::EncodeLegacyText(run.set.encoder, units, count, at + (shifted ? 1 : 0), outcome)) return FailNoStandIn(run);
+  if (outcome.substituted > 0) {
+    if (run.firstReplaced.empty()) NoteFirstReplaced(run, units, count);
+    run.replaced += static_cast<long long>(outcome.substituted);
+  }
   if (outcome.bytes == 0) return true;
-  const bool shifted = run.set.IsShifted() && outcome.width == 2;
-  if (shifted) out += kShiftOut;
-  out.append(reinterpret_cast<const char*>(run.bytes.data()), outcome.bytes);
-  if (shifted) out += kShiftIn;
+  const bool takesShifts = run.set.IsShifted() && outcome.width == 2;
+  if (takesShifts != shifted) {  // the library chose another width: the bytes move to their place
+    std::memmove(at + (takesShifts ? 1 : 0), at + (shifted ? 1 : 0), outcome.bytes);
+    shifted = takesShifts;
+  }
+  if (!shifted) {
+    at += outcome.bytes;
+    return true;
+  }
+  at[0] = zetv4::kShiftOut;
+  at[1 + outcome.bytes] = zetv4::kShiftIn;
+  at += outcome.bytes + 2;
   return true;
 }
 
 // A sub-string (no 0 units): cut into runs of one width as the library cuts
 // a field, each unmappable character going with the run it stands in.
-bool EncodeUnits(EncodeRun& run, const unsigned short* units, size_t count, std::string& out) {
+bool EncodeUnits(EncodeRun& run, const unsigned short* units, size_t count, ByteBuffer& out) {
   if (count > static_cast<size_t>(INT_MAX / 2)) {
     run.error = "a text of " + std::to_string(count) + " characters without a 0 byte is too long to encode";
     return false;
   }
-  // Every code of a single-byte set has one width: the text is one run.
-  if (run.set.type == zetv4::kSingleByteType) return count == 0 || EncodeWidthRun(run, units, count, out);
-  const int total = static_cast<int>(count);
-  for (int start = 0; start < total;) {
-    const int end = EndOfWidthRun(run.set.inverse, units, start, total);
-    if (!EncodeWidthRun(run, units + start, static_cast<size_t>(end - start), out)) return false;
-    start = end;
+  if (count == 0) return true;
+  // Room for the whole sub-string at once: each run needs what the encoder
+  // says, a double-byte run two shift bytes more, and runs alternate in
+  // width, so there are at most (count + 1) / 2 double-byte runs.
+  unsigned char* const begin = out.Room(zetv4::EncodeCapacity(run.set.encoder, count) + count + 2);
+  unsigned char* at = begin;
+  bool encoded = true;
+  if (run.set.type == zetv4::kSingleByteType) {
+    encoded = EncodeWidthRun(run, units, count, at);  // every code of a single-byte set has one width
+  } else {
+    const int total = static_cast<int>(count);
+    for (int start = 0; start < total && encoded;) {
+      const int end = EndOfWidthRun(run.set.inverse, units, start, total);
+      encoded = EncodeWidthRun(run, units + start, static_cast<size_t>(end - start), at);
+      start = end;
+    }
   }
-  return true;
+  out.Commit(static_cast<size_t>(at - begin));
+  return encoded;
 }
 
 // --strict: false with an error naming the first character of the input
@@ -164,7 +193,7 @@ bool AllHeld(EncodeRun& run, const unsigned char* bytes, size_t size, const unsi
 }
 
 // Input text with 0 units between sub-strings; each 0 unit is a 0 byte.
-bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long long offset, std::string& out) {
+bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long long offset, ByteBuffer& out) {
   const size_t unit = run.input.unitBytes();
   for (size_t start = 0;;) {
     const size_t end = run.input.SubStringEnd(bytes, start, size);
@@ -183,7 +212,7 @@ bool EncodeText(EncodeRun& run, const unsigned char* bytes, size_t size, long lo
     run.textOffset = at;
     if (!EncodeUnits(run, units, count, out)) return false;
     if (end == size) return true;
-    out += '\0';
+    out.Push(0);
     start = end + unit;
   }
 }
@@ -207,14 +236,14 @@ void SkipByteOrderMark(const EncodeRun& run, ChunkReader& chunks) {
 // Encodes the UTF-8 text of one cut of a longer text: a run of double-byte
 // characters cut in two keeps one shift-out and one shift-in. out gets the
 // bytes from out[from, to).
-bool EncodePiece(EncodeRun& run, const unsigned char* bytes, const TextCut& cut, long long offset, std::string& out,
+bool EncodePiece(EncodeRun& run, const unsigned char* bytes, const TextCut& cut, long long offset, ByteBuffer& out,
                  size_t& from, size_t& to) {
-  out.clear();
+  out.Clear();
   if (!EncodeText(run, bytes, cut.length, offset, out)) return false;
   from = 0;
   to = out.size();
-  if (run.continuesShiftedRun && to > 0 && out[0] == kShiftOut) from = 1;
-  if (cut.insideShiftedRun && to > from && out[to - 1] == kShiftIn) --to;
+  if (run.continuesShiftedRun && to > 0 && out.data()[0] == zetv4::kShiftOut) from = 1;
+  if (cut.insideShiftedRun && to > from && out.data()[to - 1] == zetv4::kShiftIn) --to;
   run.continuesShiftedRun = cut.insideShiftedRun;
   return true;
 }
@@ -223,7 +252,7 @@ bool EncodePiece(EncodeRun& run, const unsigned char* bytes, const TextCut& cut,
 bool EncodeStream(EncodeRun& run, Input& input) {
   ChunkReader& chunks = *run.chunks;
   chunks.Begin(input);
-  std::string out;
+  ByteBuffer& out = run.out;
   run.continuesShiftedRun = false;
   while (chunks.Next(run.error)) {
     SkipByteOrderMark(run, chunks);
@@ -231,7 +260,7 @@ bool EncodeStream(EncodeRun& run, Input& input) {
         chunks.atEnd() ? TextCut{chunks.size(), false} : run.input.ChunkCut(run.set, chunks.data(), chunks.size());
     size_t from = 0, to = 0;
     if (!EncodePiece(run, chunks.data(), cut, chunks.offset(), out, from, to) ||
-        !run.output->Write(out.data() + from, to - from, run.error)) {
+        !run.output->Write(out.chars() + from, to - from, run.error)) {
       return false;
     }
     run.progress->Advance(cut.length);
@@ -253,7 +282,7 @@ bool EncodeRecords(EncodeRun& run, Input& input, size_t recordLength) {
   const size_t unit = run.input.unitBytes();
   long long lineNumber = 1;
   unsigned long long lineBytes = 0;  // of the current line, in earlier parts
-  std::string out;
+  ByteBuffer& out = run.out;
   auto tooLong = [&]() {
     run.error = run.Line(lineNumber) + " is longer than any record of " + std::to_string(recordLength) +
                 " bytes can hold";
@@ -264,7 +293,7 @@ bool EncodeRecords(EncodeRun& run, Input& input, size_t recordLength) {
     if (insideLine) cut = run.input.ChunkCut(run.set, chunks.data(), length);
     size_t from = 0, to = 0;
     if (!EncodePiece(run, chunks.data(), cut, chunks.offset(), out, from, to)) return size_t{0};
-    if (!records.Append(out.data() + from, to - from, run.error)) return size_t{0};
+    if (!records.Append(out.chars() + from, to - from, run.error)) return size_t{0};
     return cut.length;
   };
   auto endLine = [&]() {

@@ -172,7 +172,8 @@ std::string Output::WriteError() const {
 
 bool Output::Write(const void* bytes, size_t size, std::string& error) {
   if (size == 0) return true;
-  if (std::fwrite(bytes, 1, size, file_) != size) {
+  if (!behind_) behind_.reset(new WriteBehind(file_));
+  if (!behind_->Write(bytes, size)) {
     error = WriteError();
     return false;
   }
@@ -180,6 +181,11 @@ bool Output::Write(const void* bytes, size_t size, std::string& error) {
 }
 
 bool Output::Commit(std::string& error) {
+  if (behind_ && !behind_->Finish()) {
+    error = WriteError();
+    Discard();
+    return false;
+  }
   if (std::fflush(file_) != 0 || std::ferror(file_)) {
     error = WriteError();
     Discard();
@@ -290,6 +296,15 @@ bool Output::CopyIntoLinkedFile(std::string& error) {
 }
 
 void Output::Discard() {
+  // Standard output and a stream keep what was written before the failure,
+  // as they would without the writing thread; a temporary file goes.
+  if (behind_) {
+    if (target_ == Target::kStandardOutput || target_ == Target::kStream) {
+      behind_->Finish();
+    } else {
+      behind_->Stop();
+    }
+  }
   if (file_ && file_ != stdout) std::fclose(file_);
   file_ = nullptr;
   if (linkedFile_ >= 0) close(linkedFile_);

@@ -1,8 +1,9 @@
 // Arrays of reals converted in place, a chunk at a time, with the library's
-// own real-format kernels (those cvtr4 and cvtr8 run): big-endian words are
-// byte-swapped whole before the conversion (big-endian input) and after it
-// (big-endian output), and the status of every value is counted, which the
-// library's array path does not report.
+// own real-format conversions (those cvtr4 and cvtr8 run): big-endian words
+// are byte-swapped whole before the conversion (big-endian input) and after
+// it (big-endian output), and the status of every value is counted, which
+// the library's array path does not report: blocks of values that certainly
+// convert with status 0 go through that path, the others value by value.
 #ifndef V4CONV_REALARRAYS_H
 #define V4CONV_REALARRAYS_H
 

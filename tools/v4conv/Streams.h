@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "WriteBehind.h"
 
 namespace v4conv {
 
@@ -42,6 +45,7 @@ class Input {
 // - a FIFO or a device: written straight into, the one case in which a
 //   failed run may leave part of its output behind;
 // - a directory or anything else: refused.
+// What is written goes to the file behind the conversion (WriteBehind.h).
 class Output {
  public:
   // path empty or "-": standard output.
@@ -61,6 +65,7 @@ class Output {
 
   Target target_ = Target::kStandardOutput;
   FILE* file_ = nullptr;
+  std::unique_ptr<WriteBehind> behind_;  // writes to file_ until Commit or Discard
   std::string path_;           // as given, for messages
   std::string resolvedPath_;   // after symlinks: the file that gets the output
   std::string temporaryPath_;  // empty when there is none (or no longer)

@@ -1,0 +1,158 @@
+// AVX-512 decoding of well-formed one- to three-byte UTF-8 (see
+// ZETUtf8WideBlocks.h). Compiled for AVX-512 BW/VBMI2 through target
+// attributes only, so the library needs no such processor: Runs() is asked
+// before any of it is called.
+#include "ZETUtf8WideBlocks.h"
+
+#include <stdint.h>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// GCC 12's AVX-512 intrinsics start their "undefined" vectors as copies of
+// themselves, which -Wmaybe-uninitialized reports once they are inlined
+// (GCC bug 105593); nothing here reads an undefined value.
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#define ZETUTF8_WIDE 1
+#endif
+
+namespace zethost {
+namespace utf8 {
+namespace wide {
+
+#if defined(ZETUTF8_WIDE)
+
+namespace {
+
+#define ZETUTF8_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi,bmi2,lzcnt,popcnt")))
+
+constexpr uint64_t kStarts = 0xFFFFFFFFu;  // the character starts of one block: its first 32 bytes
+
+ZETUTF8_WIDE_TARGET inline uint64_t InRange(__m512i bytes, unsigned char low, unsigned char count) {
+  return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, _mm512_set1_epi8(static_cast<char>(low))),
+                                _mm512_set1_epi8(static_cast<char>(count)));
+}
+
+ZETUTF8_WIDE_TARGET inline __m512i Widened(const unsigned char* at) {
+  return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+}
+
+}  // namespace
+
+bool Runs() {
+  static const bool runs = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2") &&
+           __builtin_cpu_supports("bmi2");
+  }();
+  return runs;
+}
+
+ZETUTF8_WIDE_TARGET void DecodeBmpBlocks(const unsigned char* in, size_t length, size_t& i0, void* out0, size_t& o0) {
+  size_t i = i0, o = o0;
+  uint16_t* out = static_cast<uint16_t*>(out0);
+  const __m512i sixBits = _mm512_set1_epi16(0x3F);
+  const __m512i fiveBits = _mm512_set1_epi16(0x1F);
+  while (length - i >= kWindow) {
+    const __m512i bytes = _mm512_loadu_si512(in + i);
+    const uint64_t ascii = ~static_cast<uint64_t>(_mm512_movepi8_mask(bytes));
+    if (ascii == ~uint64_t{0}) {  // 64 ASCII bytes
+      _mm512_storeu_si512(out + o, Widened(in + i));
+      _mm512_storeu_si512(out + o + 32, Widened(in + i + 32));
+      i += 64;
+      o += 64;
+      continue;
+    }
+    const uint64_t continuation = InRange(bytes, 0x80, 0x40);  // 80..BF
+    const uint64_t lead2 = InRange(bytes, 0xC2, 0x1E);         // C2..DF (C0, C1 would be overlong)
+    const uint64_t lead3 = InRange(bytes, 0xE0, 0x10);         // E0..EF
+    const uint64_t starts = (ascii | lead2 | lead3) & kStarts;
+    if (starts == 0) break;
+    // The characters that start in the first 32 bytes end at `end`, 32 to 34.
+    const unsigned last = 63u - static_cast<unsigned>(_lzcnt_u64(starts));
+    const unsigned end = last + 1 + static_cast<unsigned>((lead2 >> last) & 1) + 2 * static_cast<unsigned>((lead3 >> last) & 1);
+    const uint64_t inside = (uint64_t{1} << end) - 1;
+    // Well-formed: continuation bytes exactly where the leads want them,
+    // nothing but starts elsewhere, no overlong E0 80..9F, no surrogate ED A0..BF.
+    const uint64_t expected = ((lead2 | lead3) & kStarts) << 1 | (lead3 & kStarts) << 2;
+    const uint64_t belowA0 = _mm512_cmplt_epu8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xA0)));
+    const uint64_t e0 = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xE0))) & kStarts;
+    const uint64_t ed = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xED))) & kStarts;
+    const uint64_t other = ~(ascii | lead2 | lead3 | continuation);
+    const uint64_t wrongSecond = ((e0 << 1) & belowA0) | ((ed << 1) & ~belowA0);
+    if ((continuation & inside) != expected || (other & inside) != 0 || wrongSecond != 0) break;
+
+    // Every position's value as the start of a character of each length.
+    const __m512i first = Widened(in + i);
+    const __m512i second = _mm512_and_si512(Widened(in + i + 1), sixBits);
+    const __m512i third = _mm512_and_si512(Widened(in + i + 2), sixBits);
+    const __m512i two = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(first, fiveBits), 6), second);
+    // E0..EF shifted by 12 leaves just the lead's four value bits in 16 bits.
+    const __m512i three =
+        _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(first, 12), _mm512_slli_epi16(second, 6)), third);
+    __m512i value = _mm512_mask_mov_epi16(first, static_cast<__mmask32>(lead2), two);
+    value = _mm512_mask_mov_epi16(value, static_cast<__mmask32>(lead3), three);
+    _mm512_storeu_si512(out + o, _mm512_maskz_compress_epi16(static_cast<__mmask32>(starts), value));
+    o += static_cast<size_t>(_mm_popcnt_u64(starts));
+    i += end;
+  }
+  i0 = i;
+  o0 = o;
+}
+
+ZETUTF8_WIDE_TARGET void EncodeBmpBlocks(const void* in0, size_t count, size_t& i0, unsigned char* out, size_t& o0) {
+  size_t i = i0, o = o0;
+  const uint16_t* in = static_cast<const uint16_t*>(in0);
+  const __m512i sixBits = _mm512_set1_epi32(0x3F);
+  while (count - i >= kUnitWindow) {
+    const __m256i units16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m512i units = _mm512_cvtepu16_epi32(units16);
+    const __mmask16 ascii = _mm512_cmplt_epu32_mask(units, _mm512_set1_epi32(0x80));
+    if (ascii == 0xFFFF) {  // 16 ASCII units
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm512_cvtepi32_epi8(units));
+      i += 16;
+      o += 16;
+      continue;
+    }
+    const __m512i surrogateBits = _mm512_and_si512(units, _mm512_set1_epi32(0xF800));
+    if (_mm512_cmpeq_epi32_mask(surrogateBits, _mm512_set1_epi32(0xD800)) != 0) break;
+    const __mmask16 twoBytes = _mm512_cmplt_epu32_mask(units, _mm512_set1_epi32(0x800)) & ~ascii;
+    const __mmask16 threeBytes = static_cast<__mmask16>(~(ascii | twoBytes));
+    // Each unit's bytes in its lane, first byte lowest.
+    const __m512i low = _mm512_or_si512(_mm512_and_si512(units, sixBits), _mm512_set1_epi32(0x80));
+    const __m512i middle =
+        _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(units, 6), sixBits), _mm512_set1_epi32(0x80));
+    const __m512i two = _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi32(units, 6), _mm512_set1_epi32(0xC0)),
+                                        _mm512_slli_epi32(low, 8));
+    const __m512i three = _mm512_or_si512(
+        _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi32(units, 12), _mm512_set1_epi32(0xE0)),
+                        _mm512_slli_epi32(middle, 8)),
+        _mm512_slli_epi32(low, 16));
+    __m512i bytes = _mm512_mask_mov_epi32(units, twoBytes, two);
+    bytes = _mm512_mask_mov_epi32(bytes, threeBytes, three);
+    // The bytes each lane uses: one, two or three of its four.
+    __m512i used = _mm512_set1_epi32(0xFF);
+    used = _mm512_mask_mov_epi32(used, twoBytes, _mm512_set1_epi32(0xFFFF));
+    used = _mm512_mask_mov_epi32(used, threeBytes, _mm512_set1_epi32(0xFFFFFF));
+    const __mmask64 keep = _mm512_test_epi8_mask(used, used);
+    _mm512_storeu_si512(out + o, _mm512_maskz_compress_epi8(keep, bytes));
+    i += 16;
+    o += static_cast<size_t>(_mm_popcnt_u64(keep));
+  }
+  i0 = i;
+  o0 = o;
+}
+
+#else
+
+bool Runs() { return false; }
+void DecodeBmpBlocks(const unsigned char*, size_t, size_t&, void*, size_t&) {}
+void EncodeBmpBlocks(const void*, size_t, size_t&, unsigned char*, size_t&) {}
+
+#endif
+
+}  // namespace wide
+}  // namespace utf8
+}  // namespace zethost
