@@ -34,6 +34,10 @@ struct DecodeCodec {
   // on that path.
   const ByteClasses* classes = nullptr;
   EucKind euc = EucKind::None;
+  // The catalogued structure the classes were made from, when they were:
+  // its byte ranges let the kernel tell where characters start 64 bytes at a
+  // time. Null for classes derived from a table (the byte-by-byte loop).
+  const DoubleByteStructure* structure = nullptr;
   // The set's own LOW LINE byte: it converts to LOW LINE without being a stand-in.
   unsigned char lowLineByte = kAsciiLowLineByte;
   // Single-byte text: the table prepared for the vector lookup under this

@@ -23,6 +23,7 @@ DecodeCodec DecodeCodecOf(const unsigned short* table, int type, int base, const
     if (structure != nullptr) {
       codec.classes = &CataloguedClassesOf(*structure);
       codec.euc = structure->euc;
+      codec.structure = structure;
     } else {
       codec.classes = &DerivedByteClassesOf(table, scratch);
     }

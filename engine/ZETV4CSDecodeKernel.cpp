@@ -2,6 +2,7 @@
 // plain single-byte, single-byte EBCDIC (no shift bytes allowed), double-byte
 // text whose lead and trail bytes tell a pair from a single byte, and EBCDIC
 // double-byte text with shift-out and shift-in bytes.
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -10,6 +11,7 @@
 
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSCodec.h"
+#include "engine/ZETV4CSPairWindows.h"
 #include "engine/ZETV4CSSingleByteLookup.h"
 
 namespace zetv4 {
@@ -42,25 +44,40 @@ inline size_t TextLength(const unsigned char* bytes, size_t length) {
 
 size_t CountUnits(const unsigned short* units, size_t count, unsigned short unit);
 
-// Stores values. The stand-ins among them are the LOW LINE values that do not
-// come from the set's own LOW LINE byte: counted once at the end, from the
-// units written and the own LOW LINE bytes met.
+// Stores values and counts the stand-ins among them: the LOW LINE values
+// that do not come from the set's own LOW LINE byte.
 class Store {
  public:
   Store(unsigned short* out, const DecodeCodec& codec)
       : out_(out), ownLowLine_(codec.lowLineByte), ownIsLowLine_(codec.table[codec.lowLineByte] == kLowLine) {}
 
-  void Pair(unsigned short value) { out_[n_++] = value; }
+  void Pair(unsigned short value) {
+    standIns_ += value == kLowLine;
+    out_[n_++] = value;
+  }
   template <Restriction R>
   void Single(unsigned char byte, unsigned short value) {
-    owns_ += byte == ownLowLine_;
-    out_[n_++] = Restrict<R>(value);
+    const unsigned short restricted = Restrict<R>(value);
+    standIns_ += restricted == kLowLine && !IsOwnLowLine(byte);
+    out_[n_++] = restricted;
   }
-  void StandIn() { out_[n_++] = kLowLine; }
+  void StandIn() {
+    ++standIns_;
+    out_[n_++] = kLowLine;
+  }
+
+  // For loops that store many values themselves: where the next value goes,
+  // and what they stored.
+  unsigned short* Next() const { return out_ + n_; }
+  void Stored(size_t units, size_t standIns) {
+    n_ += units;
+    standIns_ += standIns;
+  }
+  bool IsOwnLowLine(unsigned char byte) const { return byte == ownLowLine_ && ownIsLowLine_; }
 
   bool Finish(DecodeOutcome& outcome, bool shiftedOut) const {
     outcome.units = n_;
-    outcome.substituted = CountUnits(out_, n_, kLowLine) - (ownIsLowLine_ ? owns_ : 0);
+    outcome.substituted = standIns_;
     outcome.shiftedOut = shiftedOut;
     return true;
   }
@@ -70,7 +87,7 @@ class Store {
   unsigned char ownLowLine_;
   bool ownIsLowLine_;
   size_t n_ = 0;
-  size_t owns_ = 0;
+  size_t standIns_ = 0;
 };
 
 inline bool Fail(DecodeOutcome& outcome, size_t at) {
@@ -236,41 +253,128 @@ EucCode ReadEucSingleShift(const Run& run, size_t i, size_t end) {
 // LOW LINE for both bytes. A byte that is a single-byte character of the
 // table reads as that character when the pair it heads has no value, as it
 // always has; so does a lead byte without a trail byte after it.
+//
+// The character at i, byte by byte; where the next one starts, or kFailed
+// (outcome says where).
+constexpr size_t kFailed = ~size_t{0};
+
+inline size_t Failed(DecodeOutcome& outcome, size_t at) {
+  outcome.failedAt = at;
+  return kFailed;
+}
+
 template <Restriction R>
-bool ConvertTableDecided(const Run& run, DecodeOutcome& outcome) {
+inline size_t DecodeOneCharacter(const Run& run, size_t i, size_t end, Store& store, DecodeOutcome& outcome) {
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
   const unsigned char* classes = run.codec.classes->of;
-  const size_t end = TextLength(bytes, run.length);
+  const unsigned char byte = bytes[i];
+  const unsigned char flags = classes[byte];
+  if (Is(flags, kSingleShiftByte) && table[byte] == kLowLine) {
+    const EucCode code = ReadEucSingleShift(run, i, end);
+    if (code.standIn) {
+      store.StandIn();
+    } else {
+      if (code.value == kForbiddenCode) return Failed(outcome, i);
+      store.Pair(code.value);
+    }
+    return i + code.taken;
+  }
+  if (Is(flags, kLeadByte) && i + 1 < end && Is(classes[bytes[i + 1]], kTrailByte)) {
+    const unsigned short pair = table[(byte << 8) | bytes[i + 1]];
+    if (pair == kForbiddenCode) return Failed(outcome, i);
+    if (pair != kLowLine || table[byte] == kLowLine) {
+      store.Pair(pair);
+      return i + 2;
+    }
+  }
+  const unsigned short single = table[byte];
+  if (single == kForbiddenCode) return Failed(outcome, i);
+  store.Single<R>(byte, single);
+  return i + 1;
+}
+
+// The same rules, 64 bytes at a time where the set's structure gives its
+// byte ranges (ZETV4CSPairWindows.h): each window's pairs are known before
+// its characters are looked up, so the loop over them neither waits on the
+// previous character nor guesses its width. A character that the windows do
+// not decide alone (an EUC single shift, a pair without a value whose lead
+// byte is a character of its own, a forbidden code) is left to
+// DecodeOneCharacter: the windows stop before it and return where it starts.
+template <Restriction R>
+size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, size_t end, Store& store) {
+  const unsigned char* bytes = run.bytes;
+  const unsigned short* table = run.codec.table;
+  // The last window of a text, copied so that 64 bytes (and one more, which
+  // a pair's trail load may touch) can be read.
+  unsigned char last[kPairWindow + 16] = {};
+  while (i < end) {
+    const size_t left = end - i;
+    const unsigned char* window = bytes + i;
+    size_t n = kPairWindow;
+    bool trailAfter = false;
+    if (left > kPairWindow) {
+      trailAfter = shaper.Trails(bytes[i + kPairWindow]);
+    } else {
+      n = left;
+      std::memcpy(last, window, n);
+      window = last;
+    }
+    const PairWindow shape = shaper.Shape(window, n, trailAfter);
+    uint64_t starts = shape.starts;
+    // An EUC single shift that starts a character ends the window before it.
+    const uint64_t shiftStarts = shape.starts & shape.shifts;
+    size_t next = n == kPairWindow ? kPairWindow + static_cast<size_t>(shape.pairs >> 63) : n;
+    if (shiftStarts != 0) {
+      next = static_cast<size_t>(__builtin_ctzll(shiftStarts));
+      starts &= (uint64_t{1} << next) - 1;
+    }
+    unsigned short* out = store.Next();
+    size_t stored = 0, standIns = 0;
+    for (; starts != 0; starts &= starts - 1) {
+      const unsigned k = static_cast<unsigned>(__builtin_ctzll(starts));
+      const unsigned char first = window[k];
+      const bool pair = ((shape.pairs >> k) & 1) != 0;
+      // The pair's code, or its first byte alone: a shift, not a branch,
+      // which would be mispredicted wherever the width changes.
+      const unsigned singleShift = static_cast<unsigned>(((~shape.pairs) >> k) & 1) << 3;
+      const unsigned index = ((static_cast<unsigned>(first) << 8) | window[k + 1]) >> singleShift;
+      const unsigned short value = table[index];
+      const unsigned short restricted = pair ? value : Restrict<R>(value);
+      if (__builtin_expect(restricted == kLowLine || value == kForbiddenCode, 0)) {
+        if (value == kForbiddenCode || (pair && table[first] != kLowLine)) {
+          next = k;
+          break;
+        }
+        standIns += pair || !store.IsOwnLowLine(first);
+      }
+      out[stored++] = restricted;
+    }
+    store.Stored(stored, standIns);
+    i += next;
+    if (next < n) return i;
+  }
+  return i;
+}
+
+template <Restriction R>
+bool ConvertTableDecided(const Run& run, DecodeOutcome& outcome) {
+  const size_t end = TextLength(run.bytes, run.length);
   Store store(run.out, run.codec);
   size_t i = 0;
-  while (i < end) {
-    const unsigned char byte = bytes[i];
-    const unsigned char flags = classes[byte];
-    if (Is(flags, kSingleShiftByte) && table[byte] == kLowLine) {
-      const EucCode code = ReadEucSingleShift(run, i, end);
-      if (code.standIn) {
-        store.StandIn();
-      } else {
-        if (code.value == kForbiddenCode) return Fail(outcome, i);
-        store.Pair(code.value);
-      }
-      i += code.taken;
-      continue;
+  if (run.codec.structure != nullptr) {
+    const PairWindowShaper shaper(*run.codec.structure);
+    while (i < end) {
+      i = DecodeWindows<R>(run, shaper, i, end, store);
+      if (i >= end) break;
+      i = DecodeOneCharacter<R>(run, i, end, store, outcome);
+      if (i == kFailed) return false;
     }
-    if (Is(flags, kLeadByte) && i + 1 < end && Is(classes[bytes[i + 1]], kTrailByte)) {
-      const unsigned short pair = table[(byte << 8) | bytes[i + 1]];
-      if (pair == kForbiddenCode) return Fail(outcome, i);
-      if (pair != kLowLine || table[byte] == kLowLine) {
-        store.Pair(pair);
-        i += 2;
-        continue;
-      }
+  } else {
+    while (i < end) {
+      i = DecodeOneCharacter<R>(run, i, end, store, outcome);
+      if (i == kFailed) return false;
     }
-    const unsigned short single = table[byte];
-    if (single == kForbiddenCode) return Fail(outcome, i);
-    store.Single<R>(byte, single);
-    ++i;
   }
   return store.Finish(outcome, false);
 }

@@ -1,0 +1,110 @@
+// The pair windows of ZETV4CSPairWindows.h: 16 bytes per compare where the
+// processor has SSE2 (every x86-64 does), a byte at a time elsewhere.
+#include "engine/ZETV4CSPairWindows.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "catalogue/ZETV4Codes.h"
+#include "engine/ZETV4CSByteClasses.h"
+
+namespace zetv4 {
+
+namespace {
+
+constexpr uint64_t kEvenBits = 0x5555555555555555ull;
+
+inline uint64_t Below(size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
+
+// The used ranges of a structure's two, the first repeated where only one is used.
+template <typename Range>
+bool TakeRanges(const ByteRange (&ranges)[2], Range (&into)[2]) {
+  int used = 0;
+  for (const ByteRange& range : ranges)
+    if (range.first <= range.last)
+      into[used++] = Range{range.first, static_cast<unsigned char>(range.last - range.first)};
+  if (used == 1) into[1] = into[0];
+  return used > 0;
+}
+
+inline bool InRange(unsigned char byte, unsigned char first, unsigned char span) {
+  return static_cast<unsigned char>(byte - first) <= span;
+}
+
+#ifdef __SSE2__
+inline __m128i Splat(unsigned char byte) { return _mm_set1_epi8(static_cast<char>(byte)); }
+
+// x in [first, first + span] exactly when x - first (wrapping) is at most span.
+inline __m128i InRange(__m128i chunk, __m128i first, __m128i span) {
+  const __m128i offset = _mm_sub_epi8(chunk, first);
+  return _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
+}
+
+inline uint64_t Bits(__m128i lanes, int chunk) {
+  return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes))) << (16 * chunk);
+}
+#endif
+
+}  // namespace
+
+PairWindowShaper::PairWindowShaper(const DoubleByteStructure& structure) {
+  anyLead_ = TakeRanges(structure.lead, lead_);
+  anyTrail_ = TakeRanges(structure.trail, trail_);
+  trailIsLead_ = anyLead_ && anyTrail_;
+  for (int r = 0; r < 2 && trailIsLead_; ++r)
+    trailIsLead_ = lead_[r].first == trail_[r].first && lead_[r].span == trail_[r].span;
+  for (unsigned char shift : {kEucSingleShift2, kEucSingleShift3})
+    if (IsEucSingleShift(structure.euc, shift)) shiftBytes_[shiftCount_++] = shift;
+  if (shiftCount_ == 1) shiftBytes_[1] = shiftBytes_[0];
+#ifdef __SSE2__
+  const unsigned char bytes[10] = {lead_[0].first,  lead_[0].span,  lead_[1].first,  lead_[1].span,
+                                   trail_[0].first, trail_[0].span, trail_[1].first, trail_[1].span,
+                                   shiftBytes_[0],  shiftBytes_[1]};
+  for (int i = 0; i < 10; ++i) splats_[i] = Splat(bytes[i]);
+#endif
+}
+
+bool PairWindowShaper::Trails(unsigned char byte) const {
+  return anyTrail_ && (InRange(byte, trail_[0].first, trail_[0].span) || InRange(byte, trail_[1].first, trail_[1].span));
+}
+
+PairWindow PairWindowShaper::Shape(const unsigned char* bytes, size_t n, bool trailAfter) const {
+  uint64_t lead = 0, trail = 0, shifts = 0;
+#ifdef __SSE2__
+  const __m128i* splat = splats_;
+  for (int q = 0; q < 4; ++q) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q));
+    const __m128i leads = _mm_or_si128(InRange(chunk, splat[0], splat[1]), InRange(chunk, splat[2], splat[3]));
+    lead |= Bits(leads, q);
+    trail |= trailIsLead_ ? Bits(leads, q)
+                          : Bits(_mm_or_si128(InRange(chunk, splat[4], splat[5]), InRange(chunk, splat[6], splat[7])), q);
+    if (shiftCount_ > 0)
+      shifts |= Bits(_mm_or_si128(_mm_cmpeq_epi8(chunk, splat[8]), _mm_cmpeq_epi8(chunk, splat[9])), q);
+  }
+#else
+  for (size_t k = 0; k < kPairWindow; ++k) {
+    const uint64_t bit = uint64_t{1} << k;
+    const unsigned char byte = bytes[k];
+    if (InRange(byte, lead_[0].first, lead_[0].span) || InRange(byte, lead_[1].first, lead_[1].span)) lead |= bit;
+    if (Trails(byte)) trail |= bit;
+    for (int s = 0; s < shiftCount_; ++s)
+      if (byte == shiftBytes_[s]) shifts |= bit;
+  }
+#endif
+  const uint64_t valid = Below(n);
+  lead &= anyLead_ ? valid : 0;
+  trail &= anyTrail_ ? valid : 0;
+  // A lead byte whose next byte trails; the byte after the window counts
+  // only for a whole window.
+  const uint64_t trailNext = (trail >> 1) | (n == kPairWindow && trailAfter ? uint64_t{1} << 63 : 0);
+  const uint64_t candidates = lead & trailNext;
+  // Runs of candidates, told apart by the parity of their first byte: adding
+  // a run's first bit carries through the run and clears it.
+  const uint64_t runStarts = candidates & ~(candidates << 1);
+  const uint64_t evenRuns = candidates & ~(candidates + (runStarts & kEvenBits));
+  const uint64_t pairs = (evenRuns & kEvenBits) | (candidates & ~evenRuns & ~kEvenBits);
+  return PairWindow{pairs, ~(pairs << 1) & valid, shifts & valid};
+}
+
+}  // namespace zetv4
