@@ -44,40 +44,34 @@ inline size_t TextLength(const unsigned char* bytes, size_t length) {
 
 size_t CountUnits(const unsigned short* units, size_t count, unsigned short unit);
 
-// Stores values and counts the stand-ins among them: the LOW LINE values
-// that do not come from the set's own LOW LINE byte.
+// Stores values. The stand-ins among them are the LOW LINE values that do not
+// come from the set's own LOW LINE byte: counted once at the end, from the
+// units written and the own LOW LINE bytes met.
 class Store {
  public:
   Store(unsigned short* out, const DecodeCodec& codec)
       : out_(out), ownLowLine_(codec.lowLineByte), ownIsLowLine_(codec.table[codec.lowLineByte] == kLowLine) {}
 
-  void Pair(unsigned short value) {
-    standIns_ += value == kLowLine;
-    out_[n_++] = value;
-  }
+  void Pair(unsigned short value) { out_[n_++] = value; }
   template <Restriction R>
   void Single(unsigned char byte, unsigned short value) {
-    const unsigned short restricted = Restrict<R>(value);
-    standIns_ += restricted == kLowLine && !IsOwnLowLine(byte);
-    out_[n_++] = restricted;
+    owns_ += byte == ownLowLine_;
+    out_[n_++] = Restrict<R>(value);
   }
-  void StandIn() {
-    ++standIns_;
-    out_[n_++] = kLowLine;
-  }
+  void StandIn() { out_[n_++] = kLowLine; }
 
   // For loops that store many values themselves: where the next value goes,
-  // and what they stored.
+  // and how many they stored, of which how many from the own LOW LINE byte.
   unsigned short* Next() const { return out_ + n_; }
-  void Stored(size_t units, size_t standIns) {
+  void Stored(size_t units, size_t owns) {
     n_ += units;
-    standIns_ += standIns;
+    owns_ += owns;
   }
-  bool IsOwnLowLine(unsigned char byte) const { return byte == ownLowLine_ && ownIsLowLine_; }
+  unsigned char OwnLowLine() const { return ownLowLine_; }
 
   bool Finish(DecodeOutcome& outcome, bool shiftedOut) const {
     outcome.units = n_;
-    outcome.substituted = standIns_;
+    outcome.substituted = CountUnits(out_, n_, kLowLine) - (ownIsLowLine_ ? owns_ : 0);
     outcome.shiftedOut = shiftedOut;
     return true;
   }
@@ -87,7 +81,7 @@ class Store {
   unsigned char ownLowLine_;
   bool ownIsLowLine_;
   size_t n_ = 0;
-  size_t standIns_ = 0;
+  size_t owns_ = 0;
 };
 
 inline bool Fail(DecodeOutcome& outcome, size_t at) {
@@ -330,7 +324,7 @@ size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, s
       starts &= (uint64_t{1} << next) - 1;
     }
     unsigned short* out = store.Next();
-    size_t stored = 0, standIns = 0;
+    size_t stored = 0, owns = 0;
     for (; starts != 0; starts &= starts - 1) {
       const unsigned k = static_cast<unsigned>(__builtin_ctzll(starts));
       const unsigned char first = window[k];
@@ -346,11 +340,11 @@ size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, s
           next = k;
           break;
         }
-        standIns += pair || !store.IsOwnLowLine(first);
+        owns += !pair && first == store.OwnLowLine();
       }
       out[stored++] = restricted;
     }
-    store.Stored(stored, standIns);
+    store.Stored(stored, owns);
     i += next;
     if (next < n) return i;
   }
@@ -363,7 +357,8 @@ bool ConvertTableDecided(const Run& run, DecodeOutcome& outcome) {
   Store store(run.out, run.codec);
   size_t i = 0;
   if (run.codec.structure != nullptr) {
-    const PairWindowShaper shaper(*run.codec.structure);
+    const PairWindowShaper* catalogued = CataloguedShaperOf(*run.codec.structure);
+    const PairWindowShaper& shaper = catalogued != nullptr ? *catalogued : PairWindowShaper(*run.codec.structure);
     while (i < end) {
       i = DecodeWindows<R>(run, shaper, i, end, store);
       if (i >= end) break;

@@ -2,6 +2,8 @@
 // processor has SSE2 (every x86-64 does), a byte at a time elsewhere.
 #include "engine/ZETV4CSPairWindows.h"
 
+#include <new>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -105,6 +107,21 @@ PairWindow PairWindowShaper::Shape(const unsigned char* bytes, size_t n, bool tr
   const uint64_t evenRuns = candidates & ~(candidates + (runStarts & kEvenBits));
   const uint64_t pairs = (evenRuns & kEvenBits) | (candidates & ~evenRuns & ~kEvenBits);
   return PairWindow{pairs, ~(pairs << 1) & valid, shifts & valid};
+}
+
+const PairWindowShaper* CataloguedShaperOf(const DoubleByteStructure& structure) {
+  constexpr size_t kRows = sizeof kDoubleByteStructures / sizeof kDoubleByteStructures[0];
+  struct Shapers {
+    alignas(PairWindowShaper) unsigned char storage[kRows][sizeof(PairWindowShaper)];
+    Shapers() {
+      for (size_t row = 0; row < kRows; ++row) new (storage[row]) PairWindowShaper(kDoubleByteStructures[row]);
+    }
+    const PairWindowShaper* Row(size_t row) const { return reinterpret_cast<const PairWindowShaper*>(storage[row]); }
+  };
+  static const Shapers shapers;  // trivially destructible members: nothing to undo at exit
+  for (size_t row = 0; row < kRows; ++row)
+    if (&kDoubleByteStructures[row] == &structure) return shapers.Row(row);
+  return nullptr;
 }
 
 }  // namespace zetv4

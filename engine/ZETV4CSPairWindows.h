@@ -61,6 +61,10 @@ class PairWindowShaper {
 #endif
 };
 
+// The shaper of a structure of the catalogue (kDoubleByteStructures), made
+// once per process; null for any other structure.
+const PairWindowShaper* CataloguedShaperOf(const DoubleByteStructure& structure);
+
 }  // namespace zetv4
 
 #endif
