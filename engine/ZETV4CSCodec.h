@@ -40,8 +40,9 @@ struct DecodeCodec {
   const DoubleByteStructure* structure = nullptr;
   // The set's own LOW LINE byte: it converts to LOW LINE without being a stand-in.
   unsigned char lowLineByte = kAsciiLowLineByte;
-  // Single-byte text: the table prepared for the vector lookup under this
-  // codec's restriction, or null to look the plain table up.
+  // The table's 256 single-byte entries prepared under this codec's
+  // restriction (single-byte text: for the vector lookup), or null to
+  // restrict the plain table's values as they are met.
   const SingleByteLookup* prepared = nullptr;
 };
 

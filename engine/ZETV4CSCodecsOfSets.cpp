@@ -24,6 +24,8 @@ DecodeCodec DecodeCodecOf(const unsigned short* table, int type, int base, const
       codec.classes = &CataloguedClassesOf(*structure);
       codec.euc = structure->euc;
       codec.structure = structure;
+      // Its windows read single-byte values from entries that hold the restriction.
+      if (restriction != Restriction::None) codec.prepared = PreparedLookupOf(table, restriction);
     } else {
       codec.classes = &DerivedByteClassesOf(table, scratch);
     }

@@ -299,6 +299,20 @@ template <Restriction R>
 size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, size_t end, Store& store) {
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
+  // Values by the pair bit: a single byte's from the entries with the
+  // restriction folded in (the forbidden code kept), a pair's from the table.
+  unsigned short restrictedHere[R == Restriction::None ? 1 : 256];
+  const unsigned short* singles = table;
+  if constexpr (R != Restriction::None) {
+    if (run.codec.prepared != nullptr) {
+      singles = run.codec.prepared->Entries();
+    } else {
+      for (int code = 0; code < 256; ++code)
+        restrictedHere[code] = table[code] == kForbiddenCode ? kForbiddenCode : Restrict<R>(table[code]);
+      singles = restrictedHere;
+    }
+  }
+  const unsigned short* const valuesOf[2] = {singles, table};
   // The last window of a text, copied so that 64 bytes (and one more, which
   // a pair's trail load may touch) can be read.
   unsigned char last[kPairWindow + 16] = {};
@@ -323,26 +337,24 @@ size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, s
       next = static_cast<size_t>(__builtin_ctzll(shiftStarts));
       starts &= (uint64_t{1} << next) - 1;
     }
+    unsigned short indexes[kPairWindow];
+    IndexWindow(window, shape.pairs, indexes);
     unsigned short* out = store.Next();
     size_t stored = 0, owns = 0;
     for (; starts != 0; starts &= starts - 1) {
       const unsigned k = static_cast<unsigned>(__builtin_ctzll(starts));
-      const unsigned char first = window[k];
+      const unsigned index = indexes[k];
       const bool pair = ((shape.pairs >> k) & 1) != 0;
-      // The pair's code, or its first byte alone: a shift, not a branch,
-      // which would be mispredicted wherever the width changes.
-      const unsigned singleShift = static_cast<unsigned>(((~shape.pairs) >> k) & 1) << 3;
-      const unsigned index = ((static_cast<unsigned>(first) << 8) | window[k + 1]) >> singleShift;
-      const unsigned short value = table[index];
-      const unsigned short restricted = pair ? value : Restrict<R>(value);
-      if (__builtin_expect(restricted == kLowLine || value == kForbiddenCode, 0)) {
+      const unsigned short value = R == Restriction::None ? table[index] : valuesOf[pair][index];
+      if (__builtin_expect(value == kLowLine || value == kForbiddenCode, 0)) {
+        const unsigned char first = window[k];
         if (value == kForbiddenCode || (pair && table[first] != kLowLine)) {
           next = k;
           break;
         }
         owns += !pair && first == store.OwnLowLine();
       }
-      out[stored++] = restricted;
+      out[stored++] = value;
     }
     store.Stored(stored, owns);
     i += next;

@@ -109,6 +109,31 @@ PairWindow PairWindowShaper::Shape(const unsigned char* bytes, size_t n, bool tr
   return PairWindow{pairs, ~(pairs << 1) & valid, shifts & valid};
 }
 
+void IndexWindow(const unsigned char* bytes, uint64_t pairs, unsigned short (&indexes)[kPairWindow]) {
+#ifdef __SSE2__
+  // Eight units at a time: each lane's bit of pairs spread over the lane
+  // selects the pair's code or the byte.
+  const __m128i laneBits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+  const __m128i zero = _mm_setzero_si128();
+  for (int q = 0; q < 4; ++q) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q + 1));
+    const __m128i codes[2] = {_mm_unpacklo_epi8(second, first), _mm_unpackhi_epi8(second, first)};
+    const __m128i alone[2] = {_mm_unpacklo_epi8(first, zero), _mm_unpackhi_epi8(first, zero)};
+    for (int half = 0; half < 2; ++half) {
+      const int lane0 = 16 * q + 8 * half;
+      const __m128i bits = _mm_set1_epi16(static_cast<short>((pairs >> lane0) & 0xFF));
+      const __m128i isPair = _mm_cmpeq_epi16(_mm_and_si128(bits, laneBits), laneBits);
+      const __m128i index = _mm_or_si128(_mm_and_si128(isPair, codes[half]), _mm_andnot_si128(isPair, alone[half]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(indexes + lane0), index);
+    }
+  }
+#else
+  for (size_t k = 0; k < kPairWindow; ++k)
+    indexes[k] = static_cast<unsigned short>((pairs >> k) & 1 ? (bytes[k] << 8) | bytes[k + 1] : bytes[k]);
+#endif
+}
+
 const PairWindowShaper* CataloguedShaperOf(const DoubleByteStructure& structure) {
   constexpr size_t kRows = sizeof kDoubleByteStructures / sizeof kDoubleByteStructures[0];
   struct Shapers {

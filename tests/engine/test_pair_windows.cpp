@@ -15,6 +15,7 @@
 #include "engine/ZETV4CSByteClasses.h"
 #include "engine/ZETV4CSCodec.h"
 #include "engine/ZETV4CSPairWindows.h"
+#include "engine/ZETV4CSSingleByteLookup.h"
 
 namespace {
 
@@ -188,8 +189,11 @@ TEST(PairWindows, DecodeAsTheByteByByteLoopOnGeneratedTablesAndTexts) {
     for (bool forbidden : {false, true}) {
       const std::vector<unsigned short> table = GeneratedTable(random, forbidden);
       for (Restriction restriction : restrictions) {
-        const DecodeCodec codec = CodecOf(table, structure, classes, restriction);
+        DecodeCodec codec = CodecOf(table, structure, classes, restriction);
+        // Single-byte values restricted as met, and from entries prepared under the restriction.
+        const SingleByteLookup prepared(table.data(), restriction);
         for (int round = 0; round < 150; ++round) {
+          codec.prepared = round % 2 == 0 ? nullptr : &prepared;
           const size_t length = round < 70 ? round : 63 + random.Below(200);
           std::string text = GeneratedText(structure, length, random, round % 7 == 3);
           const std::string what = std::string(structure.file) + (forbidden ? " forbidden" : "") + " round " +
