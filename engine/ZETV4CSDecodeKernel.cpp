@@ -185,8 +185,73 @@ size_t FirstRefusedSingleByte(const unsigned char* bytes, size_t end, const unsi
   return i;
 }
 
+// Offset of the first 0 byte, or in EBCDIC text also of the first shift
+// byte, in bytes[0, length); length when there is none. One pass for all
+// three bytes, sixteen at a time.
+template <bool kEbcdic>
+size_t FirstEndOrShift(const unsigned char* bytes, size_t length) {
+  if (!kEbcdic) return TextLength(bytes, length);
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i shiftOut = _mm_set1_epi8(static_cast<char>(kShiftOut));
+  const __m128i shiftIn = _mm_set1_epi8(static_cast<char>(kShiftIn));
+  for (; length - i >= 16; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, zero), _mm_or_si128(_mm_cmpeq_epi8(block, shiftOut),
+                                                                                 _mm_cmpeq_epi8(block, shiftIn)));
+    const unsigned where = static_cast<unsigned>(_mm_movemask_epi8(found));
+    if (where != 0) return i + static_cast<size_t>(__builtin_ctz(where));
+  }
+#endif
+  for (; i < length; ++i)
+    if (bytes[i] == 0 || bytes[i] == kShiftOut || bytes[i] == kShiftIn) return i;
+  return length;
+}
+
+// A table prepared without a forbidden code: block by block, so that a long
+// text is scanned for its end (and shift bytes), looked up and counted while
+// the block is still in the first-level cache. Stand-ins are counted only
+// where some code other than the set's own LOW LINE byte gives LOW LINE.
+constexpr size_t kSingleByteBlock = 8192;
+
+template <bool kEbcdic>
+bool ConvertSingleBytePrepared(const Run& run, const SingleByteLookup& prepared, DecodeOutcome& outcome) {
+  const unsigned char* bytes = run.bytes;
+  const unsigned char own = run.codec.lowLineByte;
+  const bool ownIsLowLine = run.codec.table[own] == kLowLine;
+  // LOW LINE from the own byte is none (unless the restriction made it so),
+  // and shift bytes never reach the lookup in EBCDIC text.
+  const unsigned short* entries = prepared.Entries();
+  const int notStandingIn = (ownIsLowLine ? 1 : 0) +
+                            (kEbcdic ? (entries[kShiftOut] == kLowLine) + (entries[kShiftIn] == kLowLine) : 0);
+  const bool mayStandIn = prepared.LowLineCount() > notStandingIn;
+  size_t i = 0, substituted = 0;
+  while (i < run.length) {
+    const size_t block = run.length - i < kSingleByteBlock ? run.length - i : kSingleByteBlock;
+    const size_t stop = FirstEndOrShift<kEbcdic>(bytes + i, block);
+    prepared.LookUp(bytes + i, stop, run.out + i);
+    if (mayStandIn) {
+      const size_t lowLines = CountUnits(run.out + i, stop, kLowLine);
+      substituted += lowLines - (lowLines > 0 && ownIsLowLine ? CountOf(bytes + i, stop, own) : 0);
+    }
+    i += stop;
+    if (stop < block) {
+      if (bytes[i] != 0) return Fail(outcome, i);  // a shift byte in single-byte EBCDIC text
+      break;
+    }
+  }
+  outcome.units = i;
+  outcome.substituted = substituted;
+  outcome.shiftedOut = false;
+  return true;
+}
+
 template <Restriction R, bool kEbcdic>
 bool ConvertSingleByte(const Run& run, DecodeOutcome& outcome) {
+  const SingleByteLookup* prepared = run.codec.prepared;
+  if (prepared != nullptr && !prepared->HasForbiddenCode())
+    return ConvertSingleBytePrepared<kEbcdic>(run, *prepared, outcome);
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
   const unsigned char own = run.codec.lowLineByte;
@@ -194,16 +259,9 @@ bool ConvertSingleByte(const Run& run, DecodeOutcome& outcome) {
   if (kEbcdic && (std::memchr(bytes, kShiftOut, end) != nullptr || std::memchr(bytes, kShiftIn, end) != nullptr))
     return Fail(outcome, FirstRefusedSingleByte(bytes, end, table, true));
   size_t lowLines = 0;
-  const SingleByteLookup* prepared = run.codec.prepared;
-  bool converted;
-  if (prepared != nullptr && !prepared->HasForbiddenCode()) {
-    prepared->LookUp(bytes, end, run.out);
-    lowLines = CountUnits(run.out, end, kLowLine);
-    converted = true;
-  } else {
-    converted = end < kFoldedTableFrom ? LookUpSingleBytes<R>(bytes, end, table, run.out, lowLines)
-                                       : LookUpSingleBytesFolded<R>(bytes, end, table, own, run.out, lowLines);
-  }
+  const bool converted = end < kFoldedTableFrom
+                             ? LookUpSingleBytes<R>(bytes, end, table, run.out, lowLines)
+                             : LookUpSingleBytesFolded<R>(bytes, end, table, own, run.out, lowLines);
   if (!converted) return Fail(outcome, FirstRefusedSingleByte(bytes, end, table, kEbcdic));
   // The set's own LOW LINE byte converts to LOW LINE without standing in.
   const size_t ownLowLines = lowLines > 0 && table[own] == kLowLine ? CountOf(bytes, end, own) : 0;
@@ -338,7 +396,7 @@ size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, s
       starts &= (uint64_t{1} << next) - 1;
     }
     unsigned short indexes[kPairWindow];
-    IndexWindow(window, shape.pairs, indexes);
+    IndexWindow(window, n, shape.pairs, indexes);
     unsigned short* out = store.Next();
     size_t stored = 0, owns = 0;
     for (; starts != 0; starts &= starts - 1) {

@@ -75,7 +75,9 @@ PairWindow PairWindowShaper::Shape(const unsigned char* bytes, size_t n, bool tr
   uint64_t lead = 0, trail = 0, shifts = 0;
 #ifdef __SSE2__
   const __m128i* splat = splats_;
-  for (int q = 0; q < 4; ++q) {
+  // A short window (the end of a text) looks only at its own chunks.
+  const int chunks = static_cast<int>((n + 15) / 16);
+  for (int q = 0; q < chunks; ++q) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q));
     const __m128i leads = _mm_or_si128(InRange(chunk, splat[0], splat[1]), InRange(chunk, splat[2], splat[3]));
     lead |= Bits(leads, q);
@@ -109,13 +111,14 @@ PairWindow PairWindowShaper::Shape(const unsigned char* bytes, size_t n, bool tr
   return PairWindow{pairs, ~(pairs << 1) & valid, shifts & valid};
 }
 
-void IndexWindow(const unsigned char* bytes, uint64_t pairs, unsigned short (&indexes)[kPairWindow]) {
+void IndexWindow(const unsigned char* bytes, size_t n, uint64_t pairs, unsigned short (&indexes)[kPairWindow]) {
 #ifdef __SSE2__
   // Eight units at a time: each lane's bit of pairs spread over the lane
   // selects the pair's code or the byte.
   const __m128i laneBits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
   const __m128i zero = _mm_setzero_si128();
-  for (int q = 0; q < 4; ++q) {
+  const int chunks = static_cast<int>((n + 15) / 16);
+  for (int q = 0; q < chunks; ++q) {
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q));
     const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q + 1));
     const __m128i codes[2] = {_mm_unpacklo_epi8(second, first), _mm_unpackhi_epi8(second, first)};
@@ -129,7 +132,7 @@ void IndexWindow(const unsigned char* bytes, uint64_t pairs, unsigned short (&in
     }
   }
 #else
-  for (size_t k = 0; k < kPairWindow; ++k)
+  for (size_t k = 0; k < n; ++k)
     indexes[k] = static_cast<unsigned short>((pairs >> k) & 1 ? (bytes[k] << 8) | bytes[k + 1] : bytes[k]);
 #endif
 }

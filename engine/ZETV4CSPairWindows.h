@@ -61,10 +61,10 @@ class PairWindowShaper {
 #endif
 };
 
-// The table index of the character at each byte of a window's pairs: the
-// pair's code (lead byte high) where a pair starts, else the byte alone.
-// bytes as for Shape, with the byte after the window readable too.
-void IndexWindow(const unsigned char* bytes, uint64_t pairs, unsigned short (&indexes)[kPairWindow]);
+// The table index of the character at each of the first n bytes of a
+// window: the pair's code (lead byte high) where a pair starts, else the
+// byte alone. bytes as for Shape, with the byte after the window readable too.
+void IndexWindow(const unsigned char* bytes, size_t n, uint64_t pairs, unsigned short (&indexes)[kPairWindow]);
 
 // The shaper of a structure of the catalogue (kDoubleByteStructures), made
 // once per process; null for any other structure.

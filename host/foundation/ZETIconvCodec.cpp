@@ -78,6 +78,17 @@ void Grow(char*& buffer, size_t& capacity, size_t written) {
 
 using Entries = std::unique_ptr<std::atomic<uint32_t>[]>;
 
+// Both bytes of a unit entry, first byte first, as one store.
+inline void StoreCodeBytes(unsigned char* at, uint32_t entry) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const uint16_t bytes = static_cast<uint16_t>(entry);
+  memcpy(at, &bytes, sizeof bytes);
+#else
+  at[0] = static_cast<unsigned char>(entry & 0xFF);
+  at[1] = static_cast<unsigned char>((entry >> 8) & 0xFF);
+#endif
+}
+
 // Stores a probe's answer in its entry. A probe that found no descriptor to
 // ask with (0) gives the fallback this time and leaves the entry to be
 // probed again.
@@ -223,7 +234,10 @@ uint32_t IconvCodec::ProbeUnit(unsigned short unit) {
   return kProbed | (static_cast<uint32_t>(written) << kLengthShift) | bytes;
 }
 
+// Tabled pages take their ASCII 16 bytes or units at a time in the table
+// loops themselves: a scan for all-ASCII text first would read most text twice.
 size_t IconvCodec::Decode(const unsigned char* bytes, size_t length, unsigned short* units) {
+  if (_tabled) return DecodeByTable(bytes, length, units);
   if (_asciiIdentity && AllAscii(bytes, length)) {
     for (size_t i = 0; i < length; ++i) units[i] = bytes[i];
     return length;
@@ -232,10 +246,16 @@ size_t IconvCodec::Decode(const unsigned char* bytes, size_t length, unsigned sh
     for (size_t i = 0; i < length; ++i) units[i] = bytes[i] < 0x80 ? bytes[i] : kReplacementUnit;
     return length;
   }
-  return _tabled ? DecodeByTable(bytes, length, units) : DecodeByIconv(bytes, length, units);
+  return DecodeByIconv(bytes, length, units);
 }
 
 size_t IconvCodec::Encode(const unsigned short* units, size_t count, char*& buffer, size_t& capacity) {
+  if (_tabled) {
+    Reserve(buffer, capacity, count * 2 + 1);
+    size_t written = EncodeByTable(units, count, buffer);
+    buffer[written] = '\0';
+    return written;
+  }
   if (_asciiIdentity && AllAscii(units, count)) {
     Reserve(buffer, capacity, count + 1);
     for (size_t i = 0; i < count; ++i) buffer[i] = static_cast<char>(units[i]);
@@ -247,12 +267,6 @@ size_t IconvCodec::Encode(const unsigned short* units, size_t count, char*& buff
     for (size_t i = 0; i < count; ++i) buffer[i] = units[i] < 0x80 ? static_cast<char>(units[i]) : kReplacementByte;
     buffer[count] = '\0';
     return count;
-  }
-  if (_tabled) {
-    Reserve(buffer, capacity, count * 2 + 1);
-    size_t written = EncodeByTable(units, count, buffer);
-    buffer[written] = '\0';
-    return written;
   }
   return EncodeByIconv(units, count, buffer, capacity);
 }
@@ -351,8 +365,7 @@ size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char
       std::atomic<uint32_t>& slot = codes[units[i]];
       uint32_t entry = slot.load(std::memory_order_relaxed);
       if (entry == 0) entry = Remember(slot, ProbeUnit(units[i]), kNoCodeEntry);
-      out[written] = static_cast<unsigned char>(entry & 0xFF);
-      out[written + 1] = static_cast<unsigned char>((entry >> 8) & 0xFF);
+      StoreCodeBytes(out + written, entry);
       written += (entry >> kLengthShift) & 3;
     }
   }
