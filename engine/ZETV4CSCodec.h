@@ -65,6 +65,10 @@ struct EncodeCodec {
   const unsigned char* inverse = nullptr;  // 65536 two-byte entries
   int width = 1;                           // of the set: 2 has a FULLWIDTH LOW LINE stand-in
   bool singleCodesOnly = false;            // the result holds single-byte codes only
+  // The inverse table's first 256 units prepared for the vector lookup
+  // (ZETV4CSPreparedLookups.h), or null: text whose units all have
+  // single-byte codes there is encoded many units at a time.
+  const SingleByteLookup* firstPage = nullptr;
 };
 
 struct EncodeOutcome {

@@ -41,4 +41,10 @@ EncodeCodec EncodeCodecOf(const unsigned char* inverse, int type, bool singleCod
   return codec;
 }
 
+EncodeCodec EncodeCodecOfCachedTable(const unsigned char* inverse, int type, bool singleCodesOnly) {
+  EncodeCodec codec = EncodeCodecOf(inverse, type, singleCodesOnly);
+  codec.firstPage = PreparedFirstPageOf(inverse);
+  return codec;
+}
+
 }  // namespace zetv4

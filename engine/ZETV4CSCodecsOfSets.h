@@ -20,6 +20,9 @@ DecodeCodec DecodeCodecOf(const unsigned short* table, int type, int base, const
 
 // The encode codec of an inverse table of a set of the given type.
 EncodeCodec EncodeCodecOf(const unsigned char* inverse, int type, bool singleCodesOnly);
+// The same for a table of the translation-table cache, which never changes
+// once published: with its first page prepared (made once per table).
+EncodeCodec EncodeCodecOfCachedTable(const unsigned char* inverse, int type, bool singleCodesOnly);
 
 }  // namespace zetv4
 

@@ -122,7 +122,7 @@ int ZETV4CSInstance::ConvertV5TextToV4Text(int num, const char* text, int length
       ZETV5CSSession::InitSession();
       const bool singleCodesOnly =
           ZETV5CSSession::GetSessionType() == kSingleByteSession && type == kDoubleByteType;
-      codec = EncodeCodecOf(inverse, type, singleCodesOnly);
+      codec = EncodeCodecOfCachedTable(inverse, type, singleCodesOnly);
       codecMade = true;
     }
 

@@ -3,11 +3,13 @@
 // end) and how lead and trail bytes decide double-byte text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "EngineTables.h"
 #include "engine/ZETV4CSCodec.h"
+#include "engine/ZETV4CSPreparedLookups.h"
 #include "engine/ZETV4CSSingleByteLookup.h"
 
 namespace {
@@ -288,6 +290,71 @@ TEST(SingleByteKernel, AgreesWithAPlainModelOnGeneratedTablesAndTexts) {
         }
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Text whose units all have single-byte codes among the first 256 encodes
+// on the inverse table's prepared first page; every other text takes the
+// character loops. Both give what the loops alone give, on generated tables
+// and texts: first-page letters, letters without a code, double-byte
+// characters, units above 0xFF, 0 units, at every length around the blocks.
+TEST(EncodeKernel, FirstPageAgreesWithTheCharacterLoops) {
+  unsigned state = 4321;
+  auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
+  for (int round = 0; round < 6; ++round) {
+    std::vector<unsigned char> inverse(2 * 65536, 0xFF);
+    for (unsigned ucs = 0; ucs < 65536; ++ucs) {
+      const unsigned kind = ucs < 0x100 ? next() % (round % 2 == 0 ? 20 : 4) : next() % 3;
+      if (kind == 0) continue;  // no code
+      inverse[2 * ucs] = kind == 1 ? static_cast<unsigned char>(0x81 + next() % 0x7E) : 0;
+      inverse[2 * ucs + 1] = static_cast<unsigned char>(0x40 + next() % 0xBF);
+    }
+    inverse[2 * 0x5F] = 0;
+    inverse[2 * 0x5F + 1] = 0x6D;
+    inverse[2 * 0xFF3F] = 0xA1;
+    inverse[2 * 0xFF3F + 1] = 0xA2;
+    for (bool singleCodesOnly : {false, true}) {
+      zetv4::EncodeCodec exact;
+      exact.inverse = inverse.data();
+      exact.width = 2;
+      exact.singleCodesOnly = singleCodesOnly;
+      zetv4::EncodeCodec paged = exact;
+      paged.firstPage = zetv4::PreparedFirstPageOf(inverse.data());
+      ASSERT_NE(paged.firstPage, nullptr);
+      for (size_t length : {size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{80}, size_t{255}, size_t{256},
+                            size_t{257}, size_t{1000}}) {
+        for (int text = 0; text < 4; ++text) {
+          std::vector<unsigned short> units(length);
+          for (unsigned short& unit : units) {
+            do unit = static_cast<unsigned short>(next() % 0x100);
+            while (inverse[2 * unit] != 0);  // a single-byte code
+          }
+          const size_t at = next() % length;
+          if (text == 1) units[at] = static_cast<unsigned short>(0x100 + next() % 0xFF00);
+          if (text == 2) units[at] = static_cast<unsigned short>(next() % 0x100);
+          if (text == 3) units[at] = 0;
+          const std::string what = "round " + std::to_string(round) + " length " + std::to_string(length) +
+                                   " text " + std::to_string(text) + (singleCodesOnly ? " single codes" : "");
+          std::vector<unsigned char> expected(2 * length), got(2 * length);
+          zetv4::EncodeOutcome want, have;
+          const bool converts = zetv4::EncodeLegacyText(exact, units.data(), length, expected.data(), want);
+          ASSERT_EQ(zetv4::EncodeLegacyText(paged, units.data(), length, got.data(), have), converts) << what;
+          if (!converts) {
+            EXPECT_EQ(have.failedAt, want.failedAt) << what;
+            continue;
+          }
+          ASSERT_EQ(have.bytes, want.bytes) << what;
+          EXPECT_EQ(have.width, want.width) << what;
+          EXPECT_EQ(have.substituted, want.substituted) << what;
+          EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<long>(have.bytes), expected.begin())) << what;
+        }
+      }
+    }
+    zetv4::ForgetPreparedLookups();  // the next round's table may come at the same address
   }
 }
 
