@@ -282,13 +282,17 @@ size_t IconvCodec::DecodeByTable(const unsigned char* bytes, size_t length, unsi
   const unsigned short* single = _singleUnit;
   const bool asciiBlocks = _asciiIdentity;
   if (_pairUnit == nullptr) {
-    for (size_t i = 0; i < length;) {
-      while (asciiBlocks && length - i >= ascii::kBlock &&
-             ascii::WidenAsciiBlock(bytes + i, units + i) == ascii::kBlock)
-        i += ascii::kBlock;
-      const size_t end = length - i < ascii::kBlock ? length : i + ascii::kBlock;
-      for (; i < end; ++i) units[i] = single[bytes[i]];
+    // A single-byte page: 16 bytes widened at a time, the bytes that are not
+    // ASCII then looked up one by one in their places.
+    size_t i = 0;
+    for (; asciiBlocks && length - i >= ascii::kBlock; i += ascii::kBlock) {
+      for (unsigned others = ascii::WidenBlockMarkingOthers(bytes + i, units + i); others != 0;
+           others &= others - 1) {
+        const size_t k = i + static_cast<size_t>(__builtin_ctz(others));
+        units[k] = single[bytes[k]];
+      }
     }
+    for (; i < length; ++i) units[i] = single[bytes[i]];
     return length;
   }
   const bool* lead = _leadByte;
@@ -333,23 +337,31 @@ size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char
   size_t i = 0;
   if (_pairUnit == nullptr) {
     // A single-byte page: one byte per unit, each stored at its own place,
-    // until a unit whose code is longer (if there ever is one).
+    // 16 ASCII units narrowed at a time and the others looked up in their
+    // places, until a unit whose code is longer (if there ever is one).
     bool longer = false;
-    while (i < count && !longer) {
-      while (asciiBlocks && count - i >= ascii::kBlock && ascii::NarrowAsciiBlock(units + i, out + i) == ascii::kBlock)
-        i += ascii::kBlock;
-      const size_t end = count - i < ascii::kBlock ? count : i + ascii::kBlock;
-      for (; i < end; ++i) {
-        std::atomic<uint32_t>& slot = codes[units[i]];
-        uint32_t entry = slot.load(std::memory_order_relaxed);
-        if (entry == 0) entry = Remember(slot, ProbeUnit(units[i]), kNoCodeEntry);
-        if (((entry >> kLengthShift) & 3) != 1) {
+    auto single = [&](size_t at) {
+      std::atomic<uint32_t>& slot = codes[units[at]];
+      uint32_t entry = slot.load(std::memory_order_relaxed);
+      if (entry == 0) entry = Remember(slot, ProbeUnit(units[at]), kNoCodeEntry);
+      if (((entry >> kLengthShift) & 3) != 1) return false;
+      out[at] = static_cast<unsigned char>(entry & 0xFF);
+      return true;
+    };
+    for (; asciiBlocks && !longer && count - i >= ascii::kBlock; i += ascii::kBlock) {
+      for (unsigned others = ascii::NarrowBlockMarkingOthers(units + i, out + i); others != 0;
+           others &= others - 1) {
+        const size_t k = i + static_cast<size_t>(__builtin_ctz(others));
+        if (!single(k)) {
           longer = true;
+          i = k;  // the loop below goes on from this unit
           break;
         }
-        out[i] = static_cast<unsigned char>(entry & 0xFF);
       }
+      if (longer) break;
     }
+    if (!longer)
+      while (i < count && single(i)) ++i;
   }
   size_t written = i;
   while (i < count) {
