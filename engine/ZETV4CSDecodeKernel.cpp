@@ -371,9 +371,9 @@ size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, s
     }
   }
   const unsigned short* const valuesOf[2] = {singles, table};
-  // The last window of a text, copied so that 64 bytes (and one more, which
-  // a pair's trail load may touch) can be read.
-  unsigned char last[kPairWindow + 16] = {};
+  // The last window of a text, copied where the windows would read past
+  // the caller's bytes.
+  unsigned char last[kPairWindow] = {};
   while (i < end) {
     const size_t left = end - i;
     const unsigned char* window = bytes + i;
@@ -383,8 +383,11 @@ size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, s
       trailAfter = shaper.Trails(bytes[i + kPairWindow]);
     } else {
       n = left;
-      std::memcpy(last, window, n);
-      window = last;
+      // Read in place when the caller's bytes reach the last chunk's end.
+      if (run.length - i < (n + 15) / 16 * 16) {
+        std::memcpy(last, window, n);
+        window = last;
+      }
     }
     const PairWindow shape = shaper.Shape(window, n, trailAfter);
     uint64_t starts = shape.starts;

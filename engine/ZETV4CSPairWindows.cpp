@@ -19,15 +19,16 @@ constexpr uint64_t kEvenBits = 0x5555555555555555ull;
 
 inline uint64_t Below(size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
 
-// The used ranges of a structure's two, the first repeated where only one is used.
+// The used ranges of a structure's two, the first repeated where only one
+// is used; how many are used.
 template <typename Range>
-bool TakeRanges(const ByteRange (&ranges)[2], Range (&into)[2]) {
+int TakeRanges(const ByteRange (&ranges)[2], Range (&into)[2]) {
   int used = 0;
   for (const ByteRange& range : ranges)
     if (range.first <= range.last)
       into[used++] = Range{range.first, static_cast<unsigned char>(range.last - range.first)};
   if (used == 1) into[1] = into[0];
-  return used > 0;
+  return used;
 }
 
 inline bool InRange(unsigned char byte, unsigned char first, unsigned char span) {
@@ -51,8 +52,12 @@ inline uint64_t Bits(__m128i lanes, int chunk) {
 }  // namespace
 
 PairWindowShaper::PairWindowShaper(const DoubleByteStructure& structure) {
-  anyLead_ = TakeRanges(structure.lead, lead_);
-  anyTrail_ = TakeRanges(structure.trail, trail_);
+  const int leads = TakeRanges(structure.lead, lead_);
+  const int trails = TakeRanges(structure.trail, trail_);
+  anyLead_ = leads > 0;
+  anyTrail_ = trails > 0;
+  twoLeadRanges_ = leads == 2;
+  twoTrailRanges_ = trails == 2;
   trailIsLead_ = anyLead_ && anyTrail_;
   for (int r = 0; r < 2 && trailIsLead_; ++r)
     trailIsLead_ = lead_[r].first == trail_[r].first && lead_[r].span == trail_[r].span;
@@ -79,10 +84,16 @@ PairWindow PairWindowShaper::Shape(const unsigned char* bytes, size_t n, bool tr
   const int chunks = static_cast<int>((n + 15) / 16);
   for (int q = 0; q < chunks; ++q) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q));
-    const __m128i leads = _mm_or_si128(InRange(chunk, splat[0], splat[1]), InRange(chunk, splat[2], splat[3]));
+    __m128i leads = InRange(chunk, splat[0], splat[1]);
+    if (twoLeadRanges_) leads = _mm_or_si128(leads, InRange(chunk, splat[2], splat[3]));
     lead |= Bits(leads, q);
-    trail |= trailIsLead_ ? Bits(leads, q)
-                          : Bits(_mm_or_si128(InRange(chunk, splat[4], splat[5]), InRange(chunk, splat[6], splat[7])), q);
+    if (trailIsLead_) {
+      trail |= Bits(leads, q);
+    } else {
+      __m128i trails = InRange(chunk, splat[4], splat[5]);
+      if (twoTrailRanges_) trails = _mm_or_si128(trails, InRange(chunk, splat[6], splat[7]));
+      trail |= Bits(trails, q);
+    }
     if (shiftCount_ > 0)
       shifts |= Bits(_mm_or_si128(_mm_cmpeq_epi8(chunk, splat[8]), _mm_cmpeq_epi8(chunk, splat[9])), q);
   }
@@ -120,7 +131,15 @@ void IndexWindow(const unsigned char* bytes, size_t n, uint64_t pairs, unsigned 
   const int chunks = static_cast<int>((n + 15) / 16);
   for (int q = 0; q < chunks; ++q) {
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q));
-    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q + 1));
+    // The bytes one on. The last chunk takes them from its own: only a whole
+    // window's last pair reaches the byte after it.
+    __m128i second;
+    if (q + 1 < chunks) {
+      second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q + 1));
+    } else {
+      second = _mm_srli_si128(first, 1);
+      if (n == kPairWindow) second = _mm_or_si128(second, _mm_slli_si128(_mm_cvtsi32_si128(bytes[kPairWindow]), 15));
+    }
     const __m128i codes[2] = {_mm_unpacklo_epi8(second, first), _mm_unpackhi_epi8(second, first)};
     const __m128i alone[2] = {_mm_unpacklo_epi8(first, zero), _mm_unpackhi_epi8(first, zero)};
     for (int half = 0; half < 2; ++half) {

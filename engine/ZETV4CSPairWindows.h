@@ -32,10 +32,10 @@ class PairWindowShaper {
  public:
   explicit PairWindowShaper(const DoubleByteStructure& structure);
 
-  // The window of the n bytes at bytes (n <= 64, 64 readable), the first of
-  // which starts a character; trailAfter says whether the byte after the
-  // window trails (false when there is none). Bytes from n on count for
-  // nothing.
+  // The window of the n bytes at bytes (n <= 64; readable up to the next
+  // multiple of 16), the first of which starts a character; trailAfter says
+  // whether the byte after the window trails (false when there is none).
+  // Bytes from n on count for nothing.
   PairWindow Shape(const unsigned char* bytes, size_t n, bool trailAfter) const;
   // Whether byte is in a trail range.
   bool Trails(unsigned char byte) const;
@@ -51,6 +51,8 @@ class PairWindowShaper {
   Range trail_[2] = {};
   bool anyLead_ = false;
   bool anyTrail_ = false;
+  bool twoLeadRanges_ = false;
+  bool twoTrailRanges_ = false;
   bool trailIsLead_;  // the same ranges: one set of compares serves both
   unsigned char shiftBytes_[2] = {};
   int shiftCount_ = 0;
@@ -63,7 +65,7 @@ class PairWindowShaper {
 
 // The table index of the character at each of the first n bytes of a
 // window: the pair's code (lead byte high) where a pair starts, else the
-// byte alone. bytes as for Shape, with the byte after the window readable too.
+// byte alone. bytes as for Shape; a whole window's next byte readable too.
 void IndexWindow(const unsigned char* bytes, size_t n, uint64_t pairs, unsigned short (&indexes)[kPairWindow]);
 
 // The shaper of a structure of the catalogue (kDoubleByteStructures), made
