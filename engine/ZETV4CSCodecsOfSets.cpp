@@ -33,18 +33,4 @@ DecodeCodec DecodeCodecOf(const unsigned short* table, int type, int base, const
   return codec;
 }
 
-EncodeCodec EncodeCodecOf(const unsigned char* inverse, int type, bool singleCodesOnly) {
-  EncodeCodec codec;
-  codec.inverse = inverse;
-  codec.width = type == kSingleByteType ? 1 : 2;
-  codec.singleCodesOnly = singleCodesOnly;
-  return codec;
-}
-
-EncodeCodec EncodeCodecOfCachedTable(const unsigned char* inverse, int type, bool singleCodesOnly) {
-  EncodeCodec codec = EncodeCodecOf(inverse, type, singleCodesOnly);
-  codec.firstPage = PreparedFirstPageOf(inverse);
-  return codec;
-}
-
 }  // namespace zetv4

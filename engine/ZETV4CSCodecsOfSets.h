@@ -4,7 +4,9 @@
 #ifndef ZETV4CSCODECSOFSETS_H
 #define ZETV4CSCODECSOFSETS_H
 
+#include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSCodec.h"
+#include "engine/ZETV4CSPreparedLookups.h"
 
 namespace zetv4 {
 
@@ -18,11 +20,25 @@ unsigned char LowLineByteOf(int base);
 DecodeCodec DecodeCodecOf(const unsigned short* table, int type, int base, const char* file,
                           Restriction restriction, ByteClasses& scratch);
 
-// The encode codec of an inverse table of a set of the given type.
-EncodeCodec EncodeCodecOf(const unsigned char* inverse, int type, bool singleCodesOnly);
+// The encode codec of an inverse table of a set of the given type. Inline,
+// as the decode codec is: a codec returned from another unit is copied out
+// of memory the callee has just written field by field, which stalls the
+// copy's wider loads on every field conversion.
+inline EncodeCodec EncodeCodecOf(const unsigned char* inverse, int type, bool singleCodesOnly) {
+  EncodeCodec codec;
+  codec.inverse = inverse;
+  codec.width = type == kSingleByteType ? 1 : 2;
+  codec.singleCodesOnly = singleCodesOnly;
+  return codec;
+}
+
 // The same for a table of the translation-table cache, which never changes
 // once published: with its first page prepared (made once per table).
-EncodeCodec EncodeCodecOfCachedTable(const unsigned char* inverse, int type, bool singleCodesOnly);
+inline EncodeCodec EncodeCodecOfCachedTable(const unsigned char* inverse, int type, bool singleCodesOnly) {
+  EncodeCodec codec = EncodeCodecOf(inverse, type, singleCodesOnly);
+  codec.firstPage = PreparedFirstPageOf(inverse);
+  return codec;
+}
 
 }  // namespace zetv4
 
