@@ -23,14 +23,17 @@ constexpr const char* kUcs2 = "UCS-2LE";
 constexpr const char* kUcs2 = "UCS-2BE";
 #endif
 
-// Table entries; 0 is "not probed yet".
-constexpr uint32_t kProbed = 0x80000000u;
+// Table entries; 0 is "not probed yet". A pair entry holds its unit; a unit
+// entry its code's bytes, and the code's length alone in the top byte, so
+// that encoding moves on by entry >> kLengthShift.
+constexpr uint32_t kProbed = 0x80000000u;       // pair entry
 constexpr uint32_t kInvalidPair = 0x40000000u;  // pair entry: the lead byte does not decode with this trail
-constexpr uint32_t kNoCode = 0x40000000u;       // unit entry: no code in the page
-constexpr int kLengthShift = 16;                // unit entry: code length (1, 2) above the code
+constexpr uint32_t kUnitProbed = 0x00010000u;   // unit entry
+constexpr uint32_t kNoCode = 0x00020000u;       // unit entry: no code in the page
+constexpr int kLengthShift = 24;                // unit entry: code length (1, 2)
 constexpr uint32_t kInvalidPairEntry = kProbed | kInvalidPair;
 constexpr uint32_t kNoCodeEntry =
-    kProbed | kNoCode | (uint32_t{1} << kLengthShift) | static_cast<unsigned char>(kReplacementByte);
+    kUnitProbed | kNoCode | (uint32_t{1} << kLengthShift) | static_cast<unsigned char>(kReplacementByte);
 
 void ResetShiftState(iconv_t descriptor) { iconv(descriptor, nullptr, nullptr, nullptr, nullptr); }
 
@@ -231,7 +234,7 @@ uint32_t IconvCodec::ProbeUnit(unsigned short unit) {
       written > 2)
     return kNoCodeEntry;
   const uint32_t bytes = written == 1 ? out[0] : out[0] | (uint32_t{out[1]} << 8);
-  return kProbed | (static_cast<uint32_t>(written) << kLengthShift) | bytes;
+  return kUnitProbed | (static_cast<uint32_t>(written) << kLengthShift) | bytes;
 }
 
 // Tabled pages take their ASCII 16 bytes or units at a time in the table
@@ -284,7 +287,20 @@ size_t IconvCodec::DecodeByTable(const unsigned char* bytes, size_t length, unsi
   if (_pairUnit == nullptr) {
     // A single-byte page: 16 bytes widened at a time, the bytes that are not
     // ASCII then looked up one by one in their places.
+    // Text has a letter of its own now and then: the first one of a block is
+    // patched without asking whether there is one (a block without any
+    // rewrites the first unit of the next, which that block writes again),
+    // so that only a block with several takes a branch that depends on the text.
     size_t i = 0;
+    for (; asciiBlocks && length - i > ascii::kBlock; i += ascii::kBlock) {
+      unsigned others = ascii::WidenBlockMarkingOthers(bytes + i, units + i);
+      const size_t first = i + static_cast<size_t>(__builtin_ctz(others | (1u << ascii::kBlock)));
+      units[first] = single[bytes[first]];
+      for (others &= others - 1; others != 0; others &= others - 1) {
+        const size_t k = i + static_cast<size_t>(__builtin_ctz(others));
+        units[k] = single[bytes[k]];
+      }
+    }
     for (; asciiBlocks && length - i >= ascii::kBlock; i += ascii::kBlock) {
       for (unsigned others = ascii::WidenBlockMarkingOthers(bytes + i, units + i); others != 0;
            others &= others - 1) {
@@ -344,7 +360,7 @@ size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char
       std::atomic<uint32_t>& slot = codes[units[at]];
       uint32_t entry = slot.load(std::memory_order_relaxed);
       if (entry == 0) entry = Remember(slot, ProbeUnit(units[at]), kNoCodeEntry);
-      if (((entry >> kLengthShift) & 3) != 1) return false;
+      if ((entry >> kLengthShift) != 1) return false;
       out[at] = static_cast<unsigned char>(entry & 0xFF);
       return true;
     };
@@ -378,7 +394,7 @@ size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char
       uint32_t entry = slot.load(std::memory_order_relaxed);
       if (entry == 0) entry = Remember(slot, ProbeUnit(units[i]), kNoCodeEntry);
       StoreCodeBytes(out + written, entry);
-      written += (entry >> kLengthShift) & 3;
+      written += entry >> kLengthShift;
     }
   }
   return written;
