@@ -16,11 +16,12 @@ namespace zetv4 {
 inline unsigned char LowLineByteOf(int base) { return base == kEbcdicBase ? kEbcdicLowLineByte : kAsciiLowLineByte; }
 
 // The decode codec of forward table of a set or file of the given type (1 or
-// 2) and base coding; file names the table file, whose double-byte structure
-// the catalogue gives or the table decides (scratch holds derived classes
-// when the memory of derived tables is full).
-inline DecodeCodec DecodeCodecOf(const unsigned short* table, int type, int base, const char* file,
-                                 Restriction restriction, ByteClasses& scratch) {
+// 2) and base coding, with the double-byte structure of its table file from
+// the catalogue, or null where the table decides (scratch holds derived
+// classes when the memory of derived tables is full).
+inline DecodeCodec DecodeCodecWithStructure(const unsigned short* table, int type, int base,
+                                            const DoubleByteStructure* structure, Restriction restriction,
+                                            ByteClasses& scratch) {
   DecodeCodec codec;
   codec.table = table;
   codec.width = type == kSingleByteType ? 1 : 2;
@@ -30,7 +31,6 @@ inline DecodeCodec DecodeCodecOf(const unsigned short* table, int type, int base
   // Tables of the cache never change once published.
   if (codec.width == 1) codec.prepared = PreparedLookupOf(table, restriction);
   if (codec.width == 2 && !codec.ebcdic) {
-    const DoubleByteStructure* structure = DoubleByteStructureOf(file);
     if (structure != nullptr) {
       codec.classes = &CataloguedClassesOf(*structure);
       codec.euc = structure->euc;
@@ -42,6 +42,14 @@ inline DecodeCodec DecodeCodecOf(const unsigned short* table, int type, int base
     }
   }
   return codec;
+}
+
+// The same where file names the table file.
+inline DecodeCodec DecodeCodecOf(const unsigned short* table, int type, int base, const char* file,
+                                 Restriction restriction, ByteClasses& scratch) {
+  const bool tableDecided = type != kSingleByteType && base != kEbcdicBase;
+  return DecodeCodecWithStructure(table, type, base, tableDecided ? DoubleByteStructureOf(file) : nullptr,
+                                  restriction, scratch);
 }
 
 // The encode codec of an inverse table of a set of the given type.
