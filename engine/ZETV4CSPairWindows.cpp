@@ -131,14 +131,17 @@ void IndexWindow(const unsigned char* bytes, size_t n, uint64_t pairs, unsigned 
   const int chunks = static_cast<int>((n + 15) / 16);
   for (int q = 0; q < chunks; ++q) {
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q));
-    // The bytes one on. The last chunk takes them from its own: only a whole
-    // window's last pair reaches the byte after it.
+    // The bytes one on. The last chunk takes them from its own: only a pair
+    // that starts at the window's last byte reaches the byte after it, and
+    // then that byte is its trail, read already (a text's last window holds
+    // no such pair).
     __m128i second;
     if (q + 1 < chunks) {
       second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q + 1));
     } else {
       second = _mm_srli_si128(first, 1);
-      if (n == kPairWindow) second = _mm_or_si128(second, _mm_slli_si128(_mm_cvtsi32_si128(bytes[kPairWindow]), 15));
+      if (n == kPairWindow && (pairs >> 63) != 0)
+        second = _mm_or_si128(second, _mm_slli_si128(_mm_cvtsi32_si128(bytes[kPairWindow]), 15));
     }
     const __m128i codes[2] = {_mm_unpacklo_epi8(second, first), _mm_unpackhi_epi8(second, first)};
     const __m128i alone[2] = {_mm_unpacklo_epi8(first, zero), _mm_unpackhi_epi8(first, zero)};

@@ -65,7 +65,8 @@ class PairWindowShaper {
 
 // The table index of the character at each of the first n bytes of a
 // window: the pair's code (lead byte high) where a pair starts, else the
-// byte alone. bytes as for Shape; a whole window's next byte readable too.
+// byte alone. bytes as for Shape; the byte after the window is read only
+// when a pair starts at its last byte.
 void IndexWindow(const unsigned char* bytes, size_t n, uint64_t pairs, unsigned short (&indexes)[kPairWindow]);
 
 // The shaper of a structure of the catalogue (kDoubleByteStructures), made

@@ -127,11 +127,13 @@ struct Decoded {
   std::vector<unsigned short> out;
 };
 
+// The text in a buffer of its exact size, so that a read past its end is
+// caught under AddressSanitizer (a string's terminator would hide it).
 Decoded Decode(const DecodeCodec& codec, const std::string& text) {
   Decoded d{};
+  const std::vector<unsigned char> bytes(text.begin(), text.end());
   d.out.assign(text.size() + 1, 0xEEEE);
-  d.converted = DecodeLegacyText(codec, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                                 d.out.data(), d.outcome);
+  d.converted = DecodeLegacyText(codec, bytes.data(), bytes.size(), d.out.data(), d.outcome);
   EXPECT_EQ(d.out[text.size()], 0xEEEE) << "wrote beyond one unit per byte";
   if (d.converted) d.out.resize(d.outcome.units);
   return d;
@@ -221,7 +223,7 @@ TEST(PairWindows, DecodeAsTheByteByByteLoopOnShippedTables) {
       if (code < 65536) table[code] = static_cast<unsigned short>(ucs);
     const ByteClasses classes = ClassesOf(structure);
     const DecodeCodec codec = CodecOf(table, structure, classes, Restriction::None);
-    for (size_t length : {size_t{80}, size_t{1000}, size_t{4099}})
+    for (size_t length : {size_t{64}, size_t{80}, size_t{128}, size_t{1000}, size_t{4099}})
       ExpectWindowsAgree(codec, GeneratedText(structure, length, random, false), structure.file);
   }
 }
