@@ -62,6 +62,6 @@ bool PrepareEncodeCodec(const BenchCodeSet& set, zetv4::EncodeCodec& codec, std:
   }
   const int type = TypeOf(set, why);
   if (type == 0) return false;
-  codec = zetv4::EncodeCodecOf(inverse, type, false);
+  codec = zetv4::EncodeCodecOfCachedTable(inverse, type, false);
   return true;
 }

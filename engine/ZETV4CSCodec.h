@@ -34,10 +34,15 @@ struct DecodeCodec {
   // on that path.
   const ByteClasses* classes = nullptr;
   EucKind euc = EucKind::None;
+  // The catalogued structure the classes were made from, when they were:
+  // its byte ranges let the kernel tell where characters start 64 bytes at a
+  // time. Null for classes derived from a table (the byte-by-byte loop).
+  const DoubleByteStructure* structure = nullptr;
   // The set's own LOW LINE byte: it converts to LOW LINE without being a stand-in.
   unsigned char lowLineByte = kAsciiLowLineByte;
-  // Single-byte text: the table prepared for the vector lookup under this
-  // codec's restriction, or null to look the plain table up.
+  // The table's 256 single-byte entries prepared under this codec's
+  // restriction (single-byte text: for the vector lookup), or null to
+  // restrict the plain table's values as they are met.
   const SingleByteLookup* prepared = nullptr;
 };
 
@@ -60,6 +65,10 @@ struct EncodeCodec {
   const unsigned char* inverse = nullptr;  // 65536 two-byte entries
   int width = 1;                           // of the set: 2 has a FULLWIDTH LOW LINE stand-in
   bool singleCodesOnly = false;            // the result holds single-byte codes only
+  // The inverse table's first 256 units prepared for the vector lookup
+  // (ZETV4CSPreparedLookups.h), or null: text whose units all have
+  // single-byte codes there is encoded many units at a time.
+  const SingleByteLookup* firstPage = nullptr;
 };
 
 struct EncodeOutcome {

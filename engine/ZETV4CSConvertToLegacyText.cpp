@@ -16,6 +16,10 @@
 // failing.
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "ZETFoundation.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV4CSInterop.h"
@@ -35,8 +39,19 @@ namespace {
 
 const int kDoubleWidth = 2;
 
-// Units of text without the blanks that end it.
+// Units of text without the blanks that end it: eight at a time from the
+// end where the processor has SSE2, so that padding of any length costs a
+// load or two and no mispredicted loop exit per blank.
 int WithoutPadding(const unsigned short* units, int count) {
+#ifdef __SSE2__
+  const __m128i blanks = _mm_set1_epi16(static_cast<short>(kSpace));
+  while (count >= 8) {
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + count - 8));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(last, blanks))) & 0xFFFF;
+    if (other != 0) return count - 8 + (31 - __builtin_clz(other)) / 2 + 1;
+    count -= 8;
+  }
+#endif
   while (count > 0 && units[count - 1] == kSpace) --count;
   return count;
 }
@@ -122,7 +137,7 @@ int ZETV4CSInstance::ConvertV5TextToV4Text(int num, const char* text, int length
       ZETV5CSSession::InitSession();
       const bool singleCodesOnly =
           ZETV5CSSession::GetSessionType() == kSingleByteSession && type == kDoubleByteType;
-      codec = EncodeCodecOf(inverse, type, singleCodesOnly);
+      codec = EncodeCodecOfCachedTable(inverse, type, singleCodesOnly);
       codecMade = true;
     }
 

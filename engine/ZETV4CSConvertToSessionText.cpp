@@ -11,6 +11,7 @@
 #include "engine/ZETV4CSFieldCursor.h"
 #include "engine/ZETV4CSLastSubstitutions.h"
 #include "engine/ZETV4CSScratchBuffer.h"
+#include "engine/ZETV4CSSetStructures.h"
 #include "engine/ZETV4CSSessionTextCopy.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -60,8 +61,10 @@ int ZETV4CSInstance::ConvertV4TextToV5Text(int num, const char* text, int length
     if (!codecMade) {
       const int type = ZETV4CSTableDefinition::GetTypeFromNum(set);
       if (type != kSingleByteType && type != kDoubleByteType) return 0;
-      codec = DecodeCodecOf(table, type, ZETV4CSTableDefinition::GetBaseFromNum(set),
-                            ZETV4CSTableDefinition::GetFileFromNum(set), SessionRestriction(), scratch);
+      const int base = ZETV4CSTableDefinition::GetBaseFromNum(set);
+      const bool tableDecided = type == kDoubleByteType && base != kEbcdicBase;
+      codec = DecodeCodecWithStructure(table, type, base, tableDecided ? DoubleByteStructureOfSet(set) : nullptr,
+                                       SessionRestriction(), scratch);
       codecMade = true;
     }
 

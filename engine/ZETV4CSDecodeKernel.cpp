@@ -2,6 +2,7 @@
 // plain single-byte, single-byte EBCDIC (no shift bytes allowed), double-byte
 // text whose lead and trail bytes tell a pair from a single byte, and EBCDIC
 // double-byte text with shift-out and shift-in bytes.
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -10,6 +11,7 @@
 
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSCodec.h"
+#include "engine/ZETV4CSPairWindows.h"
 #include "engine/ZETV4CSSingleByteLookup.h"
 
 namespace zetv4 {
@@ -57,6 +59,15 @@ class Store {
     out_[n_++] = Restrict<R>(value);
   }
   void StandIn() { out_[n_++] = kLowLine; }
+
+  // For loops that store many values themselves: where the next value goes,
+  // and how many they stored, of which how many from the own LOW LINE byte.
+  unsigned short* Next() const { return out_ + n_; }
+  void Stored(size_t units, size_t owns) {
+    n_ += units;
+    owns_ += owns;
+  }
+  unsigned char OwnLowLine() const { return ownLowLine_; }
 
   bool Finish(DecodeOutcome& outcome, bool shiftedOut) const {
     outcome.units = n_;
@@ -174,8 +185,73 @@ size_t FirstRefusedSingleByte(const unsigned char* bytes, size_t end, const unsi
   return i;
 }
 
+// Offset of the first 0 byte, or in EBCDIC text also of the first shift
+// byte, in bytes[0, length); length when there is none. One pass for all
+// three bytes, sixteen at a time.
+template <bool kEbcdic>
+size_t FirstEndOrShift(const unsigned char* bytes, size_t length) {
+  if (!kEbcdic) return TextLength(bytes, length);
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i shiftOut = _mm_set1_epi8(static_cast<char>(kShiftOut));
+  const __m128i shiftIn = _mm_set1_epi8(static_cast<char>(kShiftIn));
+  for (; length - i >= 16; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, zero), _mm_or_si128(_mm_cmpeq_epi8(block, shiftOut),
+                                                                                 _mm_cmpeq_epi8(block, shiftIn)));
+    const unsigned where = static_cast<unsigned>(_mm_movemask_epi8(found));
+    if (where != 0) return i + static_cast<size_t>(__builtin_ctz(where));
+  }
+#endif
+  for (; i < length; ++i)
+    if (bytes[i] == 0 || bytes[i] == kShiftOut || bytes[i] == kShiftIn) return i;
+  return length;
+}
+
+// A table prepared without a forbidden code: block by block, so that a long
+// text is scanned for its end (and shift bytes), looked up and counted while
+// the block is still in the first-level cache. Stand-ins are counted only
+// where some code other than the set's own LOW LINE byte gives LOW LINE.
+constexpr size_t kSingleByteBlock = 8192;
+
+template <bool kEbcdic>
+bool ConvertSingleBytePrepared(const Run& run, const SingleByteLookup& prepared, DecodeOutcome& outcome) {
+  const unsigned char* bytes = run.bytes;
+  const unsigned char own = run.codec.lowLineByte;
+  const bool ownIsLowLine = run.codec.table[own] == kLowLine;
+  // LOW LINE from the own byte is none (unless the restriction made it so),
+  // and shift bytes never reach the lookup in EBCDIC text.
+  const unsigned short* entries = prepared.Entries();
+  const int notStandingIn = (ownIsLowLine ? 1 : 0) +
+                            (kEbcdic ? (entries[kShiftOut] == kLowLine) + (entries[kShiftIn] == kLowLine) : 0);
+  const bool mayStandIn = prepared.LowLineCount() > notStandingIn;
+  size_t i = 0, substituted = 0;
+  while (i < run.length) {
+    const size_t block = run.length - i < kSingleByteBlock ? run.length - i : kSingleByteBlock;
+    const size_t stop = FirstEndOrShift<kEbcdic>(bytes + i, block);
+    prepared.LookUp(bytes + i, stop, run.out + i);
+    if (mayStandIn) {
+      const size_t lowLines = CountUnits(run.out + i, stop, kLowLine);
+      substituted += lowLines - (lowLines > 0 && ownIsLowLine ? CountOf(bytes + i, stop, own) : 0);
+    }
+    i += stop;
+    if (stop < block) {
+      if (bytes[i] != 0) return Fail(outcome, i);  // a shift byte in single-byte EBCDIC text
+      break;
+    }
+  }
+  outcome.units = i;
+  outcome.substituted = substituted;
+  outcome.shiftedOut = false;
+  return true;
+}
+
 template <Restriction R, bool kEbcdic>
 bool ConvertSingleByte(const Run& run, DecodeOutcome& outcome) {
+  const SingleByteLookup* prepared = run.codec.prepared;
+  if (prepared != nullptr && !prepared->HasForbiddenCode())
+    return ConvertSingleBytePrepared<kEbcdic>(run, *prepared, outcome);
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
   const unsigned char own = run.codec.lowLineByte;
@@ -183,16 +259,9 @@ bool ConvertSingleByte(const Run& run, DecodeOutcome& outcome) {
   if (kEbcdic && (std::memchr(bytes, kShiftOut, end) != nullptr || std::memchr(bytes, kShiftIn, end) != nullptr))
     return Fail(outcome, FirstRefusedSingleByte(bytes, end, table, true));
   size_t lowLines = 0;
-  const SingleByteLookup* prepared = run.codec.prepared;
-  bool converted;
-  if (prepared != nullptr && !prepared->HasForbiddenCode()) {
-    prepared->LookUp(bytes, end, run.out);
-    lowLines = CountUnits(run.out, end, kLowLine);
-    converted = true;
-  } else {
-    converted = end < kFoldedTableFrom ? LookUpSingleBytes<R>(bytes, end, table, run.out, lowLines)
-                                       : LookUpSingleBytesFolded<R>(bytes, end, table, own, run.out, lowLines);
-  }
+  const bool converted = end < kFoldedTableFrom
+                             ? LookUpSingleBytes<R>(bytes, end, table, run.out, lowLines)
+                             : LookUpSingleBytesFolded<R>(bytes, end, table, own, run.out, lowLines);
   if (!converted) return Fail(outcome, FirstRefusedSingleByte(bytes, end, table, kEbcdic));
   // The set's own LOW LINE byte converts to LOW LINE without standing in.
   const size_t ownLowLines = lowLines > 0 && table[own] == kLowLine ? CountOf(bytes, end, own) : 0;
@@ -236,41 +305,144 @@ EucCode ReadEucSingleShift(const Run& run, size_t i, size_t end) {
 // LOW LINE for both bytes. A byte that is a single-byte character of the
 // table reads as that character when the pair it heads has no value, as it
 // always has; so does a lead byte without a trail byte after it.
+//
+// The character at i, byte by byte; where the next one starts, or kFailed
+// (outcome says where).
+constexpr size_t kFailed = ~size_t{0};
+
+inline size_t Failed(DecodeOutcome& outcome, size_t at) {
+  outcome.failedAt = at;
+  return kFailed;
+}
+
 template <Restriction R>
-bool ConvertTableDecided(const Run& run, DecodeOutcome& outcome) {
+inline size_t DecodeOneCharacter(const Run& run, size_t i, size_t end, Store& store, DecodeOutcome& outcome) {
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
   const unsigned char* classes = run.codec.classes->of;
-  const size_t end = TextLength(bytes, run.length);
+  const unsigned char byte = bytes[i];
+  const unsigned char flags = classes[byte];
+  if (Is(flags, kSingleShiftByte) && table[byte] == kLowLine) {
+    const EucCode code = ReadEucSingleShift(run, i, end);
+    if (code.standIn) {
+      store.StandIn();
+    } else {
+      if (code.value == kForbiddenCode) return Failed(outcome, i);
+      store.Pair(code.value);
+    }
+    return i + code.taken;
+  }
+  if (Is(flags, kLeadByte) && i + 1 < end && Is(classes[bytes[i + 1]], kTrailByte)) {
+    const unsigned short pair = table[(byte << 8) | bytes[i + 1]];
+    if (pair == kForbiddenCode) return Failed(outcome, i);
+    if (pair != kLowLine || table[byte] == kLowLine) {
+      store.Pair(pair);
+      return i + 2;
+    }
+  }
+  const unsigned short single = table[byte];
+  if (single == kForbiddenCode) return Failed(outcome, i);
+  store.Single<R>(byte, single);
+  return i + 1;
+}
+
+// The same rules, 64 bytes at a time where the set's structure gives its
+// byte ranges (ZETV4CSPairWindows.h): each window's pairs are known before
+// its characters are looked up, so the loop over them neither waits on the
+// previous character nor guesses its width. A character that the windows do
+// not decide alone (an EUC single shift, a pair without a value whose lead
+// byte is a character of its own, a forbidden code) is left to
+// DecodeOneCharacter: the windows stop before it and return where it starts.
+template <Restriction R>
+size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, size_t end, Store& store) {
+  const unsigned char* bytes = run.bytes;
+  const unsigned short* table = run.codec.table;
+  // Values by the pair bit: a single byte's from the entries with the
+  // restriction folded in (the forbidden code kept), a pair's from the table.
+  unsigned short restrictedHere[R == Restriction::None ? 1 : 256];
+  const unsigned short* singles = table;
+  if constexpr (R != Restriction::None) {
+    if (run.codec.prepared != nullptr) {
+      singles = run.codec.prepared->Entries();
+    } else {
+      for (int code = 0; code < 256; ++code)
+        restrictedHere[code] = table[code] == kForbiddenCode ? kForbiddenCode : Restrict<R>(table[code]);
+      singles = restrictedHere;
+    }
+  }
+  const unsigned short* const valuesOf[2] = {singles, table};
+  // The last window of a text, copied where the windows would read past
+  // the caller's bytes.
+  unsigned char last[kPairWindow] = {};
+  while (i < end) {
+    const size_t left = end - i;
+    const unsigned char* window = bytes + i;
+    size_t n = kPairWindow;
+    bool trailAfter = false;
+    if (left > kPairWindow) {
+      trailAfter = shaper.Trails(bytes[i + kPairWindow]);
+    } else {
+      n = left;
+      // Read in place when the caller's bytes reach the last chunk's end.
+      if (run.length - i < (n + 15) / 16 * 16) {
+        std::memcpy(last, window, n);
+        window = last;
+      }
+    }
+    const PairWindow shape = shaper.Shape(window, n, trailAfter);
+    uint64_t starts = shape.starts;
+    // An EUC single shift that starts a character ends the window before it.
+    const uint64_t shiftStarts = shape.starts & shape.shifts;
+    size_t next = n == kPairWindow ? kPairWindow + static_cast<size_t>(shape.pairs >> 63) : n;
+    if (shiftStarts != 0) {
+      next = static_cast<size_t>(__builtin_ctzll(shiftStarts));
+      starts &= (uint64_t{1} << next) - 1;
+    }
+    unsigned short indexes[kPairWindow];
+    IndexWindow(window, n, shape.pairs, indexes);
+    unsigned short* out = store.Next();
+    size_t stored = 0, owns = 0;
+    for (; starts != 0; starts &= starts - 1) {
+      const unsigned k = static_cast<unsigned>(__builtin_ctzll(starts));
+      const unsigned index = indexes[k];
+      const bool pair = ((shape.pairs >> k) & 1) != 0;
+      const unsigned short value = R == Restriction::None ? table[index] : valuesOf[pair][index];
+      if (__builtin_expect(value == kLowLine || value == kForbiddenCode, 0)) {
+        const unsigned char first = window[k];
+        if (value == kForbiddenCode || (pair && table[first] != kLowLine)) {
+          next = k;
+          break;
+        }
+        owns += !pair && first == store.OwnLowLine();
+      }
+      out[stored++] = value;
+    }
+    store.Stored(stored, owns);
+    i += next;
+    if (next < n) return i;
+  }
+  return i;
+}
+
+template <Restriction R>
+bool ConvertTableDecided(const Run& run, DecodeOutcome& outcome) {
+  const size_t end = TextLength(run.bytes, run.length);
   Store store(run.out, run.codec);
   size_t i = 0;
-  while (i < end) {
-    const unsigned char byte = bytes[i];
-    const unsigned char flags = classes[byte];
-    if (Is(flags, kSingleShiftByte) && table[byte] == kLowLine) {
-      const EucCode code = ReadEucSingleShift(run, i, end);
-      if (code.standIn) {
-        store.StandIn();
-      } else {
-        if (code.value == kForbiddenCode) return Fail(outcome, i);
-        store.Pair(code.value);
-      }
-      i += code.taken;
-      continue;
+  if (run.codec.structure != nullptr) {
+    const PairWindowShaper* catalogued = CataloguedShaperOf(*run.codec.structure);
+    const PairWindowShaper& shaper = catalogued != nullptr ? *catalogued : PairWindowShaper(*run.codec.structure);
+    while (i < end) {
+      i = DecodeWindows<R>(run, shaper, i, end, store);
+      if (i >= end) break;
+      i = DecodeOneCharacter<R>(run, i, end, store, outcome);
+      if (i == kFailed) return false;
     }
-    if (Is(flags, kLeadByte) && i + 1 < end && Is(classes[bytes[i + 1]], kTrailByte)) {
-      const unsigned short pair = table[(byte << 8) | bytes[i + 1]];
-      if (pair == kForbiddenCode) return Fail(outcome, i);
-      if (pair != kLowLine || table[byte] == kLowLine) {
-        store.Pair(pair);
-        i += 2;
-        continue;
-      }
+  } else {
+    while (i < end) {
+      i = DecodeOneCharacter<R>(run, i, end, store, outcome);
+      if (i == kFailed) return false;
     }
-    const unsigned short single = table[byte];
-    if (single == kForbiddenCode) return Fail(outcome, i);
-    store.Single<R>(byte, single);
-    ++i;
   }
   return store.Finish(outcome, false);
 }

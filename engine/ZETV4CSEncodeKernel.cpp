@@ -2,8 +2,13 @@
 // and trail byte per double-byte code, the set's own LOW LINE or FULLWIDTH
 // LOW LINE for a character it cannot hold. A result is single-byte or
 // double-byte text, never both.
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSCodec.h"
+#include "engine/ZETV4CSSingleByteLookup.h"
 
 namespace zetv4 {
 
@@ -22,11 +27,66 @@ inline Code EntryOf(const unsigned char* inverse, unsigned short ucs) {
 inline bool Unmappable(Code code) { return code.first == kNoCodeByte && code.second == kNoCodeByte; }
 inline bool DoubleWidth(Code code) { return code.first != 0; }
 
-// Units before the first 0 unit, at most length.
+// Units before the first 0 unit, at most length; eight at a time where the
+// processor has SSE2 (every x86-64 does).
 size_t TextLength(const unsigned short* text, size_t length) {
   size_t end = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  for (; length - end >= 8; end += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + end));
+    const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)));
+    if (zeros != 0) return end + static_cast<size_t>(__builtin_ctz(zeros)) / 2;
+  }
+#endif
   while (end < length && text[end] != 0) ++end;
   return end;
+}
+
+// Text whose units are all below 0x100 and have single-byte codes, through
+// the first page prepared for the vector lookup: units narrowed to bytes,
+// looked up, the codes narrowed again. False (out of no use) at the first
+// unit that is not such; the character loops below then decide.
+constexpr size_t kPageChunk = 256;
+
+#ifdef __SSE2__
+// Bytes of eight units at a time; false when a unit is above 0xFF.
+bool Narrow(const unsigned short* units, size_t count, unsigned char* bytes) {
+  size_t i = 0;
+  const __m128i zero = _mm_setzero_si128();
+  for (; count - i >= 16; i += 16) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+    const __m128i above = _mm_or_si128(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, zero)) != 0xFFFF) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_packus_epi16(low, high));
+  }
+  for (; i < count; ++i) {
+    if (units[i] > 0xFF) return false;
+    bytes[i] = static_cast<unsigned char>(units[i]);
+  }
+  return true;
+}
+#else
+bool Narrow(const unsigned short* units, size_t count, unsigned char* bytes) {
+  for (size_t i = 0; i < count; ++i) {
+    if (units[i] > 0xFF) return false;
+    bytes[i] = static_cast<unsigned char>(units[i]);
+  }
+  return true;
+}
+#endif
+
+bool EncodeOnFirstPage(const SingleByteLookup& page, const unsigned short* units, size_t count, unsigned char* out) {
+  unsigned char bytes[kPageChunk];
+  unsigned short codes[kPageChunk];
+  for (size_t at = 0; at < count; at += kPageChunk) {
+    const size_t n = count - at < kPageChunk ? count - at : kPageChunk;
+    if (!Narrow(units + at, n, bytes)) return false;
+    page.LookUp(bytes, n, codes);
+    if (!Narrow(codes, n, out + at)) return false;  // a unit without a single-byte code
+  }
+  return true;
 }
 
 struct Writer {
@@ -96,6 +156,11 @@ bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, siz
   }
 
   const size_t end = TextLength(units, length);
+  if (codec.firstPage != nullptr && end > 0 && EncodeOnFirstPage(*codec.firstPage, units, end, out)) {
+    outcome.bytes = end;
+    outcome.width = 1;
+    return true;
+  }
   Writer w{out};
   bool doubleWidth = false;
   if (codec.singleCodesOnly) {

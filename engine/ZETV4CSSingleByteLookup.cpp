@@ -125,6 +125,7 @@ SingleByteLookup::SingleByteLookup(const unsigned short table[256], Restriction 
   std::memcpy(_planes.highSlices, highSlices, sizeof highSlices);
   _planes.highIsZero = highBits == 0;
   _hasForbiddenCode = forbidden != 0;
+  for (int code = 0; code < 256; ++code) _lowLineCount += entries[code] == kLowLine;
   _path = BestSingleByteLookupPath();
 }
 

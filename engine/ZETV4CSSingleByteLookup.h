@@ -42,6 +42,9 @@ class alignas(64) SingleByteLookup {
   const unsigned short* Entries() const { return _entries; }
   // Whether any entry is the forbidden code, so that a lookup may fail.
   bool HasForbiddenCode() const { return _hasForbiddenCode; }
+  // How many entries are LOW LINE: where none but the set's own LOW LINE
+  // byte (and codes a conversion refuses) are, a text holds no stand-in.
+  int LowLineCount() const { return _lowLineCount; }
 
   // out[i] = Entries()[in[i]] for every i < n; in and out must not overlap.
   // False when some byte's entry is the forbidden code: out is then written
@@ -72,6 +75,7 @@ class alignas(64) SingleByteLookup {
   Planes _planes;
   unsigned short _entries[256];
   bool _hasForbiddenCode = false;
+  int _lowLineCount = 0;
   SingleByteLookupPath _path = SingleByteLookupPath::Scalar;
 };
 

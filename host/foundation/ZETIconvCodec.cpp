@@ -23,14 +23,17 @@ constexpr const char* kUcs2 = "UCS-2LE";
 constexpr const char* kUcs2 = "UCS-2BE";
 #endif
 
-// Table entries; 0 is "not probed yet".
-constexpr uint32_t kProbed = 0x80000000u;
+// Table entries; 0 is "not probed yet". A pair entry holds its unit; a unit
+// entry its code's bytes, and the code's length alone in the top byte, so
+// that encoding moves on by entry >> kLengthShift.
+constexpr uint32_t kProbed = 0x80000000u;       // pair entry
 constexpr uint32_t kInvalidPair = 0x40000000u;  // pair entry: the lead byte does not decode with this trail
-constexpr uint32_t kNoCode = 0x40000000u;       // unit entry: no code in the page
-constexpr int kLengthShift = 16;                // unit entry: code length (1, 2) above the code
+constexpr uint32_t kUnitProbed = 0x00010000u;   // unit entry
+constexpr uint32_t kNoCode = 0x00020000u;       // unit entry: no code in the page
+constexpr int kLengthShift = 24;                // unit entry: code length (1, 2)
 constexpr uint32_t kInvalidPairEntry = kProbed | kInvalidPair;
 constexpr uint32_t kNoCodeEntry =
-    kProbed | kNoCode | (uint32_t{1} << kLengthShift) | static_cast<unsigned char>(kReplacementByte);
+    kUnitProbed | kNoCode | (uint32_t{1} << kLengthShift) | static_cast<unsigned char>(kReplacementByte);
 
 void ResetShiftState(iconv_t descriptor) { iconv(descriptor, nullptr, nullptr, nullptr, nullptr); }
 
@@ -77,6 +80,17 @@ void Grow(char*& buffer, size_t& capacity, size_t written) {
 }
 
 using Entries = std::unique_ptr<std::atomic<uint32_t>[]>;
+
+// Both bytes of a unit entry, first byte first, as one store.
+inline void StoreCodeBytes(unsigned char* at, uint32_t entry) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const uint16_t bytes = static_cast<uint16_t>(entry);
+  memcpy(at, &bytes, sizeof bytes);
+#else
+  at[0] = static_cast<unsigned char>(entry & 0xFF);
+  at[1] = static_cast<unsigned char>((entry >> 8) & 0xFF);
+#endif
+}
 
 // Stores a probe's answer in its entry. A probe that found no descriptor to
 // ask with (0) gives the fallback this time and leaves the entry to be
@@ -220,10 +234,13 @@ uint32_t IconvCodec::ProbeUnit(unsigned short unit) {
       written > 2)
     return kNoCodeEntry;
   const uint32_t bytes = written == 1 ? out[0] : out[0] | (uint32_t{out[1]} << 8);
-  return kProbed | (static_cast<uint32_t>(written) << kLengthShift) | bytes;
+  return kUnitProbed | (static_cast<uint32_t>(written) << kLengthShift) | bytes;
 }
 
+// Tabled pages take their ASCII 16 bytes or units at a time in the table
+// loops themselves: a scan for all-ASCII text first would read most text twice.
 size_t IconvCodec::Decode(const unsigned char* bytes, size_t length, unsigned short* units) {
+  if (_tabled) return DecodeByTable(bytes, length, units);
   if (_asciiIdentity && AllAscii(bytes, length)) {
     for (size_t i = 0; i < length; ++i) units[i] = bytes[i];
     return length;
@@ -232,10 +249,16 @@ size_t IconvCodec::Decode(const unsigned char* bytes, size_t length, unsigned sh
     for (size_t i = 0; i < length; ++i) units[i] = bytes[i] < 0x80 ? bytes[i] : kReplacementUnit;
     return length;
   }
-  return _tabled ? DecodeByTable(bytes, length, units) : DecodeByIconv(bytes, length, units);
+  return DecodeByIconv(bytes, length, units);
 }
 
 size_t IconvCodec::Encode(const unsigned short* units, size_t count, char*& buffer, size_t& capacity) {
+  if (_tabled) {
+    Reserve(buffer, capacity, count * 2 + 1);
+    size_t written = EncodeByTable(units, count, buffer);
+    buffer[written] = '\0';
+    return written;
+  }
   if (_asciiIdentity && AllAscii(units, count)) {
     Reserve(buffer, capacity, count + 1);
     for (size_t i = 0; i < count; ++i) buffer[i] = static_cast<char>(units[i]);
@@ -247,12 +270,6 @@ size_t IconvCodec::Encode(const unsigned short* units, size_t count, char*& buff
     for (size_t i = 0; i < count; ++i) buffer[i] = units[i] < 0x80 ? static_cast<char>(units[i]) : kReplacementByte;
     buffer[count] = '\0';
     return count;
-  }
-  if (_tabled) {
-    Reserve(buffer, capacity, count * 2 + 1);
-    size_t written = EncodeByTable(units, count, buffer);
-    buffer[written] = '\0';
-    return written;
   }
   return EncodeByIconv(units, count, buffer, capacity);
 }
@@ -268,13 +285,30 @@ size_t IconvCodec::DecodeByTable(const unsigned char* bytes, size_t length, unsi
   const unsigned short* single = _singleUnit;
   const bool asciiBlocks = _asciiIdentity;
   if (_pairUnit == nullptr) {
-    for (size_t i = 0; i < length;) {
-      while (asciiBlocks && length - i >= ascii::kBlock &&
-             ascii::WidenAsciiBlock(bytes + i, units + i) == ascii::kBlock)
-        i += ascii::kBlock;
-      const size_t end = length - i < ascii::kBlock ? length : i + ascii::kBlock;
-      for (; i < end; ++i) units[i] = single[bytes[i]];
+    // A single-byte page: 16 bytes widened at a time, the bytes that are not
+    // ASCII then looked up one by one in their places.
+    // Text has a letter of its own now and then: the first one of a block is
+    // patched without asking whether there is one (a block without any
+    // rewrites the first unit of the next, which that block writes again),
+    // so that only a block with several takes a branch that depends on the text.
+    size_t i = 0;
+    for (; asciiBlocks && length - i > ascii::kBlock; i += ascii::kBlock) {
+      unsigned others = ascii::WidenBlockMarkingOthers(bytes + i, units + i);
+      const size_t first = i + static_cast<size_t>(__builtin_ctz(others | (1u << ascii::kBlock)));
+      units[first] = single[bytes[first]];
+      for (others &= others - 1; others != 0; others &= others - 1) {
+        const size_t k = i + static_cast<size_t>(__builtin_ctz(others));
+        units[k] = single[bytes[k]];
+      }
     }
+    for (; asciiBlocks && length - i >= ascii::kBlock; i += ascii::kBlock) {
+      for (unsigned others = ascii::WidenBlockMarkingOthers(bytes + i, units + i); others != 0;
+           others &= others - 1) {
+        const size_t k = i + static_cast<size_t>(__builtin_ctz(others));
+        units[k] = single[bytes[k]];
+      }
+    }
+    for (; i < length; ++i) units[i] = single[bytes[i]];
     return length;
   }
   const bool* lead = _leadByte;
@@ -319,23 +353,31 @@ size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char
   size_t i = 0;
   if (_pairUnit == nullptr) {
     // A single-byte page: one byte per unit, each stored at its own place,
-    // until a unit whose code is longer (if there ever is one).
+    // 16 ASCII units narrowed at a time and the others looked up in their
+    // places, until a unit whose code is longer (if there ever is one).
     bool longer = false;
-    while (i < count && !longer) {
-      while (asciiBlocks && count - i >= ascii::kBlock && ascii::NarrowAsciiBlock(units + i, out + i) == ascii::kBlock)
-        i += ascii::kBlock;
-      const size_t end = count - i < ascii::kBlock ? count : i + ascii::kBlock;
-      for (; i < end; ++i) {
-        std::atomic<uint32_t>& slot = codes[units[i]];
-        uint32_t entry = slot.load(std::memory_order_relaxed);
-        if (entry == 0) entry = Remember(slot, ProbeUnit(units[i]), kNoCodeEntry);
-        if (((entry >> kLengthShift) & 3) != 1) {
+    auto single = [&](size_t at) {
+      std::atomic<uint32_t>& slot = codes[units[at]];
+      uint32_t entry = slot.load(std::memory_order_relaxed);
+      if (entry == 0) entry = Remember(slot, ProbeUnit(units[at]), kNoCodeEntry);
+      if ((entry >> kLengthShift) != 1) return false;
+      out[at] = static_cast<unsigned char>(entry & 0xFF);
+      return true;
+    };
+    for (; asciiBlocks && !longer && count - i >= ascii::kBlock; i += ascii::kBlock) {
+      for (unsigned others = ascii::NarrowBlockMarkingOthers(units + i, out + i); others != 0;
+           others &= others - 1) {
+        const size_t k = i + static_cast<size_t>(__builtin_ctz(others));
+        if (!single(k)) {
           longer = true;
+          i = k;  // the loop below goes on from this unit
           break;
         }
-        out[i] = static_cast<unsigned char>(entry & 0xFF);
       }
+      if (longer) break;
     }
+    if (!longer)
+      while (i < count && single(i)) ++i;
   }
   size_t written = i;
   while (i < count) {
@@ -351,9 +393,8 @@ size_t IconvCodec::EncodeByTable(const unsigned short* units, size_t count, char
       std::atomic<uint32_t>& slot = codes[units[i]];
       uint32_t entry = slot.load(std::memory_order_relaxed);
       if (entry == 0) entry = Remember(slot, ProbeUnit(units[i]), kNoCodeEntry);
-      out[written] = static_cast<unsigned char>(entry & 0xFF);
-      out[written + 1] = static_cast<unsigned char>((entry >> 8) & 0xFF);
-      written += (entry >> kLengthShift) & 3;
+      StoreCodeBytes(out + written, entry);
+      written += entry >> kLengthShift;
     }
   }
   return written;

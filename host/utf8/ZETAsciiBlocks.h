@@ -46,7 +46,51 @@ inline size_t NarrowAsciiBlock(const Unit* in, unsigned char* out) {
   const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(asciiLow, asciiHigh)));
   return ascii == 0xFFFF ? kBlock : static_cast<size_t>(__builtin_ctz(~ascii));
 }
+
+// The same 16 at a time for pages whose other characters the caller looks
+// up itself: stores all 16 and returns a mask of those (bit k for the k-th)
+// that are not ASCII, for the caller to write over.
+template <typename Unit>
+inline unsigned WidenBlockMarkingOthers(const unsigned char* in, Unit* out) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+  return static_cast<unsigned>(_mm_movemask_epi8(bytes));
+}
+
+template <typename Unit>
+inline unsigned NarrowBlockMarkingOthers(const Unit* in, unsigned char* out) {
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+  const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i asciiLow = _mm_cmpeq_epi16(_mm_and_si128(low, notAscii), zero);
+  const __m128i asciiHigh = _mm_cmpeq_epi16(_mm_and_si128(high, notAscii), zero);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(asciiLow, asciiHigh))) & 0xFFFF;
+}
 #else
+template <typename Unit>
+inline unsigned WidenBlockMarkingOthers(const unsigned char* in, Unit* out) {
+  unsigned others = 0;
+  for (size_t k = 0; k < kBlock; ++k) {
+    out[k] = in[k];
+    if (in[k] >= 0x80) others |= 1u << k;
+  }
+  return others;
+}
+
+template <typename Unit>
+inline unsigned NarrowBlockMarkingOthers(const Unit* in, unsigned char* out) {
+  unsigned others = 0;
+  for (size_t k = 0; k < kBlock; ++k) {
+    out[k] = static_cast<unsigned char>(in[k]);
+    if (in[k] >= 0x80) others |= 1u << k;
+  }
+  return others;
+}
+
 template <typename Unit>
 inline size_t WidenAsciiBlock(const unsigned char* in, Unit* out) {
   size_t n = 0;

@@ -3,11 +3,13 @@
 // end) and how lead and trail bytes decide double-byte text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "EngineTables.h"
 #include "engine/ZETV4CSCodec.h"
+#include "engine/ZETV4CSPreparedLookups.h"
 #include "engine/ZETV4CSSingleByteLookup.h"
 
 namespace {
@@ -211,8 +213,10 @@ unsigned short RestrictedByModel(unsigned short value, zetv4::Restriction restri
 }
 
 // Short fields and long texts take different loops (the long ones on the
-// vector units where the processor has them): both agree with the model on
-// generated tables and texts, unaligned, with every restriction.
+// vector units where the processor has them, block by block): both agree
+// with the model on generated tables and texts, unaligned, with every
+// restriction, in plain and in EBCDIC text, where a shift byte before the
+// text's first 0 byte fails the conversion there.
 TEST(SingleByteKernel, AgreesWithAPlainModelOnGeneratedTablesAndTexts) {
   unsigned state = 12345;
   auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
@@ -228,33 +232,129 @@ TEST(SingleByteKernel, AgreesWithAPlainModelOnGeneratedTablesAndTexts) {
                                 : static_cast<unsigned short>(next() % 0xFFFE);
     }
     table[0x5F] = 0x005F;
+    if (round % 4 == 3) {  // LOW LINE from the own byte and the shift bytes alone
+      for (unsigned short& value : table)
+        if (value == 0x005F) value = 0x0041;
+      table[0x5F] = table[0x0E] = table[0x0F] = 0x005F;
+    }
+    if (round % 4 == 2) {  // ISO 646 letters, and at the own byte one that the restriction makes a stand-in
+      for (int code = 0; code < 256; ++code) table[code] = static_cast<unsigned short>(0x20 + code % 0x3F);
+      table[0x5F] = 0x00E9;
+    }
     for (zetv4::Restriction restriction : restrictions) {
-      zetv4::DecodeCodec codec;
-      codec.table = table.data();
-      codec.restriction = restriction;
-      for (size_t length : {size_t{1}, size_t{80}, size_t{511}, size_t{512}, size_t{4099}}) {
-        std::vector<unsigned char> bytes(length + 3);
-        for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(1 + next() % 255);
-        const unsigned char* text = bytes.data() + round % 3;  // unaligned starts
-        // Along the plain table, and along the table prepared for the vector lookup.
-        const zetv4::SingleByteLookup prepared(table.data(), restriction);
-        for (const zetv4::SingleByteLookup* preparedOrNot : {static_cast<const zetv4::SingleByteLookup*>(nullptr),
-                                                             &prepared}) {
-          codec.prepared = preparedOrNot;
-          std::vector<unsigned short> out(length + 1);
-          zetv4::DecodeOutcome outcome;
-          ASSERT_TRUE(zetv4::DecodeLegacyText(codec, text, length, out.data(), outcome));
-          ASSERT_EQ(outcome.units, length);
-          size_t standIns = 0;
-          for (size_t i = 0; i < length; ++i) {
-            const unsigned short expected = RestrictedByModel(table[text[i]], restriction);
-            ASSERT_EQ(out[i], expected) << "round " << round << " length " << length << " at " << i;
-            standIns += expected == 0x005F && text[i] != 0x5F;
+      for (bool ebcdic : {false, true}) {
+        zetv4::DecodeCodec codec;
+        codec.table = table.data();
+        codec.restriction = restriction;
+        codec.ebcdic = ebcdic;
+        int text = 0;
+        for (size_t length : {size_t{1}, size_t{80}, size_t{511}, size_t{512}, size_t{4099}, size_t{8192},
+                              size_t{8193}, size_t{20000}}) {
+          ++text;
+          std::vector<unsigned char> bytes(length + 3);
+          for (unsigned char& byte : bytes) {
+            byte = static_cast<unsigned char>(1 + next() % 255);
+            if (ebcdic && (byte == 0x0E || byte == 0x0F)) byte = 0x40;
           }
-          EXPECT_EQ(outcome.substituted, standIns) << "round " << round << " length " << length;
+          unsigned char* begin = bytes.data() + round % 3;  // unaligned starts
+          if (text % 4 == 1) begin[next() % length] = 0;
+          if (ebcdic && text % 3 == 0) begin[next() % length] = next() % 2 == 0 ? 0x0E : 0x0F;
+          size_t end = 0;
+          while (end < length && begin[end] != 0) ++end;
+          size_t refused = 0;
+          while (refused < end && begin[refused] != 0x0E && begin[refused] != 0x0F) ++refused;
+          const bool converts = !ebcdic || refused == end;
+          // Along the plain table, and along the table prepared for the vector lookup.
+          const zetv4::SingleByteLookup prepared(table.data(), restriction);
+          for (const zetv4::SingleByteLookup* preparedOrNot :
+               {static_cast<const zetv4::SingleByteLookup*>(nullptr), &prepared}) {
+            codec.prepared = preparedOrNot;
+            std::vector<unsigned short> out(length + 1);
+            zetv4::DecodeOutcome outcome;
+            const std::string what = "round " + std::to_string(round) + " length " + std::to_string(length) +
+                                     (ebcdic ? " EBCDIC" : "") + (preparedOrNot ? " prepared" : "");
+            ASSERT_EQ(zetv4::DecodeLegacyText(codec, begin, length, out.data(), outcome), converts) << what;
+            if (!converts) {
+              EXPECT_EQ(outcome.failedAt, refused) << what;
+              continue;
+            }
+            ASSERT_EQ(outcome.units, end) << what;
+            size_t standIns = 0;
+            for (size_t i = 0; i < end; ++i) {
+              const unsigned short expected = RestrictedByModel(table[begin[i]], restriction);
+              ASSERT_EQ(out[i], expected) << what << " at " << i;
+              standIns += expected == 0x005F && !(begin[i] == 0x5F && table[0x5F] == 0x005F);
+            }
+            EXPECT_EQ(outcome.substituted, standIns) << what;
+          }
         }
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Text whose units all have single-byte codes among the first 256 encodes
+// on the inverse table's prepared first page; every other text takes the
+// character loops. Both give what the loops alone give, on generated tables
+// and texts: first-page letters, letters without a code, double-byte
+// characters, units above 0xFF, 0 units, at every length around the blocks.
+TEST(EncodeKernel, FirstPageAgreesWithTheCharacterLoops) {
+  unsigned state = 4321;
+  auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
+  for (int round = 0; round < 6; ++round) {
+    std::vector<unsigned char> inverse(2 * 65536, 0xFF);
+    for (unsigned ucs = 0; ucs < 65536; ++ucs) {
+      const unsigned kind = ucs < 0x100 ? next() % (round % 2 == 0 ? 20 : 4) : next() % 3;
+      if (kind == 0) continue;  // no code
+      inverse[2 * ucs] = kind == 1 ? static_cast<unsigned char>(0x81 + next() % 0x7E) : 0;
+      inverse[2 * ucs + 1] = static_cast<unsigned char>(0x40 + next() % 0xBF);
+    }
+    inverse[2 * 0x5F] = 0;
+    inverse[2 * 0x5F + 1] = 0x6D;
+    inverse[2 * 0xFF3F] = 0xA1;
+    inverse[2 * 0xFF3F + 1] = 0xA2;
+    for (bool singleCodesOnly : {false, true}) {
+      zetv4::EncodeCodec exact;
+      exact.inverse = inverse.data();
+      exact.width = 2;
+      exact.singleCodesOnly = singleCodesOnly;
+      zetv4::EncodeCodec paged = exact;
+      paged.firstPage = zetv4::PreparedFirstPageOf(inverse.data());
+      ASSERT_NE(paged.firstPage, nullptr);
+      for (size_t length : {size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{80}, size_t{255}, size_t{256},
+                            size_t{257}, size_t{1000}}) {
+        for (int text = 0; text < 4; ++text) {
+          std::vector<unsigned short> units(length);
+          for (unsigned short& unit : units) {
+            do unit = static_cast<unsigned short>(next() % 0x100);
+            while (inverse[2 * unit] != 0);  // a single-byte code
+          }
+          const size_t at = next() % length;
+          if (text == 1) units[at] = static_cast<unsigned short>(0x100 + next() % 0xFF00);
+          if (text == 2) units[at] = static_cast<unsigned short>(next() % 0x100);
+          if (text == 3) units[at] = 0;
+          const std::string what = "round " + std::to_string(round) + " length " + std::to_string(length) +
+                                   " text " + std::to_string(text) + (singleCodesOnly ? " single codes" : "");
+          std::vector<unsigned char> expected(2 * length), got(2 * length);
+          zetv4::EncodeOutcome want, have;
+          const bool converts = zetv4::EncodeLegacyText(exact, units.data(), length, expected.data(), want);
+          ASSERT_EQ(zetv4::EncodeLegacyText(paged, units.data(), length, got.data(), have), converts) << what;
+          if (!converts) {
+            EXPECT_EQ(have.failedAt, want.failedAt) << what;
+            continue;
+          }
+          ASSERT_EQ(have.bytes, want.bytes) << what;
+          EXPECT_EQ(have.width, want.width) << what;
+          EXPECT_EQ(have.substituted, want.substituted) << what;
+          EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<long>(have.bytes), expected.begin())) << what;
+        }
+      }
+    }
+    zetv4::ForgetPreparedLookups();  // the next round's table may come at the same address
   }
 }
 

@@ -243,6 +243,7 @@ TEST_F(SessionText, AgreesWithIconvAcrossRunsOfAscii) {
     Units otherUnits;
   } pages[] = {
       {"1252", "\xE9", {0xE9}},
+      {"1252", "\xE9" "a\xFC\xE4", {0xE9, 'a', 0xFC, 0xE4}},  // several in one block of 16
       {"932", "\x82\xA0", {0x3042}},
       {"949", "\xB0\xA1", {0xAC00}},
       {"1250", "\x8A", {0x0160}},
