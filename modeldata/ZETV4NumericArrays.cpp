@@ -9,6 +9,7 @@
 #include "ZETLegacyRuntime.h"
 #include "ZETV4DataAdminEntries.h"
 #include "catalogue/ZETV4CSAttributeBlock.h"
+#include "modeldata/ZETV4ArrayElements.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "modeldata/ZETV4EntryArguments.h"
 #include "modeldata/ZETV4RealArrays.h"
@@ -19,28 +20,12 @@ using namespace zetv4real;
 
 namespace {
 
-// The elements of an array, possibly unaligned, read and written through
-// memcpy. Reversal of a 64-bit element is a reversal of the 8 bytes.
-template <typename Word>
-inline Word LoadWord(const unsigned char* at) {
-  Word word;
-  memcpy(&word, at, sizeof word);
-  return word;
-}
-template <typename Word>
-inline void StoreWord(unsigned char* at, Word word) {
-  memcpy(at, &word, sizeof word);
-}
-inline uint16_t Reversed(uint16_t word) { return __builtin_bswap16(word); }
-inline uint32_t Reversed(uint32_t word) { return __builtin_bswap32(word); }
-inline uint64_t Reversed(uint64_t word) { return __builtin_bswap64(word); }
-
 template <typename Word>
 void ReverseElements(void* array, int count) {
   unsigned char* bytes = static_cast<unsigned char*>(array);
   for (int i = 0; i < count; ++i) {
     unsigned char* at = bytes + static_cast<size_t>(i) * sizeof(Word);
-    StoreWord(at, Reversed(LoadWord<Word>(at)));
+    StoreElement(at, Reversed(LoadElement<Word>(at)));
   }
 }
 

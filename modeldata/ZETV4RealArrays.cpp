@@ -8,6 +8,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "modeldata/ZETV4ArrayElements.h"
 #include "modeldata/ZETV4RealCommonCase.h"
 #include "modeldata/ZETV4RealFormats.h"
 
@@ -16,19 +17,6 @@ namespace zetv4real {
 namespace {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the host's byte order is little-endian");
-
-template <typename Word>
-ZETV4_REAL_KERNEL Word LoadElement(const unsigned char* at) {
-  Word word;
-  memcpy(&word, at, sizeof word);
-  return word;
-}
-template <typename Word>
-ZETV4_REAL_KERNEL void StoreElement(unsigned char* at, Word word) {
-  memcpy(at, &word, sizeof word);
-}
-ZETV4_REAL_KERNEL uint32_t Reversed(uint32_t word) { return __builtin_bswap32(word); }
-ZETV4_REAL_KERNEL uint64_t Reversed(uint64_t word) { return __builtin_bswap64(word); }
 
 // A 64-bit element in host order is one word whose bits 32..63 are the
 // high word (sign, exponent, top of the fraction) of RealWords.

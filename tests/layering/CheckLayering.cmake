@@ -94,7 +94,7 @@ set(tool_seams
   catalogue/ZETV4Codes.h
   engine/ZETV4CSCodec.h engine/ZETV4CSCodecsOfSets.h engine/ZETV4CSLegacyRuns.h engine/ZETV4CSByteClasses.h
   tables/ZETV4CSLegacySet.h tables/ZETV4CSTableFile.h tables/ZETV4CSTransTableCache.h
-  modeldata/ZETV4RealFormats.h modeldata/ZETV4RealArrays.h)
+  modeldata/ZETV4RealFormats.h modeldata/ZETV4RealArrays.h modeldata/ZETV4ArrayElements.h)
 set(bench_and_fuzz_seams ${tool_seams}
   engine/ZETV4CSSingleByteLookup.h engine/ZETV4CSInstanceAccess.h engine/ZETV4CSEngineReset.h
   tables/ZETV4CSTablesReset.h session/ZETV4CSSessionState.h

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "modeldata/ZETV4ArrayElements.h"
 #include "modeldata/ZETV4RealArrays.h"
 #include "modeldata/ZETV4RealFormats.h"
 
@@ -21,18 +22,6 @@ using namespace zetv4real;
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "little-endian is the host's order");
 
-template <typename Word>
-__attribute__((always_inline)) inline Word Load(const unsigned char* at) {
-  Word word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-template <typename Word>
-void Store(unsigned char* at, Word word) {
-  std::memcpy(at, &word, sizeof word);
-}
-__attribute__((always_inline)) inline uint32_t Swapped(uint32_t word) { return __builtin_bswap32(word); }
-__attribute__((always_inline)) inline uint64_t Swapped(uint64_t word) { return __builtin_bswap64(word); }
 
 // Each format: its exact one-value conversion, and Unsure(word), 1 unless the
 // conversion of word (in host order) certainly has status 0. Unsure is
@@ -108,14 +97,14 @@ __attribute__((always_inline)) inline bool AllCertainIn(const unsigned char* byt
   size_t i = 0;
   for (; i + kGroup <= count; i += kGroup) {
     for (size_t j = 0; j < kGroup; ++j) {
-      Word word = Load<Word>(bytes + (i + j) * sizeof(Word));
-      if (swapIn) word = Swapped(word);
+      Word word = LoadElement<Word>(bytes + (i + j) * sizeof(Word));
+      if (swapIn) word = Reversed(word);
       unsure |= Format::Unsure(word);
     }
   }
   for (; i < count; ++i) {
-    Word word = Load<Word>(bytes + i * sizeof(Word));
-    if (swapIn) word = Swapped(word);
+    Word word = LoadElement<Word>(bytes + i * sizeof(Word));
+    if (swapIn) word = Reversed(word);
     unsure |= Format::Unsure(word);
   }
   return unsure == 0;
@@ -142,12 +131,12 @@ void ConvertEach(unsigned char* bytes, size_t count, RealStatusCounts& counts) {
   using Word = typename Format::Word;
   for (size_t i = 0; i < count; ++i) {
     unsigned char* at = bytes + i * sizeof(Word);
-    Word word = Load<Word>(at);
-    if (swapIn) word = Swapped(word);
+    Word word = LoadElement<Word>(at);
+    if (swapIn) word = Reversed(word);
     int status = kRealConverted;
     word = Format::Convert(word, status);
-    if (swapOut) word = Swapped(word);
-    Store(at, word);
+    if (swapOut) word = Reversed(word);
+    StoreElement(at, word);
     ++counts[static_cast<size_t>(status)];
   }
 }
