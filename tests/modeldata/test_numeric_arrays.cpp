@@ -12,6 +12,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "modeldata/ZETV4WorkingStorage.h"
+#include "support/RealReference.h"
 
 namespace {
 
@@ -404,17 +405,8 @@ std::vector<Word> MixedReals(size_t count, uint64_t seed) {
   return words;
 }
 
-uint32_t Reverse(uint32_t word) { return __builtin_bswap32(word); }
-uint64_t Reverse(uint64_t word) { return __builtin_bswap64(word); }
-
-uint32_t ConvertOne(uint32_t word, int direction, int& status) {
-  trans4(&word, &direction, &status);
-  return word;
-}
-uint64_t ConvertOne(uint64_t word, int direction, int& status) {
-  trans8(&word, &direction, &status);  // its two host-order words are the host's 64-bit word
-  return word;
-}
+using real_reference::ConvertOne;
+using real_reference::Reverse;
 
 struct Arrangement {
   int sourceOrder, sourceFormat, targetOrder, targetFormat;

@@ -12,22 +12,14 @@
 
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4RealArrays.h"
+#include "support/RealReference.h"
 
 namespace {
 
 using namespace zetv4real;
 
-uint32_t Reverse(uint32_t word) { return __builtin_bswap32(word); }
-uint64_t Reverse(uint64_t word) { return __builtin_bswap64(word); }
-
-uint32_t ConvertOne(uint32_t word, int direction, int& status) {
-  trans4(&word, &direction, &status);
-  return word;
-}
-uint64_t ConvertOne(uint64_t word, int direction, int& status) {
-  trans8(&word, &direction, &status);  // its two host-order words are the host's 64-bit word
-  return word;
-}
+using real_reference::ConvertOne;
+using real_reference::Reverse;
 
 uint64_t NextRandom(uint64_t& state) {
   state = state * 6364136223846793005u + 1442695040888963407u;
@@ -101,10 +93,7 @@ std::vector<Job> JobsOf() {
 // path converts by its common case.
 template <typename Word>
 Word CommonNeighbour(const Job& job) {
-  const bool single = sizeof(Word) == 4;
-  const Word ibmOne = static_cast<Word>(single ? 0x41100000u : 0x4110000000000000u);
-  const Word ieeeOne = static_cast<Word>(single ? 0x3F800000u : 0x3FF0000000000000u);
-  const Word one = job.direction == 0 ? ibmOne : ieeeOne;
+  const Word one = real_reference::OneInSourceFormat<Word>(job.direction);
   return job.job.reverseBefore ? Reverse(one) : one;
 }
 

@@ -14,23 +14,15 @@
 
 #include "RealArrays.h"
 #include "ZETV4DataAdminEntries.h"
+#include "support/RealReference.h"
 
 namespace {
 
 using v4conv::RealArrayFormat;
 using v4conv::RealStatusCounts;
 
-uint32_t Reverse(uint32_t word) { return __builtin_bswap32(word); }
-uint64_t Reverse(uint64_t word) { return __builtin_bswap64(word); }
-
-uint32_t ConvertOne(uint32_t word, int direction, int& status) {
-  trans4(&word, &direction, &status);
-  return word;
-}
-uint64_t ConvertOne(uint64_t word, int direction, int& status) {
-  trans8(&word, &direction, &status);  // its two host-order words are the host's 64-bit word
-  return word;
-}
+using real_reference::ConvertOne;
+using real_reference::Reverse;
 
 // Every pattern of the top bits: sign, exponent and the top fraction digit
 // of both formats (12 bits of a single, 16 of a double), each with fraction
@@ -65,10 +57,7 @@ std::vector<Job> JobsOf() {
 // 1.0 in the source format, in the input's byte order.
 template <typename Word>
 Word One(const Job& job) {
-  const bool single = sizeof(Word) == 4;
-  const Word ibmOne = static_cast<Word>(single ? 0x41100000u : 0x4110000000000000u);
-  const Word ieeeOne = static_cast<Word>(single ? 0x3F800000u : 0x3FF0000000000000u);
-  const Word one = job.direction == 0 ? ibmOne : ieeeOne;
+  const Word one = real_reference::OneInSourceFormat<Word>(job.direction);
   return job.format.bigEndian ? Reverse(one) : one;
 }
 
