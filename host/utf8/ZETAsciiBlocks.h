@@ -18,38 +18,9 @@ namespace ascii {
 constexpr size_t kBlock = 16;
 
 #if defined(__SSE2__)
-// Widens the 16 bytes at in to units at out and returns how many of them,
-// from the first, are ASCII. All 16 units are stored: the caller's output has
-// room, and whatever lies past the ASCII ones is written over next.
-template <typename Unit>
-inline size_t WidenAsciiBlock(const unsigned char* in, Unit* out) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-  const __m128i zero = _mm_setzero_si128();
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
-  return high == 0 ? kBlock : static_cast<size_t>(__builtin_ctz(high));
-}
-
-// Narrows the 16 units at in to bytes at out and returns how many of them,
-// from the first, are ASCII (the bytes of the others are written over next).
-template <typename Unit>
-inline size_t NarrowAsciiBlock(const Unit* in, unsigned char* out) {
-  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
-  const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
-  const __m128i zero = _mm_setzero_si128();
-  // 0xFF in both bytes of each unit that is ASCII.
-  const __m128i asciiLow = _mm_cmpeq_epi16(_mm_and_si128(low, notAscii), zero);
-  const __m128i asciiHigh = _mm_cmpeq_epi16(_mm_and_si128(high, notAscii), zero);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
-  const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(asciiLow, asciiHigh)));
-  return ascii == 0xFFFF ? kBlock : static_cast<size_t>(__builtin_ctz(~ascii));
-}
-
-// The same 16 at a time for pages whose other characters the caller looks
-// up itself: stores all 16 and returns a mask of those (bit k for the k-th)
-// that are not ASCII, for the caller to write over.
+// Widens the 16 bytes at in to units at out (all 16 are stored) and returns
+// a mask of those (bit k for the k-th) that are not ASCII, for the caller to
+// write over; NarrowBlockMarkingOthers narrows 16 units to bytes likewise.
 template <typename Unit>
 inline unsigned WidenBlockMarkingOthers(const unsigned char* in, Unit* out) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
@@ -90,27 +61,21 @@ inline unsigned NarrowBlockMarkingOthers(const Unit* in, unsigned char* out) {
   }
   return others;
 }
+#endif
 
+// How many of the 16 widened (narrowed) from the first are ASCII; the units
+// (bytes) past them are written over next.
 template <typename Unit>
 inline size_t WidenAsciiBlock(const unsigned char* in, Unit* out) {
-  size_t n = 0;
-  while (n < kBlock && in[n] < 0x80) {
-    out[n] = in[n];
-    ++n;
-  }
-  return n;
+  const unsigned others = WidenBlockMarkingOthers(in, out);
+  return others == 0 ? kBlock : static_cast<size_t>(__builtin_ctz(others));
 }
 
 template <typename Unit>
 inline size_t NarrowAsciiBlock(const Unit* in, unsigned char* out) {
-  size_t n = 0;
-  while (n < kBlock && in[n] < 0x80) {
-    out[n] = static_cast<unsigned char>(in[n]);
-    ++n;
-  }
-  return n;
+  const unsigned others = NarrowBlockMarkingOthers(in, out);
+  return others == 0 ? kBlock : static_cast<size_t>(__builtin_ctz(others));
 }
-#endif
 
 }  // namespace ascii
 }  // namespace zethost
