@@ -107,16 +107,20 @@ std::vector<unsigned char> MixedText(const v4conv::LegacySet& set, std::mt19937&
 
 class ChunkCuts : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override { setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1); }
+  // The set of the case, its forward table loaded.
+  void SetUp() override {
+    setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1);
+    v4conv::ParsedOptions options;
+    options.values["--set"] = GetParam();
+    std::string error;
+    ASSERT_TRUE(v4conv::ChooseLegacySet(options, set, error)) << error;
+    ASSERT_TRUE(v4conv::LoadForward(set, error)) << error;
+  }
+
+  v4conv::LegacySet set;
 };
 
 TEST_P(ChunkCuts, PiecesConvertAsTheWholeText) {
-  v4conv::ParsedOptions options;
-  options.values["--set"] = GetParam();
-  v4conv::LegacySet set;
-  std::string error;
-  ASSERT_TRUE(v4conv::ChooseLegacySet(options, set, error)) << error;
-  ASSERT_TRUE(v4conv::LoadForward(set, error)) << error;
   std::mt19937 random(20261224);
   for (double noise : {0.0, 0.0001, 0.01}) {
     const std::vector<unsigned char> text = MixedText(set, random, noise);
@@ -134,12 +138,6 @@ TEST_P(ChunkCuts, PiecesConvertAsTheWholeText) {
 }
 
 TEST_P(ChunkCuts, TheWalkReadsTheCharactersTheKernelReads) {
-  v4conv::ParsedOptions options;
-  options.values["--set"] = GetParam();
-  v4conv::LegacySet set;
-  std::string error;
-  ASSERT_TRUE(v4conv::ChooseLegacySet(options, set, error)) << error;
-  ASSERT_TRUE(v4conv::LoadForward(set, error)) << error;
   std::mt19937 random(20261225);
   for (double noise : {0.0, 0.001, 0.05}) {
     std::vector<unsigned char> text = MixedText(set, random, noise);
