@@ -241,19 +241,12 @@ int RunDecode(const std::vector<std::string>& arguments) {
     }
   }
   if (!LoadForward(run.set, run.error)) return Fail(run.error);
-  Output output;
-  Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));
-  run.output = &output;
-  run.progress = &progress;
-  ChunkReader chunks(kChunkBytes);
-  run.chunks = &chunks;
-  run.namesInput = options.positional.size() > 1;
-  const bool converted = ForEachInput(options, output, run.error, [&](Input& input) {
-    run.inputName = input.Name();
-    return recordLength > 0 ? DecodeRecords(run, input, static_cast<size_t>(recordLength)) : DecodeStream(run, input);
-  });
-  if (!converted) return Fail(run.error);
-  return ReportAndCommit(run, Quiet(options));
+  return ConvertEachInput(
+      run, options,
+      [&](Input& input) {
+        return recordLength > 0 ? DecodeRecords(run, input, static_cast<size_t>(recordLength)) : DecodeStream(run, input);
+      },
+      [&] { return ReportAndCommit(run, Quiet(options)); });
 }
 
 }  // namespace v4conv

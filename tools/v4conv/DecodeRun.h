@@ -12,12 +12,13 @@
 #include "LegacySet.h"
 #include "Streams.h"
 #include "TextEncodings.h"
+#include "TextRun.h"
 #include "engine/ZETV4CSCodec.h"
 
 namespace v4conv {
 namespace decoding {
 
-struct DecodeRun {
+struct DecodeRun : TextRun {
   LegacySet set;
   TextEncoding encoding = TextEncoding::kUtf8;
   bool toSession = false;
@@ -26,20 +27,9 @@ struct DecodeRun {
   long long substituted = 0;
   std::string firstSubstituted;  // where the first replaced code is, once there is one
   bool restricted = false;       // some were characters a double-byte session's single bytes cannot hold
-  Output* output = nullptr;
-  Progress* progress = nullptr;
-  ChunkReader* chunks = nullptr;  // one buffer for every input
-  std::string inputName;    // of the input being read
-  bool namesInput = false;  // several inputs: messages name the one they are about
-  std::string error;
   // Sized for the longest sub-string converted at once, a chunk, and reused.
   std::vector<unsigned short> units;
   ByteBuffer text;  // the output of the chunk or record being converted, reused
-
-  // "offset N", and "of FILE" when there are several inputs.
-  std::string At(long long offset) const {
-    return "offset " + std::to_string(offset) + (namesInput ? " of " + inputName : "");
-  }
 };
 
 // One sub-string (no 0 bytes) of the input, at its input offset.

@@ -15,6 +15,7 @@
 #include "Streams.h"
 #include "InputText.h"
 #include "TextEncodings.h"
+#include "TextRun.h"
 #include "UnicodeText.h"
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSCodec.h"
@@ -69,17 +70,12 @@ const char kEncodeHelp[] =
     "\n"
     V4CONV_EXIT_STATUS_HELP;
 
-struct EncodeRun {
+struct EncodeRun : TextRun {
   LegacySet set;
   InputText input{TextEncoding::kUtf8};
   bool strict = false;  // a character the set cannot hold fails the run
   long long replaced = 0;
   std::string firstReplaced;  // where the first replaced character is, once there is one
-  Output* output = nullptr;
-  Progress* progress = nullptr;
-  ChunkReader* chunks = nullptr;  // one buffer for every input
-  std::string inputName;    // of the input being read
-  bool namesInput = false;  // several inputs: messages name the one they are about
   // The sub-string being encoded: its input and its units, to name where a
   // replaced character was.
   const unsigned char* textBytes = nullptr;
@@ -87,13 +83,8 @@ struct EncodeRun {
   const unsigned short* textUnits = nullptr;
   long long textOffset = 0;
   bool continuesShiftedRun = false;  // the last cut lay inside a run between shift-out and shift-in
-  std::string error;
   ByteBuffer out;  // the bytes of the chunk being encoded, reused for every chunk
 
-  // "offset N", and "of FILE" when there are several inputs.
-  std::string At(long long offset) const {
-    return "offset " + std::to_string(offset) + (namesInput ? " of " + inputName : "");
-  }
   // "line N", and "of FILE" when there are several inputs.
   std::string Line(long long number) const {
     return "line " + std::to_string(number) + (namesInput ? " of " + inputName : "");
@@ -359,19 +350,12 @@ int RunEncode(const std::vector<std::string>& arguments) {
   long long recordLength = 0;
   if (!RecordLengthOption(options, recordLength, run.error)) return UsageError(run.error);
   if (!LoadInverse(run.set, run.error)) return Fail(run.error);
-  Output output;
-  Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));
-  run.output = &output;
-  run.progress = &progress;
-  ChunkReader chunks(kChunkBytes);
-  run.chunks = &chunks;
-  run.namesInput = options.positional.size() > 1;
-  const bool converted = ForEachInput(options, output, run.error, [&](Input& input) {
-    run.inputName = input.Name();
-    return recordLength > 0 ? EncodeRecords(run, input, static_cast<size_t>(recordLength)) : EncodeStream(run, input);
-  });
-  if (!converted) return Fail(run.error);
-  return ReportAndCommit(run, Quiet(options));
+  return ConvertEachInput(
+      run, options,
+      [&](Input& input) {
+        return recordLength > 0 ? EncodeRecords(run, input, static_cast<size_t>(recordLength)) : EncodeStream(run, input);
+      },
+      [&] { return ReportAndCommit(run, Quiet(options)); });
 }
 
 }  // namespace v4conv
