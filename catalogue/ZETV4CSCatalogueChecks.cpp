@@ -16,7 +16,7 @@ constexpr ZETV4CSFileDefStruct kTableFiles[] = {
 constexpr int kSetRows = static_cast<int>(sizeof(kCharacterSets) / sizeof(kCharacterSets[0]));
 constexpr int kFileRows = static_cast<int>(sizeof(kTableFiles) / sizeof(kTableFiles[0]));
 static_assert(kSetRows == 336, "one character-set row per set number 0..335");
-static_assert(kFileRows == 75, "the file catalogue has 74 files after its empty row 0");
+static_assert(kFileRows == zetv4::kCataloguedTableFiles + 1, "the file catalogue has 74 files after its empty row 0");
 
 constexpr bool SameText(const char* a, const char* b) {
   while (*a != '\0' && *a == *b) ++a, ++b;

@@ -3,13 +3,15 @@
 
 #include <string.h>
 
+#include "catalogue/ZETV4Codes.h"
+
 const ZETV4CSFileDefStruct ZETV4CSFileDefinition::_ZETV4CSFileTable[75] = {
 #include "catalogue/ZETV4CSFileRows.inc"
 };
 
 namespace {
 
-constexpr int kLastFileRow = 74;
+constexpr int kLastFileRow = zetv4::kCataloguedTableFiles;
 
 bool IsFileRow(int row) { return row >= 1 && row <= kLastFileRow; }
 

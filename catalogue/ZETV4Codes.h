@@ -47,6 +47,9 @@ constexpr int kDoubleByteSession = 2;
 // The set number that stands for current-generation (session) text.
 constexpr int kUcs2Set = 120;
 
+// Table files the file catalogue names (rows 1..74).
+constexpr int kCataloguedTableFiles = 74;
+
 }  // namespace zetv4
 
 #endif

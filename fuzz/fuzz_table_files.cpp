@@ -94,8 +94,8 @@ void CheckCacheConsistent() {
   for (int rank = 0; rank < cache.count; ++rank) {
     const TransTableCacheEntry& slot = cache.slots[rank];
     FUZZ_CHECK(slot.file != nullptr);
-    const TransTableVersion* forward = slot.halves[kForwardHalf].current.load();
-    const TransTableVersion* inverse = slot.halves[kInverseHalf].current.load();
+    const TransTableVersion* forward = slot.halves[kForwardHalf].newest.load();
+    const TransTableVersion* inverse = slot.halves[kInverseHalf].newest.load();
     FUZZ_CHECK(forward != nullptr || inverse != nullptr);
     FUZZ_CHECK(forward == nullptr || forward->size == 256 || forward->size == 65536);
     FUZZ_CHECK(inverse == nullptr || inverse->size == 65536);

@@ -173,6 +173,16 @@ ZETV4_API int cvtr8(void* array, const int* count);
    Counts above INT_MAX are given as INT_MAX. */
 ZETV4_API int ZETV4LastSubstitutions(void);
 
+/* Beyond the legacy interface: why the calling thread's last failed table
+   load failed, as one line ("CPPEUS not found in ZETReffilesPath: /a;/b",
+   "line 5 of /a/NLS/codepage/CPPEUS.codepage: value 0x1FFFF above 0xFFFF",
+   "the table cache is full ..."). Every conversion that loads a table sets
+   it: a load that succeeds clears it. Writes at most capacity bytes into
+   text, NUL-terminated and cut as snprintf cuts (nothing when text is null
+   or capacity below 1), and returns the length of the whole line, 0 after
+   a success. */
+ZETV4_API int ZETV4LastTableProblem(char* text, int capacity);
+
 /* Model-level conversions. */
 ZETV4_API int cvttoler(void);
 ZETV4_API int verlng(const int* markWord, const int* platformKind, const int* byteOrder, int* mode, int* error);

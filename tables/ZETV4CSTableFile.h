@@ -77,6 +77,7 @@ struct ZETV4CSTableFileDiagnosis {
   int line;       // line of the file (from 1) that was refused, or the last line of a
                   // truncated file; 0 when the problem is not about a line
   int candidate;  // index of the candidate name opened, or found but unreadable; -1 when none
+  unsigned int number;  // the code that does not fit, or the value too large; else 0
 };
 // Searches and reads name as a loader would read it into a table of size
 // entries (256 or 65536), and says what became of it. 1 when it was read.
@@ -88,6 +89,15 @@ int DiagnoseTableFile(const char* name, int size, ZETV4CSTableFileDiagnosis* dia
 // the foundation library opens as "/".
 using ZETV4CSCandidateVisitor = bool (*)(const char* candidate, void* context);
 int ListTableFileCandidates(const char* name, ZETV4CSCandidateVisitor visit, void* context);
+
+// The directories the search tries now: ZETReffilesPath's value (a list
+// separated by ";") once it was found set and not empty, else the installed
+// table folder beside the library (one directory), or nowhere (null).
+struct ZETV4CSSearchDirectories {
+  const char* directories;
+  bool isList;
+};
+ZETV4CSSearchDirectories CurrentTableDirectories();
 
 // The directories searched: the value of ZETReffilesPath as stored by the
 // first search that found it set and not empty; until then, the installed

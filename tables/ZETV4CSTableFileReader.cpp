@@ -79,10 +79,11 @@ bool ReadLine(unsigned int handle, char (&line)[ZETV4CS_TABLE_LINE_SIZE]) {
   return true;
 }
 
-int Refuse(ZETV4CSTableFileDiagnosis* why, int problem, int line) {
+int Refuse(ZETV4CSTableFileDiagnosis* why, int problem, int line, unsigned int code = 0, unsigned int value = 0) {
   if (why != nullptr) {
     why->problem = problem;
     why->line = line;
+    why->number = problem == ZETV4CS_TABLE_FILE_CODE_TOO_LARGE ? code : value;
   }
   return 0;
 }
@@ -91,6 +92,7 @@ int Accept(ZETV4CSTableFileDiagnosis* why) {
   if (why != nullptr) {
     why->problem = ZETV4CS_TABLE_FILE_READ;
     why->line = 0;
+    why->number = 0;
   }
   return 1;
 }
@@ -126,7 +128,7 @@ int ReadDataLines(unsigned int handle, int count, Store store, ZETV4CSTableFileD
     if (valueRead == kNoDigits) return Refuse(why, ZETV4CS_TABLE_FILE_NO_VALUE, lineNumber);
     if (valueRead == kTooWide) return Refuse(why, ZETV4CS_TABLE_FILE_NUMBER_TOO_WIDE, lineNumber);
     const int problem = store(code, value);
-    if (problem != ZETV4CS_TABLE_FILE_READ) return Refuse(why, problem, lineNumber);
+    if (problem != ZETV4CS_TABLE_FILE_READ) return Refuse(why, problem, lineNumber, code, value);
     if (++stored == count) return Accept(why);
   }
   return Refuse(why, ZETV4CS_TABLE_FILE_TRUNCATED, lineNumber);

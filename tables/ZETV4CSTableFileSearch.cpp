@@ -38,16 +38,14 @@ char* CopyText(const char* text) {
   return copy;
 }
 
-// The directories to search and whether they are a ";"-separated list (the
-// variable's value) or one directory (the installed folder, whose name may
-// hold any character). The stored value is asked for until the variable is
-// found set and not empty; from then on it is kept and never changes.
-struct SearchPath {
-  const char* directories;  // null: nowhere to search
-  bool isList;
-};
+using SearchPath = ZETV4CSSearchDirectories;
 
-SearchPath CurrentSearchPath() {
+}  // namespace
+
+// The installed folder's name may hold any character, so it is one
+// directory, never a list. The stored value is asked for until the variable
+// is found set and not empty; from then on it is kept and never changes.
+ZETV4CSSearchDirectories CurrentTableDirectories() {
   ZETV4CSReferencePath& path = ZETV4CSReferencePathState;
   std::lock_guard<std::mutex> lock(path.mutex);
   if (!path.found) {
@@ -68,6 +66,8 @@ SearchPath CurrentSearchPath() {
   }
   return SearchPath{path.installed, false};
 }
+
+namespace {
 
 // Builds each candidate name for name in turn and hands it to visit until
 // visit returns true; returns how many names it built.
@@ -131,11 +131,11 @@ bool OpenCandidate(const char* candidate, void* context) {
 int OpenTableFile(const char* name, unsigned int* handle) {
   if (name == nullptr || handle == nullptr) return 0;
   CloseTableFile(handle);
-  VisitCandidates(CurrentSearchPath(), name, OpenCandidate, handle);
+  VisitCandidates(CurrentTableDirectories(), name, OpenCandidate, handle);
   return *handle != 0 ? 1 : 0;
 }
 
 int ListTableFileCandidates(const char* name, ZETV4CSCandidateVisitor visit, void* context) {
   if (name == nullptr || visit == nullptr) return 0;
-  return VisitCandidates(CurrentSearchPath(), name, visit, context);
+  return VisitCandidates(CurrentTableDirectories(), name, visit, context);
 }

@@ -22,8 +22,7 @@ void ResetReferencePath() {
 namespace {
 
 void FreeVersions(TransTableSlotHalf& half) {
-  half.current.store(nullptr);
-  for (TransTableVersion* version = half.versions; version != nullptr;) {
+  for (TransTableVersion* version = half.newest.exchange(nullptr); version != nullptr;) {
     TransTableVersion* older = version->older;
     if (version->ownsTable) {
       delete[] version->forward;
@@ -33,7 +32,6 @@ void FreeVersions(TransTableSlotHalf& half) {
     delete version;
     version = older;
   }
-  half.versions = nullptr;
 }
 
 }  // namespace
@@ -51,7 +49,6 @@ void ResetTransTableCache() {
     delete[] slot.own.inverse;
     delete[] slot.own.lowLines;
     slot.file = nullptr;
-    slot.keyAsGiven = nullptr;
     slot.own = TransTableOwnCodes{};
   }
   for (std::atomic<int>& bucket : cache.buckets) bucket.store(0);

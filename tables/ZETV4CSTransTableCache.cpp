@@ -3,14 +3,18 @@
 // stay valid for the life of the process.
 //
 // Publication: a slot's key is written before the count that covers it is
-// raised (release), and a version is complete before it becomes current
-// (release); a reader that loads the count or a current version (acquire)
+// raised (release), and a version is complete before it becomes a half's
+// newest (release); a reader that loads the count or a newest version (acquire)
 // sees all of it without a lock.
 #include <cstring>
 #include <new>
 
 #include "catalogue/ZETV4Codes.h"
 #include "tables/ZETV4CSTransTableCache.h"
+
+// Every catalogued file has a slot (a load names a catalogued file), so a
+// process that uses them all never finds the cache full.
+static_assert(ZETV4CS_CACHE_SLOTS >= zetv4::kCataloguedTableFiles, "a slot for every file of the catalogue");
 
 namespace {
 
@@ -59,9 +63,7 @@ int TakeSlot(const char* file) {
   bool copied = false;
   char* fileCopy = CopyName(file, &copied);
   if (!copied) return -1;
-  TransTableCacheEntry& slot = cache.slots[count];
-  slot.file = fileCopy;
-  slot.keyAsGiven = file;
+  cache.slots[count].file = fileCopy;
   cache.count.store(count + 1, std::memory_order_release);
   // Twice as many buckets as slots: there is always an empty one.
   int bucket = BucketOf(file);
@@ -83,20 +85,20 @@ TransTableVersion* NewVersion(unsigned short* forward, unsigned char* inverse, i
   return version;
 }
 
-// Makes version the current one of one half of slot rank. Its table is the
+// Publishes version as the newest of one half of slot rank. Its table is the
 // cache's from then on; a table that an older version of the half already
 // holds is not owned twice.
 void Publish(int rank, TransTableHalf half, TransTableVersion* version) {
   TransTableSlotHalf& slotHalf = HalfOf(rank, half);
-  for (const TransTableVersion* older = slotHalf.versions; older != nullptr; older = older->older) {
+  TransTableVersion* newest = slotHalf.newest.load(std::memory_order_relaxed);
+  for (const TransTableVersion* older = newest; older != nullptr; older = older->older) {
     if ((version->forward != nullptr && older->forward == version->forward) ||
         (version->inverse != nullptr && older->inverse == version->inverse)) {
       version->ownsTable = false;
     }
   }
-  version->older = slotHalf.versions;
-  slotHalf.versions = version;
-  slotHalf.current.store(version, std::memory_order_release);
+  version->older = newest;
+  slotHalf.newest.store(version, std::memory_order_release);
 }
 
 // AddTransTable and AddTransTableInvers: one half of a new slot or of slot rank.
@@ -123,8 +125,8 @@ int SetPartner(int rank, TransTableHalf half, unsigned short* forward, unsigned 
                const char* sbcsFile) {
   TransTableCacheLock lock;
   if (!IsSlotInUse(rank)) return 1;
-  const TransTableVersion* current = HalfOf(rank, half).current.load(std::memory_order_relaxed);
-  const int size = current != nullptr ? current->size : (half == kForwardHalf ? 0 : ZETV4CS_INVERSE_ENTRIES);
+  const TransTableVersion* newest = HalfOf(rank, half).newest.load(std::memory_order_relaxed);
+  const int size = newest != nullptr ? newest->size : (half == kForwardHalf ? 0 : ZETV4CS_INVERSE_ENTRIES);
   TransTableVersion* version = NewVersion(forward, inverse, size, sbcsFile);
   if (version == nullptr) return 0;
   Publish(rank, half, version);
@@ -144,27 +146,35 @@ TransTableCacheLock::~TransTableCacheLock() {
   if (--cacheLockDepth == 0) ZETV4CSTransTableCacheState.mutex.unlock();
 }
 
-int FindTransTable(const char* file, TransTableHalf half, const TransTableVersion** current) {
-  if (current != nullptr) *current = nullptr;
+int FindTransTable(const char* file, TransTableHalf half, const char* partnerFile, const TransTableVersion** version) {
+  if (version != nullptr) *version = nullptr;
   if (file == nullptr) return -1;
   const TransTableCache& cache = ZETV4CSTransTableCacheState;
   for (int bucket = BucketOf(file);; bucket = NextBucket(bucket)) {
     const int entry = cache.buckets[bucket].load(std::memory_order_acquire);
     if (entry == 0) return -1;
-    const TransTableCacheEntry& slot = cache.slots[entry - 1];
-    // Equal pointers are equal names only because a slot's key never changes.
-    if (slot.keyAsGiven != file && std::strcmp(slot.file, file) != 0) continue;
-    if (current != nullptr) *current = slot.halves[half].current.load(std::memory_order_acquire);
+    // The hash only says where to look: a caller may pass the same buffer
+    // with another name in it, so the name itself decides.
+    if (std::strcmp(cache.slots[entry - 1].file, file) != 0) continue;
+    if (version != nullptr) {
+      const TransTableVersion* candidate = cache.slots[entry - 1].halves[half].newest.load(std::memory_order_acquire);
+      while (candidate != nullptr && !SameName(candidate->sbcsFile, partnerFile)) candidate = candidate->older;
+      *version = candidate;
+    }
     return entry - 1;
   }
 }
 
+const TransTableVersion* NewestTransTable(int rank, TransTableHalf half) {
+  if (!IsSlotInUse(rank)) return nullptr;
+  return HalfOf(rank, half).newest.load(std::memory_order_acquire);
+}
+
 int LookupTransTables(const char* file, unsigned short** forward, int* forwardSize, unsigned char** inverse,
                       int* inverseSize, const char** sbcsFile) {
-  const TransTableVersion* forwardVersion = nullptr;
-  const int rank = FindTransTable(file, kForwardHalf, &forwardVersion);
-  const TransTableVersion* inverseVersion =
-      rank >= 0 ? HalfOf(rank, kInverseHalf).current.load(std::memory_order_acquire) : nullptr;
+  const int rank = FindTransTable(file, kForwardHalf, nullptr, nullptr);
+  const TransTableVersion* forwardVersion = NewestTransTable(rank, kForwardHalf);
+  const TransTableVersion* inverseVersion = NewestTransTable(rank, kInverseHalf);
   if (forward != nullptr) *forward = forwardVersion != nullptr ? forwardVersion->forward : nullptr;
   if (forwardSize != nullptr) *forwardSize = forwardVersion != nullptr ? forwardVersion->size : 0;
   if (sbcsFile != nullptr) *sbcsFile = forwardVersion != nullptr ? forwardVersion->sbcsFile : nullptr;
@@ -174,8 +184,7 @@ int LookupTransTables(const char* file, unsigned short** forward, int* forwardSi
 }
 
 const char* LookupTransTableInversSBCS(int rank) {
-  if (!IsSlotInUse(rank)) return nullptr;
-  const TransTableVersion* version = HalfOf(rank, kInverseHalf).current.load(std::memory_order_acquire);
+  const TransTableVersion* version = NewestTransTable(rank, kInverseHalf);
   return version != nullptr ? version->sbcsFile : nullptr;
 }
 
@@ -193,19 +202,6 @@ int SetTransTableSBCS(int rank, unsigned short* table, const char* sbcsFile) {
 
 int SetTransTableInversSBCS(int rank, unsigned char* table, const char* sbcsFile) {
   return SetPartner(rank, kInverseHalf, nullptr, table, sbcsFile);
-}
-
-int RepublishTransTable(int rank, TransTableHalf half, const char* partnerFile) {
-  TransTableCacheLock lock;
-  if (!IsSlotInUse(rank) || partnerFile == nullptr) return 0;
-  TransTableSlotHalf& slotHalf = HalfOf(rank, half);
-  for (const TransTableVersion* version = slotHalf.versions; version != nullptr; version = version->older) {
-    if (SameName(version->sbcsFile, partnerFile)) {
-      slotHalf.current.store(version, std::memory_order_release);
-      return 1;
-    }
-  }
-  return 0;
 }
 
 int SetTransTableOwnForward(int rank, unsigned short* forwardLow) {

@@ -1,12 +1,15 @@
-// The process-wide translation-table cache: 64 slots keyed by table file name,
-// each slot's index its rank for the life of the process.
+// The process-wide translation-table cache: slots keyed by table file name,
+// each slot's index its rank for the life of the process, with room for
+// every file of the catalogue.
 //
-// Threads: a table, once handed out, never changes and is never freed while
-// the process runs, so conversions read it without a lock. A slot's forward
-// and inverse half each point at their current version; a partner change
-// publishes a new version (or makes an earlier one with that partner current
-// again) instead of rewriting a table in use. Everything that writes the
-// cache runs under its mutex; finding a published table takes no lock.
+// A slot's forward and inverse half each keep one version per partner file
+// merged into it: the own file's alone (no partner) and one for each
+// single-byte partner a load by number asked for. A version, once
+// published, never changes and is never freed while the process runs, so
+// the table a load hands out depends only on what the load asked for, never
+// on what ran before, and conversions read it without a lock. Everything
+// that writes the cache runs under its mutex; finding a published table
+// takes no lock.
 #ifndef ZETV4CSTRANSTABLECACHE_H
 #define ZETV4CSTRANSTABLECACHE_H
 
@@ -16,7 +19,7 @@
 #include "tables/ZETV4CSTableFile.h"
 
 enum {
-  ZETV4CS_CACHE_SLOTS = 64,
+  ZETV4CS_CACHE_SLOTS = 128,  // more than the catalogue has files (checked where the catalogue is)
   ZETV4CS_SBCS_CODES = 256,  // codes of a single-byte set, and the part of a forward table a partner fills
   ZETV4CS_DBCS_CODES = 65536
 };
@@ -36,8 +39,9 @@ struct TransTableVersion {
 };
 
 struct TransTableSlotHalf {
-  std::atomic<const TransTableVersion*> current{nullptr};  // null while the half has no table
-  TransTableVersion* versions = nullptr;                   // every version published, newest first
+  // Every version published, newest first through older; null while the
+  // half has none. A version's older link is written before it is published.
+  std::atomic<TransTableVersion*> newest{nullptr};
 };
 
 // What the version for another partner is built from, kept from the first
@@ -50,9 +54,7 @@ struct TransTableOwnCodes {
 };
 
 struct TransTableCacheEntry {
-  char* file = nullptr;  // the slot's key; written before the slot is counted, never changed
-  const char* keyAsGiven = nullptr;  // the name the slot was taken with (mostly the catalogue's
-                                     // constant), so a later search with it needs no comparison
+  char* file = nullptr;  // the slot's key, compared by contents; written before the slot is counted, never changed
   TransTableSlotHalf halves[2];
   TransTableOwnCodes own;
 };
@@ -80,13 +82,17 @@ class TransTableCacheLock {
   TransTableCacheLock& operator=(const TransTableCacheLock&) = delete;
 };
 
-// Rank of the slot of file, or -1; sbcsFile is the forward table's partner.
-// Any output may be null when the caller does not want it.
+// Rank of the slot of file, or -1, with the tables its halves published
+// last; sbcsFile is that forward table's partner. Any output may be null
+// when the caller does not want it.
 int LookupTransTables(const char* file, unsigned short** forward, int* forwardSize, unsigned char** inverse,
                       int* inverseSize, const char** sbcsFile);
-// Rank of the slot of file, or -1, and the current version of one half
-// (null when the half has none). Takes no lock.
-int FindTransTable(const char* file, TransTableHalf half, const TransTableVersion** current);
+// Rank of the slot of file, or -1, and the version of one half that carries
+// partnerFile (null: the own file's alone); *version null when the half has
+// none for it. Takes no lock.
+int FindTransTable(const char* file, TransTableHalf half, const char* partnerFile, const TransTableVersion** version);
+// The version of one half of slot rank published last, or null.
+const TransTableVersion* NewestTransTable(int rank, TransTableHalf half);
 // Rank -1 takes a new slot (-1 when the cache is full); a rank of a slot in
 // use stores the table there and records sbcsFile as the partner it carries.
 int AddTransTable(unsigned short* table, int size, const char* file, const char* sbcsFile, int rank);
@@ -98,11 +104,8 @@ int SetTransTableInversSBCS(int rank, unsigned char* table, const char* sbcsFile
 // 0 when the forward table was filled from the inverse, -1 when a code does not fit.
 int BuildTransTableFromInvers(const unsigned char* inverse, int inverseSize, unsigned short* forward, int forwardSize);
 
-// Partner merged into the inverse table of slot rank, or null.
+// Partner merged into the inverse table slot rank published last, or null.
 const char* LookupTransTableInversSBCS(int rank);
-// Makes the version of one half that carries partnerFile current again;
-// 1 when the half has one, else 0 and nothing changes.
-int RepublishTransTable(int rank, TransTableHalf half, const char* partnerFile);
 // Hands the slot what a later partner change builds from; the cache takes
 // ownership (also on failure, when it frees it). 1 when recorded.
 int SetTransTableOwnForward(int rank, unsigned short* forwardLow);
@@ -127,9 +130,10 @@ void MergeForwardPartner(unsigned short* table, const unsigned short* own, const
 void MergeInversePartner(unsigned char* table, const unsigned char* own, const ZETV4CSTableLine* lowLines,
                          int lowLineCount, const ZETV4CSTableLine* partner, int partnerCount);
 
-// Builds a new version of one half of slot rank with partnerFile's lines
-// merged into the slot's own codes and publishes it. 1 when it was
-// published; on failure the half keeps its current version.
+// Builds the version of one half of slot rank that carries partnerFile
+// (null: the own file's codes alone) from the slot's own codes and the
+// partner's lines, and publishes it; 1 when it was published (or the half
+// had it already). Needs a half that holds a version already.
 int MergeSlotPartner(int rank, TransTableHalf half, const char* partnerFile);
 
 // Loaders: 1 when the requested table is available, 0 when not.

@@ -1,19 +1,25 @@
 // The three loaders of the translation-table cache: the forward table of a
 // set, the forward table of a table file, and the inverse table of a set.
-// Each table is read from the files once and then served from its slot; a
-// double-byte set's table carries the codes of the single-byte partner that
-// the national code page selects at the time of the call.
+// Each table is read from the files once and then served from its slot. A
+// load by file name gets the file's own table; a load by number gets the
+// version of its file with the single-byte partner the national code page
+// selects at the time of the call (or its own, for a set without one), so
+// what a load hands out never depends on the loads before it. A failed load
+// leaves the reason for the calling thread (ZETV4CSTableProblem.h).
 //
 // Threads: a table already published for what the call needs is found
-// without a lock, by number first from the memo of the set's last load. Anything else (a first read, a partner change) runs under
-// the cache's mutex and looks again first, since another thread may have
-// done the work meanwhile.
+// without a lock, by number first from the memo of the set's last load.
+// Anything else (a first read, a new partner) runs under the cache's mutex
+// and looks again first, since another thread may have done the work
+// meanwhile.
 #include <cstring>
 #include <new>
 
 #include "ZETV4CSFileDefinition.h"
+#include "ZETV4CSTableDefinition.h"
 #include "catalogue/ZETV4Codes.h"
 #include "tables/ZETV4CSLegacySet.h"
+#include "tables/ZETV4CSTableProblem.h"
 #include "tables/ZETV4CSTransTableCache.h"
 #include "tables/ZETV4CSTransTableMemo.h"
 
@@ -21,20 +27,20 @@ namespace {
 
 int ForwardSizeOf(int type) { return type == zetv4::kSingleByteType ? ZETV4CS_SBCS_CODES : ZETV4CS_DBCS_CODES; }
 
-// Set num resolved, when it has a table file of its own. A generic PV set
-// (1, 2) has none: its callers load the national set it stands for.
-bool OwnTableOf(int num, ZETV4CSLegacySet* set) {
-  return ResolveLegacySet(num, set) && set->national == num && set->file != nullptr;
-}
-
-// Whether a published table is the one set needs now: a single-byte table
-// always; a double-byte one when it carries the set's partner, or any
-// partner for a set without one of its own (34, 35).
-bool Serves(const TransTableVersion* version, const ZETV4CSLegacySet& set) {
-  if (version == nullptr) return false;
-  if (set.type == zetv4::kSingleByteType) return true;
-  return version->sbcsFile != nullptr &&
-         (set.partnerFile == nullptr || std::strcmp(version->sbcsFile, set.partnerFile) == 0);
+// The partner whose version of the table a load of set by number gets:
+// null for a single-byte set, and for a double-byte set without a partner
+// (34, 35), whose own file holds its single-byte codes too. False when the
+// set has a partner without a table file.
+bool PartnerKeyOf(const ZETV4CSLegacySet& set, const char** key) {
+  *key = nullptr;
+  if (set.type == zetv4::kSingleByteType || set.partner == 0) return true;
+  if (set.partnerFile == nullptr) {
+    SetTableProblem("set %d (%s): its single-byte partner, set %d, has no table file", set.national,
+                    ZETV4CSTableDefinition::GetNameFromNum(set.national), set.partner);
+    return false;
+  }
+  *key = set.partnerFile;
+  return true;
 }
 
 int Hand(const TransTableVersion* version, unsigned short** table, int* size) {
@@ -102,29 +108,46 @@ bool Build(TransTableHalf half, int type, const ZETV4CSTableLine* lines, int lin
   return true;
 }
 
-// Reads file (a table of its type) and, when mergePartner, the partner's
-// file, builds one half and stores it: in a new slot when *rank is -1, else
-// in slot *rank. Both halves read the same lines of a file, so they agree.
+void SetNoMemoryProblem(const char* file) { SetTableProblem("out of memory while loading %s", file); }
+
+// Reads file (a table of its type) and, with a partner, the partner's file,
+// builds one half and stores it: in a new slot when *rank is -1, else in
+// slot *rank. Both halves read the same lines of a file, so they agree.
 // Nothing is stored unless every read succeeded; then *loaded is the new
 // version. Called with the cache's mutex held.
-int LoadNewTable(TransTableHalf half, const char* file, int type, bool mergePartner, const char* partnerFile,
-                 int* size, int* rank, const TransTableVersion** loaded) {
+int LoadNewTable(TransTableHalf half, const char* file, int type, const char* partnerFile, int* size, int* rank,
+                 const TransTableVersion** loaded) {
   const int lineLimit = ForwardSizeOf(type);
+  const bool mergePartner = partnerFile != nullptr;
   *size = half == kForwardHalf ? lineLimit : ZETV4CS_INVERSE_ENTRIES;
   ZETV4CSTableLine* lines = new (std::nothrow) ZETV4CSTableLine[lineLimit];
+  if (lines == nullptr) {
+    SetNoMemoryProblem(file);
+    return 0;
+  }
   ZETV4CSTableLine partner[ZETV4CS_PARTNER_LINES];
   int lineCount = 0;
   int partnerCount = 0;
-  const bool read = lines != nullptr && ReadTableLinesFile(file, lineLimit, lines, &lineCount) &&
-                    (!mergePartner || ReadTableLinesFile(partnerFile, ZETV4CS_SBCS_CODES, partner, &partnerCount));
+  bool read = ReadTableLinesFile(file, lineLimit, lines, &lineCount);
+  if (!read) {
+    SetTableFileProblem(file, lineLimit);
+  } else if (mergePartner && !ReadTableLinesFile(partnerFile, ZETV4CS_SBCS_CODES, partner, &partnerCount)) {
+    SetTableFileProblem(partnerFile, ZETV4CS_SBCS_CODES);
+    read = false;
+  }
   NewTables built;
   const bool ready = read && Build(half, type, lines, lineCount, mergePartner, partner, partnerCount, &built);
   delete[] lines;
-  const char* carried = mergePartner ? partnerFile : nullptr;
+  if (read && !ready) SetNoMemoryProblem(file);
   int stored = -1;
   if (ready) {
-    stored = half == kForwardHalf ? AddTransTable(built.forward, *size, file, carried, *rank)
-                                  : AddTransTableInvers(built.inverse, *size, file, carried, *rank);
+    stored = half == kForwardHalf ? AddTransTable(built.forward, *size, file, partnerFile, *rank)
+                                  : AddTransTableInvers(built.inverse, *size, file, partnerFile, *rank);
+    if (stored < 0 && ZETV4CSTransTableCacheState.count.load() >= ZETV4CS_CACHE_SLOTS) {
+      SetTableProblem("the table cache is full (%d table files): %s cannot be added", ZETV4CS_CACHE_SLOTS, file);
+    } else if (stored < 0) {
+      SetNoMemoryProblem(file);
+    }
   }
   if (stored < 0) {
     built.Free();
@@ -137,52 +160,74 @@ int LoadNewTable(TransTableHalf half, const char* file, int type, bool mergePart
   } else {
     delete[] built.lowLines;
   }
-  *rank = FindTransTable(file, half, loaded);
+  *rank = FindTransTable(file, half, partnerFile, loaded);
+  if (*loaded == nullptr) SetNoMemoryProblem(file);
   return *loaded != nullptr ? 1 : 0;
 }
 
-// The version of one half of set's table that a load by number hands out,
-// or null: from the cache when it holds one for set's partner, else a new
-// version for that partner, or a first read of the files.
-const TransTableVersion* VersionOfSet(TransTableHalf half, const ZETV4CSLegacySet& set, int* size, int* rank) {
-  const TransTableVersion* current = nullptr;
-  *rank = FindTransTable(set.file, half, &current);
-  if (Serves(current, set)) return current;
+// The version of one half of file's table that carries partnerFile (null:
+// the own file alone), or null with the problem recorded: from the cache
+// when it holds that version, else built from the slot's own codes, or a
+// first read of the files.
+const TransTableVersion* VersionOf(TransTableHalf half, const char* file, int type, const char* partnerFile,
+                                   int* size, int* rank) {
+  const TransTableVersion* version = nullptr;
+  *rank = FindTransTable(file, half, partnerFile, &version);
+  if (version != nullptr) return version;
 
   TransTableCacheLock lock;
-  *rank = FindTransTable(set.file, half, &current);
-  if (Serves(current, set)) return current;
-  if (current != nullptr) {
-    *size = current->size;
-    // Another partner, or none merged yet: a new version for this partner.
-    if (!MergeSlotPartner(*rank, half, set.partnerFile)) return nullptr;
-    FindTransTable(set.file, half, &current);
-    return current;
+  *rank = FindTransTable(file, half, partnerFile, &version);
+  if (version != nullptr) return version;
+  if (const TransTableVersion* newest = NewestTransTable(*rank, half)) {
+    *size = newest->size;
+    if (MergeSlotPartner(*rank, half, partnerFile)) FindTransTable(file, half, partnerFile, &version);
+    if (version == nullptr) {
+      if (partnerFile != nullptr) {
+        SetTableFileProblem(partnerFile, ZETV4CS_SBCS_CODES);
+      } else {
+        SetNoMemoryProblem(file);
+      }
+    }
+    return version;
   }
-  const bool doubleByte = set.type != zetv4::kSingleByteType;
-  const char* partner = doubleByte ? set.partnerFile : nullptr;
-  // A set without a partner of its own takes the one the slot's inverse
-  // carries; an inverse never borrows the forward table's.
-  if (half == kForwardHalf && doubleByte && partner == nullptr && *rank >= 0) {
-    partner = LookupTransTableInversSBCS(*rank);
-  }
-  if (!LoadNewTable(half, set.file, set.type, doubleByte, partner, size, rank, &current)) return nullptr;
-  return current;
+  if (!LoadNewTable(half, file, type, partnerFile, size, rank, &version)) return nullptr;
+  return version;
 }
 
 // A load by number of one half of set's table: what the last load of the
-// same set handed out while it is still current for set as it resolves
-// now, else the cache's answer, remembered for the next load.
+// same set handed out while set resolves as it did then, else the cache's
+// answer for set's file and partner, remembered for the next load.
 template <class Table>
 int LoadOfSet(TransTableHalf half, const ZETV4CSLegacySet& set, Table** table, int* size, int* rank) {
-  if (const TransTableVersion* recalled = RecalledTransTable(set, half, rank)) return Hand(recalled, table, size);
-  const TransTableVersion* version = VersionOfSet(half, set, size, rank);
+  if (const TransTableVersion* recalled = RecalledTransTable(set, half, rank)) {
+    ClearTableProblem();
+    return Hand(recalled, table, size);
+  }
+  const char* partner = nullptr;
+  const TransTableVersion* version =
+      PartnerKeyOf(set, &partner) ? VersionOf(half, set.file, set.type, partner, size, rank) : nullptr;
   if (version == nullptr) {
     *table = nullptr;
     return 0;
   }
   RememberTransTable(set, half, *rank, version);
+  ClearTableProblem();
   return Hand(version, table, size);
+}
+
+// Set num resolved, when it has a table file of its own; else the problem
+// is recorded.
+bool OwnTableOf(int num, ZETV4CSLegacySet* set) {
+  if (!ResolveLegacySet(num, set)) {
+    SetTableProblem("set %d is not in the catalogue", num);
+    return false;
+  }
+  // A generic PV set (1, 2) has none: its callers load the national set it stands for.
+  if (set->national != num || set->file == nullptr) {
+    SetTableProblem("set %d (%s) has no table file of its own", num, ZETV4CSTableDefinition::GetNameFromNum(num));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -200,19 +245,22 @@ int LoadTransTableInvers(int num, unsigned char** table, int* size, int* rank) {
 }
 
 int LoadTransTableFromFile(const char* file, unsigned short** table, int* size, int* rank) {
-  if (file == nullptr || table == nullptr || size == nullptr || rank == nullptr) return 0;
+  if (file == nullptr || table == nullptr || size == nullptr || rank == nullptr) {
+    SetTableProblem("no table file named");
+    return 0;
+  }
   const int row = ZETV4CSFileDefinition::IsAvailable(file);
-  if (row == 0) return 0;
-  const int type = ZETV4CSFileDefinition::GetTypeFromFile(row);
-  // A cached forward table is handed out as it is, with any partner a load by number merged into it.
-  const TransTableVersion* current = nullptr;
-  *rank = FindTransTable(file, kForwardHalf, &current);
-  if (current != nullptr) return Hand(current, table, size);
-
-  TransTableCacheLock lock;
-  *rank = FindTransTable(file, kForwardHalf, &current);
-  if (current != nullptr) return Hand(current, table, size);
-  if (LoadNewTable(kForwardHalf, file, type, false, nullptr, size, rank, &current)) return Hand(current, table, size);
-  *table = nullptr;
-  return 0;
+  if (row == 0) {
+    SetTableProblem("%.100s is not a catalogued table file", file);
+    return 0;
+  }
+  // The file's own table, whatever partner a load by number merged into another version of it.
+  const TransTableVersion* version =
+      VersionOf(kForwardHalf, file, ZETV4CSFileDefinition::GetTypeFromFile(row), nullptr, size, rank);
+  if (version == nullptr) {
+    *table = nullptr;
+    return 0;
+  }
+  ClearTableProblem();
+  return Hand(version, table, size);
 }

@@ -27,10 +27,9 @@ const TransTableVersion* RecalledTransTable(const ZETV4CSLegacySet& set, TransTa
   const TransTableMemoEntry* entry = EntryOf(set, half);
   if (entry == nullptr) return nullptr;
   const TransTableMemo* memo = entry->current.load(std::memory_order_acquire);
+  // The version of a file and partner never changes once published, so a
+  // memo of the same resolution names the very table a search would find.
   if (memo == nullptr || !SameResolution(*memo, set)) return nullptr;
-  // Versions are never freed, so an equal pointer is the same version.
-  const TransTableSlotHalf& slotHalf = ZETV4CSTransTableCacheState.slots[memo->rank].halves[half];
-  if (slotHalf.current.load(std::memory_order_acquire) != memo->version) return nullptr;
   *rank = memo->rank;
   return memo->version;
 }

@@ -3,11 +3,10 @@
 // cache by file name or comparing partner names.
 //
 // A memo is keyed by what the set resolved to (its national set and its
-// partner, both following the national code page), and it is used only
-// while the version it names is still the current one of its slot's half:
-// a load under another code page, or after the slot published a version for
-// another partner, finds no memo and takes the loaders' own path, which
-// then leaves a memo for what it handed out.
+// partner, both following the national code page): a load under another
+// code page finds no memo and takes the loaders' own path, which then
+// leaves a memo for what it handed out. The version a memo names is the
+// one version of that file and partner, which never changes.
 //
 // Threads: memos are immutable once published and read without a lock;
 // they are made and published under the cache's mutex and, like the
@@ -18,9 +17,8 @@
 #include "tables/ZETV4CSLegacySet.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
-// The version a load of half of set (resolved as it is now) handed out,
-// when it is still current, with its slot's rank in *rank; else null and
-// *rank untouched.
+// The version a load of half of set, resolved as it is now, handed out,
+// with its slot's rank in *rank; else null and *rank untouched.
 const TransTableVersion* RecalledTransTable(const ZETV4CSLegacySet& set, TransTableHalf half, int* rank);
 
 // Remembers that a load of half of set, resolved as it is, handed out

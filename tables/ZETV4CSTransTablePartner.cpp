@@ -2,11 +2,12 @@
 // a double-byte set's single-byte partner into them.
 //
 // The partner follows the national code page, so a slot may need its tables
-// with another partner. The slot keeps what its own file gave the codes
-// 0..255 (forward) and the own file's inverse with the lines of every value
-// that has a single-byte code (inverse); a version for a new partner is built
-// from those and the partner's lines alone, exactly as if it were the first,
-// and the double-byte file is not read again.
+// with another partner, or with none (a load by file name, a set without a
+// partner). The slot keeps what its own file gave the codes 0..255 (forward)
+// and the own file's inverse with the lines of every value that has a
+// single-byte code (inverse); a version for a new partner is built from those
+// and the partner's lines alone, exactly as if it were the first, and the
+// double-byte file is not read again.
 #include <cstring>
 #include <new>
 
@@ -36,21 +37,21 @@ struct BitSet {
   void Add(unsigned int i) { bits[i / 8] = static_cast<unsigned char>(bits[i / 8] | (1u << (i % 8))); }
 };
 
-int MergeForward(int rank, const TransTableVersion& current, const char* partnerFile,
+int MergeForward(int rank, const TransTableVersion& base, const char* partnerFile,
                  const ZETV4CSTableLine* partner, int partnerCount) {
-  if (current.forward == nullptr || current.size < ZETV4CS_SBCS_CODES) return 0;
+  if (base.forward == nullptr || base.size < ZETV4CS_SBCS_CODES) return 0;
   TransTableOwnCodes& own = ZETV4CSTransTableCacheState.slots[rank].own;
   if (own.forwardLow == nullptr) {
     // Not recorded: a table stored from outside the loaders. Its codes
     // 0..255 are taken as its own file's.
     unsigned short* low = new (std::nothrow) unsigned short[ZETV4CS_SBCS_CODES];
     if (low == nullptr) return 0;
-    std::memcpy(low, current.forward, kLowCodesBytes);
+    std::memcpy(low, base.forward, kLowCodesBytes);
     if (!SetTransTableOwnForward(rank, low)) return 0;
   }
-  unsigned short* fresh = new (std::nothrow) unsigned short[current.size];
+  unsigned short* fresh = new (std::nothrow) unsigned short[base.size];
   if (fresh == nullptr) return 0;
-  std::memcpy(fresh, current.forward, static_cast<size_t>(current.size) * sizeof(unsigned short));
+  std::memcpy(fresh, base.forward, static_cast<size_t>(base.size) * sizeof(unsigned short));
   MergeForwardPartner(fresh, own.forwardLow, partner, partnerCount);
   if (!SetTransTableSBCS(rank, fresh, partnerFile)) {
     delete[] fresh;
@@ -59,15 +60,15 @@ int MergeForward(int rank, const TransTableVersion& current, const char* partner
   return 1;
 }
 
-int MergeInverse(int rank, const TransTableVersion& current, const char* partnerFile,
+int MergeInverse(int rank, const TransTableVersion& base, const char* partnerFile,
                  const ZETV4CSTableLine* partner, int partnerCount) {
-  if (current.inverse == nullptr) return 0;
+  if (base.inverse == nullptr) return 0;
   const TransTableOwnCodes& own = ZETV4CSTransTableCacheState.slots[rank].own;
   unsigned char* fresh = new (std::nothrow) unsigned char[kInverseBytes];
   if (fresh == nullptr) return 0;
-  // Without a record (a table stored from outside the loaders) the current
+  // Without a record (a table stored from outside the loaders) the base
   // table stands for the own file's inverse.
-  MergeInversePartner(fresh, own.inverse != nullptr ? own.inverse : current.inverse, own.lowLines,
+  MergeInversePartner(fresh, own.inverse != nullptr ? own.inverse : base.inverse, own.lowLines,
                       own.inverse != nullptr ? own.lowLineCount : 0, partner, partnerCount);
   if (!SetTransTableInversSBCS(rank, fresh, partnerFile)) {
     delete[] fresh;
@@ -146,16 +147,19 @@ void MergeInversePartner(unsigned char* table, const unsigned char* own, const Z
 }
 
 int MergeSlotPartner(int rank, TransTableHalf half, const char* partnerFile) {
-  TransTableCache& cache = ZETV4CSTransTableCacheState;
   TransTableCacheLock lock;
-  if (rank < 0 || rank >= cache.count.load() || partnerFile == nullptr) return 0;
-  const TransTableVersion* current = cache.slots[rank].halves[half].current.load();
-  if (current == nullptr) return 0;
-  // A partner this half had before: its version is still there, unchanged.
-  if (RepublishTransTable(rank, half, partnerFile)) return 1;
+  const TransTableVersion* newest = NewestTransTable(rank, half);
+  if (newest == nullptr) return 0;
+  const TransTableVersion* existing = nullptr;
+  FindTransTable(ZETV4CSTransTableCacheState.slots[rank].file, half, partnerFile, &existing);
+  if (existing != nullptr) return 1;
   ZETV4CSTableLine partner[ZETV4CS_PARTNER_LINES];
   int partnerCount = 0;
-  if (!ReadTableLinesFile(partnerFile, ZETV4CS_SBCS_CODES, partner, &partnerCount)) return 0;
-  return half == kForwardHalf ? MergeForward(rank, *current, partnerFile, partner, partnerCount)
-                              : MergeInverse(rank, *current, partnerFile, partner, partnerCount);
+  if (partnerFile != nullptr && !ReadTableLinesFile(partnerFile, ZETV4CS_SBCS_CODES, partner, &partnerCount)) {
+    return 0;
+  }
+  // Every version of a half shares the codes from 256 up; only the low codes
+  // are worked out again, so the newest serves as the base.
+  return half == kForwardHalf ? MergeForward(rank, *newest, partnerFile, partner, partnerCount)
+                              : MergeInverse(rank, *newest, partnerFile, partner, partnerCount);
 }

@@ -8,8 +8,9 @@ C     session text is Windows-1252.
       IMPLICIT NONE
       INCLUDE 'ZETV4DataAdminEntries.fi'
       INTEGER*4 ISET, IFMT, IORD, MODE, IERR, IRC, N, ISTAT, NBAD
-      INTEGER*4 ITGT, NCAP
+      INTEGER*4 ITGT, NCAP, NPROB, IMISS
       CHARACTER*8 CLEG, CSES, CFLD, COUT, CEUR
+      CHARACTER*200 CPROB
 
 C     'Zurich' with u-umlaut and two blanks, in IBM037 and Windows-1252.
       CLEG = CHAR(233)//CHAR(220)//CHAR(153)//CHAR(137)//CHAR(131)
@@ -47,6 +48,8 @@ C     'Zurich' with u-umlaut and two blanks, in IBM037 and Windows-1252.
         NBAD = NBAD + 1
       END IF
       CALL CHECK('substitutions reading', ZETV4LASTSUBST(), 0, NBAD)
+      CALL CHECK('no table problem', ZETV4LASTPROB(CPROB, LEN(CPROB)),
+     &           0, NBAD)
 
 C     The euro sign (Windows-1252 0x80) has no code in IBM037.
       CEUR = CHAR(128)//'uro   '
@@ -63,6 +66,24 @@ C     The euro sign (Windows-1252 0x80) has no code in IBM037.
       IRC = TRCODEW(ISET, ITGT, CLEG, N, COUT, NCAP, ISTAT)
       CALL CHECK('trcodew no room', ISTAT, ZETV4_FIELD_OUTPUT_TOO_SMALL,
      &           NBAD)
+
+C     Set 41 (EBCDIC-882) is catalogued, but its table is not shipped:
+C     the conversion fails and says which file it looked for.
+      IMISS = 41
+      NCAP = 8
+      IRC = TRCODEW(IMISS, ITGT, CLEG, N, COUT, NCAP, ISTAT)
+      CALL CHECK('trcodew without table', ISTAT,
+     &           ZETV4_FIELD_CONVERSION_FAILED, NBAD)
+      CPROB = ' '
+      NPROB = ZETV4LASTPROB(CPROB, LEN(CPROB))
+      IF (NPROB .LT. 18 .OR. CPROB(1:18) .NE. 'CPIE882 not found ') THEN
+        WRITE (*, *) 'FAILED: the table problem is ', CPROB
+        NBAD = NBAD + 1
+      END IF
+      IF (NPROB .LT. LEN(CPROB)) THEN
+        CALL CHECK('problem ends in NUL', ICHAR(CPROB(NPROB+1:NPROB+1)),
+     &             0, NBAD)
+      END IF
 
       IF (NBAD .NE. 0) THEN
         WRITE (*, *) 'FAILED checks: ', NBAD

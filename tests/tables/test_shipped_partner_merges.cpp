@@ -1,7 +1,8 @@
 // The shipped table files of the sets that share one double-byte file, loaded
-// in several orders, forward and inverse, across changes of the national code
-// page: each table must hold exactly what its own file and the partner of the
-// moment say, whatever was loaded before.
+// in several orders, forward and inverse, by number and by name, across
+// changes of the national code page: each table must hold exactly what its
+// own file and the partner of the moment say (the own file alone by name,
+// and for a set without a partner), whatever was loaded before.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -112,7 +113,7 @@ class ShippedPartnerMerges : public ::testing::Test {
   }
 
   // The partner a set's table must carry under a setting; "" for a set that
-  // has none of its own and keeps what the table carries.
+  // has none (34), whose own file is its whole table.
   static std::string PartnerOf(int num, int setting) {
     switch (num) {
       case 12: return kNationalAscii.at(setting);
@@ -126,7 +127,6 @@ class ShippedPartnerMerges : public ::testing::Test {
 
   void Run(const Sequence& sequence) {
     Reset();
-    std::string carried[2];  // partner each direction's table holds so far
     for (size_t i = 0; i < sequence.loads.size(); ++i) {
       const Load& load = sequence.loads[i];
       SCOPED_TRACE(std::string(sequence.own) + " load " + std::to_string(i + 1) + ": " +
@@ -134,13 +134,7 @@ class ShippedPartnerMerges : public ::testing::Test {
                    ", setting " + std::to_string(load.setting));
       zethost::SetMemoryRepository("Interoperability", {{"Code_page", std::to_string(load.setting)}});
       ZETV4CSInterop::GetDefaultPVCP();
-      std::string partner = PartnerOf(load.num, load.setting);
-      std::string& held = carried[load.direction];
-      // A set without a partner takes the one its table carries; a forward
-      // table not read yet takes the one the cached inverse carries.
-      if (partner.empty()) partner = !held.empty() ? held : carried[1 - load.direction];
-      ASSERT_FALSE(partner.empty());
-      held = partner;
+      const std::string partner = PartnerOf(load.num, load.setting);
       int size = 0, rank = -1;
       if (load.direction == kForward) {
         unsigned short* table = nullptr;
@@ -151,6 +145,10 @@ class ShippedPartnerMerges : public ::testing::Test {
         ASSERT_EQ(LoadTransTableInvers(load.num, &table, &size, &rank), 1);
         EXPECT_EQ(Difference(table, ExpectedInverse(sequence.own, partner)), "") << "partner " << partner;
       }
+      // By name the file's own table, whatever partners the loads by number merged.
+      unsigned short* own = nullptr;
+      ASSERT_EQ(LoadTransTableFromFile(sequence.own, &own, &size, &rank), 1);
+      EXPECT_EQ(Difference(own, ExpectedForward(sequence.own, "")), "");
     }
   }
 };
@@ -172,6 +170,7 @@ TEST_F(ShippedPartnerMerges, SetsSharingCPIE930) {
   const std::vector<Sequence> sequences = {
       {"CPIE930", {{F, 27, kUS}, {F, 47, kUS}, {F, 34, kUK}, {F, 27, kUK}, {F, 34, kJP}, {F, 27, kJP}}},
       {"CPIE930", {{I, 47, kUK}, {I, 34, kUK}, {I, 27, kUK}, {I, 27, kDT}, {F, 34, kDT}, {F, 27, kUS}, {I, 47, kUS}}},
+      {"CPIE930", {{F, 34, kUS}, {I, 34, kUK}, {F, 27, kUS}, {F, 34, kUS}, {I, 47, kUK}, {I, 34, kUK}}},
   };
   for (const Sequence& sequence : sequences) Run(sequence);
 }

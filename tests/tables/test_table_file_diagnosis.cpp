@@ -40,7 +40,7 @@ TEST_F(TableFileDiagnosis, ReadableFilesRefusedAtALine) {
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.what);
     WriteTableFile(root_.string(), "CPPAUS", c.text);
-    ZETV4CSTableFileDiagnosis diagnosis{-1, -1, -2};
+    ZETV4CSTableFileDiagnosis diagnosis{-1, -1, -2, 7};
     EXPECT_EQ(DiagnoseTableFile("CPPAUS", c.size, &diagnosis), c.problem == ZETV4CS_TABLE_FILE_READ ? 1 : 0);
     EXPECT_EQ(diagnosis.problem, c.problem) << DescribeTableFileProblem(diagnosis.problem);
     EXPECT_EQ(diagnosis.line, c.line);

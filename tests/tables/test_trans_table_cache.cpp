@@ -68,14 +68,17 @@ TEST_F(TransTableCacheTest, AddingToASlotKeepsItsKeyAndRecordsThatTablesPartner)
   EXPECT_EQ(ZETV4CSTransTableCacheState.count, 1);
 }
 
-TEST_F(TransTableCacheTest, SixtyFifthSlotIsRefused) {
-  for (int i = 0; i < 64; ++i) {
+TEST_F(TransTableCacheTest, SlotBeyondTheLastIsRefused) {
+  const int slots = ZETV4CS_CACHE_SLOTS;
+  for (int i = 0; i < slots; ++i) {
     ASSERT_EQ(AddTransTable(NewForward(256), 256, ("F" + std::to_string(i)).c_str(), nullptr, -1), i);
   }
-  EXPECT_EQ(AddTransTable(nullptr, 256, "F64", nullptr, -1), -1);
-  EXPECT_EQ(AddTransTableInvers(nullptr, 65536, "F64", nullptr, -1), -1);
-  EXPECT_EQ(ZETV4CSTransTableCacheState.count, 64);
-  EXPECT_EQ(LookupTransTables("F63", nullptr, nullptr, nullptr, nullptr, nullptr), 63);
+  const std::string beyond = "F" + std::to_string(slots);
+  EXPECT_EQ(AddTransTable(nullptr, 256, beyond.c_str(), nullptr, -1), -1);
+  EXPECT_EQ(AddTransTableInvers(nullptr, 65536, beyond.c_str(), nullptr, -1), -1);
+  EXPECT_EQ(ZETV4CSTransTableCacheState.count, slots);
+  EXPECT_EQ(LookupTransTables(("F" + std::to_string(slots - 1)).c_str(), nullptr, nullptr, nullptr, nullptr, nullptr),
+            slots - 1);
 }
 
 void SetInverse(std::vector<unsigned char>& inverse, unsigned int ucs, unsigned int code) {

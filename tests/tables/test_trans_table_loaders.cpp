@@ -1,9 +1,13 @@
 // Loading tables by set number and by file name: first reads, cache hits,
-// refused arguments, failed reads and the full cache.
+// refused arguments, failed reads and a slot for every catalogued file.
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "LoaderFixture.h"
+#include "ZETV4CSFileDefinition.h"
+#include "ZETV4DataAdminEntries.h"
 
 namespace {
 
@@ -108,9 +112,11 @@ TEST_F(TransTableLoaders, DoubleByteFileByName) {
   // The merge published a new table: the one handed out by name is unchanged.
   EXPECT_NE(byNumber, byName);
   EXPECT_EQ(Difference(byName, Forward(65536, {&kCPIA932})), "");
-  ASSERT_EQ(LoadTransTableFromFile("CPIA932", &byName, &size, &rank), 1);
-  EXPECT_EQ(byName, byNumber);  // by name: the table the last merge published
-  EXPECT_EQ(Difference(byName, Forward(65536, {&kCPIA932, &kCPPAUS})), "");
+  // By name always the file's own table, whatever a load by number merged.
+  unsigned short* again = nullptr;
+  ASSERT_EQ(LoadTransTableFromFile("CPIA932", &again, &size, &rank), 1);
+  EXPECT_EQ(again, byName);
+  EXPECT_EQ(Difference(again, Forward(65536, {&kCPIA932})), "");
 }
 
 TEST_F(TransTableLoaders, ForwardTableOfAnInverseOnlySlotIsReadFromTheFile) {
@@ -126,53 +132,47 @@ TEST_F(TransTableLoaders, ForwardTableOfAnInverseOnlySlotIsReadFromTheFile) {
   EXPECT_EQ(ZETV4CSTransTableCacheState.count, 1);
 }
 
-// Every catalogued file but CPPAUS, so that sets 5 and its file are the 65th.
-const char* const kOtherFiles[] = {
-    "CPPA932S", "CPPADT",  "CPPAFR",  "CPPAIT",   "CPPAJP",   "CPPASW",   "CPPAUK",   "CPPEDT",   "CPPEFR",
-    "CPPEIT",   "CPPEJP",  "CPPESW",  "CPPEUK",   "CPPEUS",   "CPECN",    "CPEJP",    "CPEKR",    "CPETW",
-    "CPIA850",  "CPIA932", "CPIA932S", "CPIA938", "CPIE881",  "CPIE882",  "CPIE883",  "CPIE884",  "CPIE886",
-    "CPIE887",  "CPIE888", "CPIE930", "CPIE933",  "CPXI1",    "CPXI2",    "CPXI3",    "CPXI4",    "CPXI5",
-    "CPXI646",  "CPXI7",   "CPXI8",   "CPXI9",    "FCPVDC",   "FCPVDT",   "FCPVES",   "FCPVFC",   "FCPVFT",
-    "FCPVHB",   "FCPVIS",  "FCPVIT",  "FCPVJP",   "FCPVSD",   "FCPVUK",   "FCPVUS",   "FCS932",   "FCSET9",
-    "FCSF01",   "FCSF02",  "FCSF03",  "FCUSER1",  "FCUSER2",  "FCUSER3",  "FCUSER4",  "FCUSER5",  "FCUSER6",
-    "FCUSER7",  "FCUSER8",
+// The file catalogue's rows, read here as the catalogue itself reads them.
+const ZETV4CSFileDefStruct kCataloguedFiles[] = {
+#include "catalogue/ZETV4CSFileRows.inc"
 };
 
-TEST_F(TransTableLoaders, SixtyFifthFileIsRefusedAndTheFirstSixtyFourStayCached) {
-  static_assert(sizeof kOtherFiles / sizeof kOtherFiles[0] == 65, "64 files to fill the cache and one more");
-  std::vector<unsigned short*> tables;
-  for (int i = 0; i < 64; ++i) {
-    WriteTable(kOtherFiles[i], {{0x41, 0x41}});
-    unsigned short* table = nullptr;
-    int size = 0, rank = -1;
-    ASSERT_EQ(LoadTransTableFromFile(kOtherFiles[i], &table, &size, &rank), 1) << kOtherFiles[i];
-    ASSERT_EQ(rank, i);
-    tables.push_back(table);
+// Every catalogued file loads and keeps its slot, whatever the order, each
+// found by its name's contents: a caller that passes one buffer with one name
+// after another (the way a Fortran caller or a reused std::string does) gets
+// each file's own table, also for names whose hashes share a bucket.
+TEST_F(TransTableLoaders, EveryCataloguedFileLoadsThroughOneReusedNameBuffer) {
+  const int files = static_cast<int>(sizeof kCataloguedFiles / sizeof kCataloguedFiles[0]);
+  for (int row = 1; row < files; ++row) {
+    WriteTable(kCataloguedFiles[row].Name, {{0x41, 0x100u + static_cast<unsigned int>(row)}});
   }
-  WriteTable(kOtherFiles[64], {{0x41, 0x41}});
+  char name[16];
+  std::vector<unsigned short*> tables(files, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    for (int row = 1; row < files; ++row) {
+      SCOPED_TRACE(std::string(kCataloguedFiles[row].Name) + (round == 0 ? ", first load" : ", from the cache"));
+      std::snprintf(name, sizeof name, "%s", kCataloguedFiles[row].Name);
+      unsigned short* table = nullptr;
+      int size = 0, rank = -1;
+      ASSERT_EQ(LoadTransTableFromFile(name, &table, &size, &rank), 1);
+      EXPECT_EQ(size, kCataloguedFiles[row].Type == 1 ? 256 : 65536);
+      EXPECT_EQ(table[0x41], 0x100 + row);
+      EXPECT_EQ(rank, row - 1);
+      if (round == 0) tables[row] = table;
+      EXPECT_EQ(table, tables[row]);
+      std::memset(name, 'X', sizeof name - 1);  // the caller's buffer changes after the call
+    }
+  }
+  EXPECT_EQ(ZETV4CSTransTableCacheState.count, files - 1);
+  EXPECT_EQ(ZETV4LastTableProblem(nullptr, 0), 0);
+  // Loads by number still find their files' slots.
   unsigned short* table = nullptr;
   unsigned char* inverse = nullptr;
-  int size = 0, rank = 0;
-  EXPECT_EQ(LoadTransTableFromFile(kOtherFiles[64], &table, &size, &rank), 0);
-  EXPECT_EQ(rank, -1);
-  EXPECT_EQ(table, nullptr);
-  rank = 0;
-  EXPECT_EQ(LoadTransTable(5, &table, &size, &rank), 0);
-  EXPECT_EQ(rank, -1);
-  rank = 0;
-  EXPECT_EQ(LoadTransTableInvers(5, &inverse, &size, &rank), 0);
-  EXPECT_EQ(rank, -1);
-  EXPECT_EQ(inverse, nullptr);
-  EXPECT_EQ(ZETV4CSTransTableCacheState.count, 64);
-
-  for (int i = 0; i < 64; ++i) {
-    ASSERT_EQ(LoadTransTableFromFile(kOtherFiles[i], &table, &size, &rank), 1);
-    EXPECT_EQ(table, tables[i]);
-    EXPECT_EQ(rank, i);
-  }
-  // A cached file still gets its other table in its own slot.
+  int size = 0, rank = -1;
+  ASSERT_EQ(LoadTransTable(5, &table, &size, &rank), 1);  // CPPAUS
+  EXPECT_EQ(rank, ZETV4CSFileDefinition::IsAvailable("CPPAUS") - 1);
   ASSERT_EQ(LoadTransTableInvers(6, &inverse, &size, &rank), 1);  // CPPAUK
-  EXPECT_EQ(rank, 6);
+  EXPECT_EQ(rank, ZETV4CSFileDefinition::IsAvailable("CPPAUK") - 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Loads by number found again from the set's memo: a load under another
-// national code page, or after another set moved the shared slot to another
-// partner, gets the table of its own partner and leaves the slot current
-// with it, and a reset of the cache leaves no memo of freed tables.
+// national code page, or after another set loaded the shared file with
+// another partner, gets the table of its own partner, and a reset of the
+// cache leaves no memo of freed tables.
 #include <string>
 
 #include "LoaderFixture.h"
@@ -25,12 +25,6 @@ class LoadMemo : public LoaderTest {
     EXPECT_EQ(LoadTransTableInvers(27, &table, &size, &rank), 1);
     return table;
   }
-  // The partner the cache holds current for file's forward table.
-  static std::string CurrentPartner(const char* file = "CPIE930") {
-    const char* partner = nullptr;
-    LookupTransTables(file, nullptr, nullptr, nullptr, nullptr, &partner);
-    return partner != nullptr ? partner : "";
-  }
 };
 
 TEST_F(LoadMemo, EveryLoadGetsThePartnerOfTheCodePageOfTheMoment) {
@@ -39,15 +33,14 @@ TEST_F(LoadMemo, EveryLoadGetsThePartnerOfTheCodePageOfTheMoment) {
     int setting;  // -1: Default_PV_Code_Page written directly to pageWritten
     int pageWritten;
     const TableLines* partner;
-    const char* partnerFile;
   };
   const Step steps[] = {
-      {"US", kSettingUS, 0, &kCPPEUS, "CPPEUS"},
-      {"US again", kSettingUS, 0, &kCPPEUS, "CPPEUS"},
-      {"UK", kSettingUK, 0, &kCPPEUK, "CPPEUK"},
-      {"back to US", kSettingUS, 0, &kCPPEUS, "CPPEUS"},
-      {"UK written into the member", -1, 8, &kCPPEUK, "CPPEUK"},
-      {"US written into the member", -1, 2, &kCPPEUS, "CPPEUS"},
+      {"US", kSettingUS, 0, &kCPPEUS},
+      {"US again", kSettingUS, 0, &kCPPEUS},
+      {"UK", kSettingUK, 0, &kCPPEUK},
+      {"back to US", kSettingUS, 0, &kCPPEUS},
+      {"UK written into the member", -1, 8, &kCPPEUK},
+      {"US written into the member", -1, 2, &kCPPEUS},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -57,14 +50,13 @@ TEST_F(LoadMemo, EveryLoadGetsThePartnerOfTheCodePageOfTheMoment) {
       ZETV4StoreShared(ZETV4CSInterop::Default_PV_Code_Page, step.pageWritten);
     }
     EXPECT_EQ(Difference(Forward27(), Forward(65536, {&kCPIE930, step.partner})), "");
-    EXPECT_EQ(CurrentPartner(), step.partnerFile);
     EXPECT_EQ(Difference(Inverse27(), Inverse({&kCPIE930, step.partner})), "");
   }
 }
 
-TEST_F(LoadMemo, AnotherSetMovingTheSharedSlotIsNoticed) {
-  // 12 (the national ASCII set) and 33 (CPIA932S) share CPIA932: 12's memo
-  // names its version until 33 makes its own current.
+TEST_F(LoadMemo, AnotherSetOfTheSharedFileLeavesTheMemoRight) {
+  // 12 (the national ASCII set) and 33 (CPIA932S) share CPIA932: each gets
+  // its own version, in any order.
   unsigned short* first = nullptr;
   unsigned short* other = nullptr;
   unsigned short* again = nullptr;
@@ -72,11 +64,12 @@ TEST_F(LoadMemo, AnotherSetMovingTheSharedSlotIsNoticed) {
   ASSERT_EQ(LoadTransTable(12, &first, &size, &rank), 1);
   ASSERT_EQ(LoadTransTable(33, &other, &size, &rank), 1);
   EXPECT_NE(other, first);
-  EXPECT_EQ(CurrentPartner("CPIA932"), "CPIA932S");
+  EXPECT_EQ(Difference(other, Forward(65536, {&kCPIA932, &kCPIA932S})), "");
   ASSERT_EQ(LoadTransTable(12, &again, &size, &rank), 1);
   EXPECT_EQ(again, first);
   EXPECT_EQ(Difference(again, Forward(65536, {&kCPIA932, &kCPPAUS})), "");
-  EXPECT_EQ(CurrentPartner("CPIA932"), "CPPAUS");
+  ASSERT_EQ(LoadTransTable(33, &again, &size, &rank), 1);
+  EXPECT_EQ(again, other);
 }
 
 TEST_F(LoadMemo, ResetCacheForgetsTheMemos) {

@@ -240,60 +240,51 @@ TEST_F(PartnerMerge, CodePageChangeReachesEveryCodePageDependentSet) {
   }
 }
 
-// What the loads before the load of set 34 (CPIE930, no partner of its own) leave it.
+// What the loads before the load of set 34 (CPIE930, no partner of its own) were.
 struct NoPartnerCase {
   const char* what;
   Direction before;  // ignored when beforeNum is 0
   int beforeNum;     // 0: nothing loaded; -1: CPIE930 by name
-  Direction direction;
-  int result;
 };
 
-TEST_F(PartnerMerge, SetWithoutPartnerUsesTheTableAnotherSetCached) {
+// Set 34's tables are its own file's, whatever another set merged into other
+// versions of the shared file before: its result never depends on the past.
+TEST_F(PartnerMerge, SetWithoutPartnerGetsItsOwnFileWhateverIsCached) {
   const std::vector<NoPartnerCase> cases = {
-      {"forward, nothing cached", kForward, 0, kForward, 0},
-      {"inverse, nothing cached", kForward, 0, kInverse, 0},
-      {"forward after forward 27", kForward, 27, kForward, 1},
-      {"inverse after inverse 27", kInverse, 27, kInverse, 1},
-      {"forward after inverse 27: the partner of the inverse", kInverse, 27, kForward, 1},
-      {"inverse after forward 27: read from the files, no partner", kForward, 27, kInverse, 0},
-      {"forward after a load by name: no partner merged", kForward, -1, kForward, 0},
+      {"nothing cached", kForward, 0},
+      {"after forward 27", kForward, 27},
+      {"after inverse 27", kInverse, 27},
+      {"after a load by name", kForward, -1},
   };
   for (const NoPartnerCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    ResetTransTableCache();
-    unsigned short* forward = nullptr;
-    unsigned char* inverse = nullptr;
-    unsigned short* forward27 = nullptr;
-    unsigned char* inverse27 = nullptr;
-    int size = 0, rank = -1;
-    if (c.beforeNum == -1) {
-      ASSERT_EQ(LoadTransTableFromFile("CPIE930", &forward27, &size, &rank), 1);
-    } else if (c.beforeNum == 27 && c.before == kForward) {
-      ASSERT_EQ(LoadTransTable(27, &forward27, &size, &rank), 1);
-    } else if (c.beforeNum == 27) {
-      ASSERT_EQ(LoadTransTableInvers(27, &inverse27, &size, &rank), 1);
-    }
-    const int cachedSlots = ZETV4CSTransTableCacheState.count;
-
-    if (c.direction == kForward) {
-      EXPECT_EQ(LoadTransTable(34, &forward, &size, &rank), c.result);
-      if (c.result == 1) {
-        if (forward27 != nullptr) {
-          EXPECT_EQ(forward, forward27);
-        }
-        EXPECT_EQ(Difference(forward, Forward(65536, {&kCPIE930, &kCPPEUS})), "");
+    for (const Direction direction : {kForward, kInverse}) {
+      SCOPED_TRACE(std::string(c.what) + (direction == kForward ? ", forward" : ", inverse"));
+      ResetTransTableCache();
+      unsigned short* before = nullptr;
+      unsigned char* beforeInverse = nullptr;
+      int size = 0, rank = -1;
+      if (c.beforeNum == -1) {
+        ASSERT_EQ(LoadTransTableFromFile("CPIE930", &before, &size, &rank), 1);
+      } else if (c.beforeNum == 27 && c.before == kForward) {
+        ASSERT_EQ(LoadTransTable(27, &before, &size, &rank), 1);
+      } else if (c.beforeNum == 27) {
+        ASSERT_EQ(LoadTransTableInvers(27, &beforeInverse, &size, &rank), 1);
       }
-    } else {
-      EXPECT_EQ(LoadTransTableInvers(34, &inverse, &size, &rank), c.result);
-      if (c.result == 1) {
-        EXPECT_EQ(inverse, inverse27);
+      if (direction == kForward) {
+        unsigned short* forward = nullptr;
+        ASSERT_EQ(LoadTransTable(34, &forward, &size, &rank), 1);
+        EXPECT_EQ(Difference(forward, Forward(65536, {&kCPIE930})), "");
+        unsigned short* byName = nullptr;
+        ASSERT_EQ(LoadTransTableFromFile("CPIE930", &byName, &size, &rank), 1);
+        EXPECT_EQ(byName, forward);  // one version of the file alone
+      } else {
+        unsigned char* inverse = nullptr;
+        ASSERT_EQ(LoadTransTableInvers(34, &inverse, &size, &rank), 1);
+        EXPECT_EQ(Difference(inverse, Inverse({&kCPIE930})), "");
       }
+      EXPECT_EQ(ZETV4CSTransTableCacheState.count, 1);
+      EXPECT_EQ(rank, 0);
     }
-    if (c.result == 0) {
-      EXPECT_EQ(c.direction == kForward ? static_cast<void*>(forward) : inverse, nullptr);
-    }
-    EXPECT_EQ(ZETV4CSTransTableCacheState.count, cachedSlots);
   }
 }
 
