@@ -120,7 +120,10 @@ own_file_sets)
     run 0 "$v4conv" decode --set "$1" "$3.ebc"
     cmp out "$3.utf8" || fail "set $1 decodes as '$(cat out)'"
   done
-  run 2 "$v4conv" decode --set 34 --record-length 8 --to session ja.ebc; expect_err "set 34 (IBM-930) has none"
+  # The library's field conversion takes them through their own files too.
+  iconv -f UTF-8 -t CP932 ja.utf8 > ja.sjis && printf '\n' >> ja.sjis
+  LANG=ja_JP.UTF-8 run 0 "$v4conv" decode --set 34 --record-length "$(stat -c %s ja.ebc)" --to session ja.ebc
+  cmp out ja.sjis || fail "set 34 records decode to session text as $(hex out)"
   ;;
 decode_records)
   run 0 "$v4conv" decode --set 20 --record-length 40 "$examples/parts-ebcdic-us.dat"
@@ -421,9 +424,11 @@ error_unknown_set)
 error_missing_table)
   mkdir -p empty; printf 'A' > a.bin
   ZETReffilesPath="$work/empty;$work/elsewhere" run 1 "$v4conv" decode --set 12 a.bin
-  expect_err "cannot load the table of set 12 (ASCII-PV-KJI)"
-  expect_err "CPIA932 not found, looked for as $work/empty/NLS/codepage/CPIA932.codepage $work/empty/NLS/fontcode/CPIA932.fontcode $work/elsewhere/NLS/codepage/CPIA932.codepage"
-  expect_err "CPPAUS not found"
+  expect_err "cannot load the table of set 12 (ASCII-PV-KJI): CPIA932 not found in ZETReffilesPath: $work/empty;$work/elsewhere"
+  # With the double-byte file there, the partner's is the one missing.
+  mkdir -p elsewhere/NLS/codepage; cp "$source/reffiles/NLS/codepage/CPIA932.codepage" elsewhere/NLS/codepage/
+  ZETReffilesPath="$work/empty;$work/elsewhere" run 1 "$v4conv" decode --set 12 a.bin
+  expect_err "cannot load the table of set 12 (ASCII-PV-KJI): CPPAUS not found in ZETReffilesPath: $work/empty;$work/elsewhere"
   ;;
 error_bad_byte)
   printf '\xc1\xc2\x0e\xc3' > shift.ebc
@@ -445,7 +450,7 @@ error_offsets_in_shifted_text)
 error_unreadable_table)
   mkdir -p bad/NLS/codepage; echo "not a table" > bad/NLS/codepage/CPPEUS.codepage; printf 'A' > a.bin
   ZETReffilesPath="$work/bad" run 1 "$v4conv" decode --set 20 a.bin
-  expect_err "CPPEUS found at $work/bad/NLS/codepage/CPPEUS.codepage, but it cannot be read as a code-page table file"
+  expect_err "cannot load the table of set 20 (EBCDIC-PV-US): $work/bad/NLS/codepage/CPPEUS.codepage: no line starts with .START CP."
   ;;
 error_refused_table)
   # A table file the readers refuse is named with its line and the reason;
@@ -454,9 +459,14 @@ error_refused_table)
   mkdir -p wide/NLS/codepage unreadable/NLS/codepage/CPPEUS.codepage
   printf '*START CP*\nCPPEUS\nheader\n0x00 0x0000\n0xC1 0x10042\n*END CP*\n' > wide/NLS/codepage/CPPEUS.codepage
   ZETReffilesPath="$work/wide" run 1 "$v4conv" decode --set 20 a.bin
-  expect_err "CPPEUS found at $work/wide/NLS/codepage/CPPEUS.codepage, but it cannot be read as a code-page table file (line 5: a value of 0x10000 or more)"
+  expect_err "line 5 of $work/wide/NLS/codepage/CPPEUS.codepage: value 0x10042 above 0xFFFF"
   ZETReffilesPath="$work/unreadable" run 1 "$v4conv" decode --set 20 a.bin
-  expect_err "CPPEUS at $work/unreadable/NLS/codepage/CPPEUS.codepage is unreadable"
+  expect_err "$work/unreadable/NLS/codepage/CPPEUS.codepage exists but cannot be opened as a regular file"
+  # A long path is named by its first directories and counted.
+  long="$work/unreadable-not;$(seq -f '/none%g' 1 10000 | paste -sd ';')"
+  ZETReffilesPath="$long" run 1 "$v4conv" decode --set 20 a.bin
+  expect_err "CPPEUS not found in ZETReffilesPath: $work/unreadable-not;/none1;/none2 and 9998 more directories"
+  [ "$(wc -c < err)" -lt 1000 ] || fail "the not-found message has $(wc -c < err) bytes"
   ;;
 encode_large_chunks)
   # Runs of one width longer than a read chunk, and a chunk that would end

@@ -229,12 +229,6 @@ int RunDecode(const std::vector<std::string>& arguments) {
   if (!RecordLengthOption(options, recordLength, run.error)) return UsageError(run.error);
   if (run.toSession && recordLength > 0) {
     if (run.set.number == 0) return UsageError("--to session with --record-length needs --set N|NAME");
-    // The library's field conversion takes a double-byte set with its partner only.
-    if (run.set.ownFileOnly) {
-      return UsageError("--to session with --record-length needs a double-byte set with a single-byte partner (the "
-                        "library's field conversion takes no other); " + run.set.Describe() +
-                        " has none: convert it without --record-length");
-    }
     if (recordLength > static_cast<long long>(kMaxSessionRecord)) {
       return UsageError("--to session takes records of at most " + std::to_string(kMaxSessionRecord) +
                   " bytes (the field conversion needs each whole record in memory)");

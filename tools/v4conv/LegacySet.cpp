@@ -1,15 +1,14 @@
-// Choosing a legacy set and loading its tables, with messages that name the
-// table files looked for and say why one was refused.
+// Choosing a legacy set and loading its tables, with the library's word on
+// why a table did not load.
 #include "LegacySet.h"
 
 #include "SetNames.h"
-#include "TableFileLocation.h"
 #include "ZETV4CSFileDefinition.h"
+#include "ZETV4DataAdminEntries.h"
 #include "ZETV4CSTableDefinition.h"
 #include "catalogue/ZETV4Codes.h"
 #include "engine/ZETV4CSCodecsOfSets.h"
 #include "tables/ZETV4CSLegacySet.h"
-#include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
 namespace v4conv {
@@ -56,8 +55,6 @@ bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& 
   if (resolved.file && (set.type == zetv4::kSingleByteType || set.type == zetv4::kDoubleByteType)) {
     set.file = resolved.file;
   }
-  if (set.type == zetv4::kDoubleByteType && resolved.partnerFile) set.partnerFile = resolved.partnerFile;
-  set.ownFileOnly = set.type == zetv4::kDoubleByteType && resolved.partner == 0 && !set.file.empty();
   return true;
 }
 
@@ -69,50 +66,15 @@ bool HasTableFile(const LegacySet& set, std::string& error) {
   return false;
 }
 
-// What became of one table file, read as a table of size entries.
-std::string WhatBecameOf(const std::string& file, int size) {
-  const TableFileSearch search = LocateTableFile(file);
-  ZETV4CSTableFileDiagnosis diagnosis;
-  DiagnoseTableFile(file.c_str(), size, &diagnosis);
-  const bool named = diagnosis.candidate >= 0 && static_cast<size_t>(diagnosis.candidate) < search.tried.size();
-  const std::string where = named ? search.tried[static_cast<size_t>(diagnosis.candidate)] : search.found;
-  switch (diagnosis.problem) {
-    case ZETV4CS_TABLE_FILE_READ:
-      return file + " found at " + where;
-    case ZETV4CS_TABLE_FILE_NOT_FOUND: {
-      if (search.tried.empty()) return file + " not found (ZETReffilesPath names no directory)";
-      std::string text = file + " not found, looked for as";
-      for (const std::string& tried : search.tried) text += " " + tried;
-      return text;
-    }
-    case ZETV4CS_TABLE_FILE_UNREADABLE:
-      return file + " at " + where + " is unreadable (" + DescribeTableFileProblem(diagnosis.problem) + ")";
-    default: {
-      std::string text = file + " found at " + where + ", but it cannot be read as a code-page table file (";
-      if (diagnosis.line > 0) text += "line " + std::to_string(diagnosis.line) + ": ";
-      return text + DescribeTableFileProblem(diagnosis.problem) + ")";
-    }
-  }
-}
-
-// "; CPIA932 not found, looked for as a b c" for each file the set needs.
-std::string LookedFor(const LegacySet& set) {
-  std::string text = "; " + WhatBecameOf(set.file, set.type == zetv4::kDoubleByteType ? ZETV4CS_DBCS_CODES : 256);
-  if (set.number != 0 && set.type == zetv4::kDoubleByteType && !set.ownFileOnly) {
-    text += set.partnerFile.empty() ? "; the set has no single-byte partner" : "; " + WhatBecameOf(set.partnerFile, 256);
-  }
-  return text;
-}
-
-// The inverse of a double-byte file alone, built from its lines as the cache
-// builds a set's own inverse: a later line of a value wins.
-bool LoadOwnInverse(LegacySet& set, unsigned char*& table) {
-  std::unique_ptr<ZETV4CSTableLine[]> lines(new ZETV4CSTableLine[ZETV4CS_DBCS_CODES]);
-  int count = 0;
-  if (!ReadTableLinesFile(set.file.c_str(), ZETV4CS_DBCS_CODES, lines.get(), &count)) return false;
-  set.ownInverse.reset(NewInverseTableOf(lines.get(), count));
-  table = set.ownInverse.get();
-  return table != nullptr;
+// ": CPIA932 not found in ZETReffilesPath: /a;/b", the library's own word on
+// why the calling thread's last load failed.
+std::string WhyNotLoaded() {
+  const int length = ZETV4LastTableProblem(nullptr, 0);
+  if (length <= 0) return "";
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  ZETV4LastTableProblem(&text[0], length + 1);
+  text.resize(static_cast<size_t>(length));
+  return ": " + text;
 }
 
 }  // namespace
@@ -121,10 +83,10 @@ bool LoadForward(LegacySet& set, std::string& error) {
   if (!HasTableFile(set, error)) return false;
   unsigned short* table = nullptr;
   int size = 0, rank = -1;
-  const int loaded = set.number != 0 && !set.ownFileOnly ? LoadTransTable(set.resolved, &table, &size, &rank)
-                                                         : LoadTransTableFromFile(set.file.c_str(), &table, &size, &rank);
+  const int loaded = set.number != 0 ? LoadTransTable(set.resolved, &table, &size, &rank)
+                                      : LoadTransTableFromFile(set.file.c_str(), &table, &size, &rank);
   if (!loaded || !table) {
-    error = "cannot load the table of " + set.Describe() + LookedFor(set);
+    error = "cannot load the table of " + set.Describe() + WhyNotLoaded();
     return false;
   }
   set.forward = table;
@@ -140,9 +102,8 @@ bool LoadInverse(LegacySet& set, std::string& error) {
   if (!HasTableFile(set, error)) return false;
   unsigned char* table = nullptr;
   int size = 0, rank = -1;
-  const bool loaded = set.ownFileOnly ? LoadOwnInverse(set, table) : LoadTransTableInvers(set.resolved, &table, &size, &rank);
-  if (!loaded || !table) {
-    error = "cannot load the table of " + set.Describe() + LookedFor(set);
+  if (!LoadTransTableInvers(set.resolved, &table, &size, &rank) || !table) {
+    error = "cannot load the table of " + set.Describe() + WhyNotLoaded();
     return false;
   }
   set.inverse = table;

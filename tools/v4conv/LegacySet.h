@@ -4,7 +4,6 @@
 #ifndef V4CONV_LEGACYSET_H
 #define V4CONV_LEGACYSET_H
 
-#include <memory>
 #include <string>
 
 #include "CommandLine.h"
@@ -16,11 +15,6 @@ struct LegacySet {
   int number = 0;        // the set asked for (0 when chosen by file)
   int resolved = 0;      // after the national code page replaced a generic set
   std::string file;      // its table file (empty when the set has none)
-  std::string partnerFile;  // the single-byte partner's table file of a double-byte set
-  // A double-byte set without a partner (34, 35): its own file, which holds
-  // its single-byte codes too, is its whole table.
-  bool ownFileOnly = false;
-  std::unique_ptr<unsigned char[]> ownInverse;  // the inverse v4conv built for such a set
   int type = 0;          // 1 single-byte, 2 double-byte
   int base = 0;          // 1 EBCDIC, 2 ASCII, 4 ISO
   const unsigned short* forward = nullptr;
