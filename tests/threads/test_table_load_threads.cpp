@@ -22,10 +22,9 @@ namespace {
 
 // Single- and double-byte sets; 12, 13 and 33 share CPIA932 with partners
 // 5 (through ASCII-PV), 3 and 31; 27 and 47 share CPIE930 with partners 20
-// (through EBCDIC-PV) and 45; 14 and 80 share CPEKR with 5 and 59. (Set 34,
-// CPIE930 without a partner, loads only once another set has cached its
-// file, so its outcome depends on the order by design.)
-const std::vector<int> kSets = {20, 23, 5, 31, 45, 60, 33, 12, 13, 47, 27, 80, 14};
+// (through EBCDIC-PV) and 45, and 34 reads it alone; 14 and 80 share CPEKR
+// with 5 and 59; 35 reads CPIE933 alone.
+const std::vector<int> kSets = {20, 23, 5, 31, 45, 60, 33, 12, 13, 47, 27, 34, 80, 14, 35};
 
 // A table as a loader handed it out.
 struct Handed {
