@@ -483,13 +483,42 @@ error_record_length)
   run 1 "$v4conv" decode --set 20 --record-length 40 odd.bin
   expect_err "input length (81 bytes) is not a multiple of the record length 40"
   run 2 "$v4conv" decode --set 20 --record-length 0 odd.bin; expect_err "--record-length must be"
+  # A file's length is known before it is read: nothing converts, not even
+  # the whole inputs before it; a pipe is only known at its end.
+  head -c 80 /dev/zero | tr '\0' '\301' > whole.bin
+  run 1 "$v4conv" decode --set 20 --record-length 40 whole.bin odd.bin
+  expect_err "length of odd.bin (81 bytes) is not a multiple of the record length 40"
+  [ ! -s out ] || fail "records were converted before the input of the wrong length was refused"
+  cat odd.bin | run 1 "$v4conv" decode --set 20 --record-length 40
+  expect_err "input length (81 bytes) is not a multiple of the record length 40"
   ;;
 error_real_width)
   head -c 10 /dev/zero > ten.bin
   run 1 "$v4conv" reals --from ibm --to ieee --width 8 ten.bin
   expect_err "input length (10 bytes) is not a multiple of the real width 8"
+  [ ! -s out ] || fail "values were converted before the input of the wrong length was refused"
   run 2 "$v4conv" reals --from ibm --to ibm --width 4 ten.bin; expect_err "--from and --to"
   run 2 "$v4conv" reals --from ibm --to ieee --width 2 ten.bin; expect_err "--width must be 4 or 8"
+  cat ten.bin | run 1 "$v4conv" reals --from ibm --to ieee --width 8
+  expect_err "input length (10 bytes) is not a multiple of the real width 8"
+  # Standard input handed over partly read: what is left of it is the input.
+  { dd bs=2 count=1 of=/dev/null 2>/dev/null; run 0 "$v4conv" reals --from ibm --to ieee --width 8 --quiet; } < ten.bin
+  [ "$(stat -c %s out)" = 8 ] || fail "the rest of a partly read standard input was not converted"
+  ;;
+repeated_options)
+  # An option given twice is a usage error, whichever it is; inputs repeat.
+  printf '\xc1\xc2' > ab.ebc
+  for repeated in "decode --set 20 --set 47" "decode --set=20 --set 20" "decode --set 20 --strict --strict" \
+                  "decode --set 20 -o a.txt -o b.txt" "decode --set 20 --record-length 2 --record-length 1" \
+                  "decode --set 20 --to utf-8 --to utf-16le" "decode --set 20 --quiet --quiet" \
+                  "encode --set 20 --from utf-8 --from utf-8" "encode --set 20 --progress --progress" \
+                  "reals --from ibm --to ieee --width 4 --width 8" "reals --from ibm --to ieee --width 4 --order big --order big" \
+                  "reals --from ibm --from ibm --to ieee --width 4" "sets --tsv --tsv"; do
+    option=$(echo "$repeated" | tr ' =' '\n\n' | grep -e '^-' | sort | uniq -d)
+    run 2 "$v4conv" $repeated ab.ebc; expect_err "option $option is given more than once"
+  done
+  [ ! -e a.txt ] && [ ! -e b.txt ] || fail "a usage error left an output file"
+  run 0 "$v4conv" decode --set 20 ab.ebc ab.ebc; [ "$(cat out)" = ABAB ] || fail "an input given twice is not read twice"
   ;;
 no_output_after_failure)
   head -c 10 /dev/zero > ten.bin

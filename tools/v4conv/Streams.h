@@ -115,6 +115,16 @@ std::vector<std::string> InputPaths(const ParsedOptions& options);
 // The sum of their sizes, -1 when one is not a regular file (a pipe).
 int64_t KnownSizeOf(const std::vector<std::string>& paths);
 
+// "the input length (N bytes) is not a multiple of the UNIT", naming the
+// input ("the length of NAME") when the run has several.
+std::string LengthNotAMultiple(bool namesInput, const std::string& inputName, long long length,
+                               const std::string& unit);
+// Inputs of fixed-size units (records, reals): false with that message for
+// the first input that is a regular file of a length that is not a whole
+// number of unitBytes, so that it is refused before anything converts.
+// Other inputs (a pipe) are only known at their end.
+bool CheckWholeUnits(const ParsedOptions& options, long long unitBytes, const std::string& unit, std::string& error);
+
 // Opens each input in turn and calls convert with it, opening -o OUT (or
 // standard output) once the first input is open; false with error at the
 // first input that cannot be opened or converted.
