@@ -28,7 +28,9 @@ std::string Read(const std::string& path) {
   return content.str();
 }
 
-void WriteFile(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
 
 class StagedFileTest : public ::testing::Test {
  protected:

@@ -215,7 +215,8 @@ bool Output::FlushStaged(std::string& error) {
 
 void Output::NoteHeldSignal(int signalNumber) const {
   if (signalNumber == 0) return;
-  std::fprintf(stderr, "v4conv: %s came while %s was being put in place and waited until it was: %s holds the whole output\n",
+  std::fprintf(stderr,
+               "v4conv: %s came while %s was being put in place and waited until it was: %s holds the whole output\n",
                SignalName(signalNumber), path_.c_str(), path_.c_str());
 }
 
@@ -288,8 +289,8 @@ bool Output::CopyIntoLinkedFile(std::string& error) {
     if (rewritten) {
       staged_.Remove();
     } else {
-      error = WriteError() + "; " + path_ + " is partly rewritten, the whole output is kept in " +
-              staged_.TemporaryPath();
+      error =
+          WriteError() + "; " + path_ + " is partly rewritten, the whole output is kept in " + staged_.TemporaryPath();
       staged_.Keep();
     }
     heldSignal = TakeHeldSignal();

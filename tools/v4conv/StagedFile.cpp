@@ -29,8 +29,8 @@ std::string RandomLetters() {
     // Without the kernel's randomness a clash is only retried more often.
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    unsigned long long mixed = static_cast<unsigned long long>(now.tv_nsec) * 2654435761ULL ^
-                               static_cast<unsigned long long>(getpid());
+    unsigned long long mixed =
+        static_cast<unsigned long long>(now.tv_nsec) * 2654435761ULL ^ static_cast<unsigned long long>(getpid());
     for (unsigned char& byte : random) {
       byte = static_cast<unsigned char>(mixed);
       mixed = mixed * 6364136223846793005ULL + 1442695040888963407ULL;

@@ -63,7 +63,7 @@ class StagedFile {
 
   int directory_ = -1;
   int file_ = -1;
-  struct stat identity_ {};   // of file_: device and inode
+  struct stat identity_ {};  // of file_: device and inode
   std::string directoryPath_;
   std::string name_;
   std::string shownAs_;        // the destination as the user named it

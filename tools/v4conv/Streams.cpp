@@ -87,8 +87,8 @@ int64_t KnownSizeOf(const std::vector<std::string>& paths) {
 
 std::string LengthNotAMultiple(bool namesInput, const std::string& inputName, long long length,
                                const std::string& unit) {
-  return (namesInput ? "the length of " + inputName : std::string("the input length")) + " (" +
-         std::to_string(length) + " bytes) is not a multiple of the " + unit;
+  return (namesInput ? "the length of " + inputName : std::string("the input length")) + " (" + std::to_string(length) +
+         " bytes) is not a multiple of the " + unit;
 }
 
 bool CheckWholeUnits(const ParsedOptions& options, long long unitBytes, const std::string& unit, std::string& error) {
