@@ -18,6 +18,16 @@ run() {
 expect_err() { grep -q -- "$1" err || { cat err >&2; fail "stderr lacks '$1'"; }; }
 expect_out() { grep -q -- "$1" out || { cat out >&2; fail "stdout lacks '$1'"; }; }
 hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
+# holds_output PID [NAME]: the run has its staged output file of NAME
+# (default out.txt) in the work directory open: one without a name
+# ("#INODE (deleted)") or a temporary one beside NAME.
+holds_output() {
+  local name=${2:-out.txt} fd
+  for fd in /proc/$1/fd/*; do
+    case $(readlink "$fd") in "$work/#"*|"$work/$name".??????|"$work/.v4conv".??????) return 0 ;; esac
+  done
+  return 1
+}
 
 case $case_name in
 help)
@@ -493,13 +503,42 @@ error_record_length)
   run 1 "$v4conv" decode --set 20 --record-length 40 odd.bin
   expect_err "input length (81 bytes) is not a multiple of the record length 40"
   run 2 "$v4conv" decode --set 20 --record-length 0 odd.bin; expect_err "--record-length must be"
+  # A file's length is known before it is read: nothing converts, not even
+  # the whole inputs before it; a pipe is only known at its end.
+  head -c 80 /dev/zero | tr '\0' '\301' > whole.bin
+  run 1 "$v4conv" decode --set 20 --record-length 40 whole.bin odd.bin
+  expect_err "length of odd.bin (81 bytes) is not a multiple of the record length 40"
+  [ ! -s out ] || fail "records were converted before the input of the wrong length was refused"
+  cat odd.bin | run 1 "$v4conv" decode --set 20 --record-length 40
+  expect_err "input length (81 bytes) is not a multiple of the record length 40"
   ;;
 error_real_width)
   head -c 10 /dev/zero > ten.bin
   run 1 "$v4conv" reals --from ibm --to ieee --width 8 ten.bin
   expect_err "input length (10 bytes) is not a multiple of the real width 8"
+  [ ! -s out ] || fail "values were converted before the input of the wrong length was refused"
   run 2 "$v4conv" reals --from ibm --to ibm --width 4 ten.bin; expect_err "--from and --to"
   run 2 "$v4conv" reals --from ibm --to ieee --width 2 ten.bin; expect_err "--width must be 4 or 8"
+  cat ten.bin | run 1 "$v4conv" reals --from ibm --to ieee --width 8
+  expect_err "input length (10 bytes) is not a multiple of the real width 8"
+  # Standard input handed over partly read: what is left of it is the input.
+  { dd bs=2 count=1 of=/dev/null 2>/dev/null; run 0 "$v4conv" reals --from ibm --to ieee --width 8 --quiet; } < ten.bin
+  [ "$(stat -c %s out)" = 8 ] || fail "the rest of a partly read standard input was not converted"
+  ;;
+repeated_options)
+  # An option given twice is a usage error, whichever it is; inputs repeat.
+  printf '\xc1\xc2' > ab.ebc
+  for repeated in "decode --set 20 --set 47" "decode --set=20 --set 20" "decode --set 20 --strict --strict" \
+                  "decode --set 20 -o a.txt -o b.txt" "decode --set 20 --record-length 2 --record-length 1" \
+                  "decode --set 20 --to utf-8 --to utf-16le" "decode --set 20 --quiet --quiet" \
+                  "encode --set 20 --from utf-8 --from utf-8" "encode --set 20 --progress --progress" \
+                  "reals --from ibm --to ieee --width 4 --width 8" "reals --from ibm --to ieee --width 4 --order big --order big" \
+                  "reals --from ibm --from ibm --to ieee --width 4" "sets --tsv --tsv"; do
+    option=$(echo "$repeated" | tr ' =' '\n\n' | grep -e '^-' | sort | uniq -d)
+    run 2 "$v4conv" $repeated ab.ebc; expect_err "option $option is given more than once"
+  done
+  [ ! -e a.txt ] && [ ! -e b.txt ] || fail "a usage error left an output file"
+  run 0 "$v4conv" decode --set 20 ab.ebc ab.ebc; [ "$(cat out)" = ABAB ] || fail "an input given twice is not read twice"
   ;;
 no_output_after_failure)
   head -c 10 /dev/zero > ten.bin
@@ -572,6 +611,116 @@ output_symlinks)
   [ -L dangling.txt ] && [ "$(cat elsewhere/new.txt)" = AB ] || fail "a dangling symlink does not name the file to create"
   [ "$(ls -A . elsewhere | grep -c -e '\.txt\.')" = 0 ] || fail "temporary files left: $(ls -A . elsewhere)"
   ;;
+output_protected_symlinks)
+  # In a sticky directory anyone may write (/tmp) a link is followed only
+  # when it is the caller's or the directory's owner's, whatever
+  # fs.protected_symlinks says: a link planted by another user is refused.
+  if [ "$(id -u)" != 0 ] || ! id nobody >/dev/null 2>&1; then echo "skipped: needs root and the user nobody"; exit 77; fi
+  printf '\xc1\xc2' > ab.ebc
+  echo precious > victim.txt
+  mkdir shared; chmod 1777 shared
+  ln -s ../victim.txt shared/report.txt; ln -s ../created.txt shared/dangling.txt; ln -s shared/report.txt via.txt
+  chown -h nobody shared/report.txt shared/dangling.txt
+  for planted in shared/report.txt shared/dangling.txt via.txt; do
+    run 1 "$v4conv" decode --set 20 -o $planted ab.ebc
+    expect_err "cannot write $planted: the symbolic link shared/.*\.txt is in shared, a sticky directory anyone may write"
+    expect_err "it is not followed"
+  done
+  [ "$(cat victim.txt)" = precious ] && [ ! -e created.txt ] || fail "a file named by a planted link was written"
+  [ -L shared/report.txt ] && [ -L shared/dangling.txt ] || fail "a planted link was replaced"
+  # Followed: the caller's own link there, a link of the directory's owner,
+  # and any link where the directory is not both sticky and world-writable.
+  ln -s ../mine.txt shared/mine.txt
+  mkdir owned open sticky; chmod 1777 owned; chown nobody owned; chmod 0777 open; chmod 1775 sticky
+  for directory in owned open sticky; do ln -s ../$directory.txt $directory/link.txt; chown -h nobody $directory/link.txt; done
+  for link in shared/mine.txt owned/link.txt open/link.txt sticky/link.txt; do
+    run 0 "$v4conv" decode --set 20 -o $link ab.ebc
+    [ -L $link ] && [ "$(cat $link)" = AB ] || fail "the output did not go through $link"
+  done
+  [ -z "$(ls -A . shared owned open sticky | grep -e '\.txt\.' -e '^\.v4conv')" ] || fail "temporary files left"
+  ;;
+output_open_descriptors)
+  # A descriptor the run has open (/dev/stdout, /dev/fd/N, /proc/self/fd/N,
+  # or a link to one) is written into as the shell left it: appending, or
+  # after what the shell wrote before, or into a pipe.
+  printf '\xc1\xc2' > ab.ebc; ln -s /dev/stdout to-stdout
+  for name in /dev/stdout /dev/fd/1 /proc/self/fd/1 to-stdout; do
+    echo first > log
+    "$v4conv" decode --set 20 -o $name ab.ebc >>log 2>err || { cat err >&2; fail "-o $name >> log failed"; }
+    [ "$(cat log)" = "$(printf 'first\nAB')" ] || fail "-o $name >> log left '$(cat log)'"
+  done
+  ( echo header; "$v4conv" decode --set 20 -o /dev/stdout ab.ebc; echo; echo footer ) > framed.txt
+  [ "$(cat framed.txt)" = "$(printf 'header\nAB\nfooter')" ] || fail "the shell's writes around the run were lost: '$(cat framed.txt)'"
+  "$v4conv" decode --set 20 -o /dev/stdout ab.ebc 2>err | cat > piped.txt
+  [ "${PIPESTATUS[0]}" = 0 ] && [ "$(cat piped.txt)" = AB ] || { cat err >&2; fail "-o /dev/stdout into a pipe"; }
+  "$v4conv" decode --set 20 -o /dev/stderr ab.ebc 2>stderr.txt && [ "$(cat stderr.txt)" = AB ] || fail "-o /dev/stderr"
+  "$v4conv" decode --set 20 -o /dev/fd/3 ab.ebc 3>fd3.txt && [ "$(cat fd3.txt)" = AB ] || fail "-o /dev/fd/3"
+  [ -L to-stdout ] && [ -z "$(ls -A | grep -e '^log\.' -e '^\.v4conv')" ] || fail "files were left or replaced: $(ls -A)"
+  run 1 "$v4conv" decode --set 20 -o /dev/fd/9 ab.ebc; expect_err "cannot write /dev/fd/9: Bad file descriptor"
+  run 1 "$v4conv" decode --set 20 -o /dev/fd/0 ab.ebc <ab.ebc; expect_err "cannot write /dev/fd/0: it is open for reading only"
+  ;;
+output_staged_file)
+  # While the run converts, its output is a file of its own that nobody
+  # can swap: without a name where the file system allows, else a named
+  # temporary file that is checked before it is put in place.
+  printf '\xc1\xc2' > ab.ebc; mkfifo in.fifo; echo old > out.txt
+  "$v4conv" decode --set 20 -o out.txt in.fifo 2>err & pid=$!
+  exec 3>in.fifo; printf '\xc1\xc2' >&3
+  for _ in $(seq 200); do holds_output $pid && break; sleep 0.05; done
+  holds_output $pid || fail "the run does not hold its output file while it waits for input"
+  temporary=$(ls -A | grep -e '^out\.txt\.' -e '^\.v4conv\.')
+  if [ -z "$temporary" ]; then
+    [ "$(ls -A | sort | tr '\n' ' ')" = "ab.ebc err in.fifo out.txt " ] || fail "a name beside OUT while the run converts: $(ls -A)"
+    printf '\xc3' >&3; exec 3>&-; wait $pid || { cat err >&2; fail "the run failed"; }
+    [ "$(cat out.txt)" = ABC ] || fail "out.txt reads '$(cat out.txt)'"
+  else
+    # Another user who may write the directory swaps the temporary file.
+    mv "$temporary" stolen; echo theirs > "$temporary"
+    printf '\xc3' >&3; exec 3>&-; wait $pid; status=$?
+    [ "$status" = 1 ] || fail "a swapped temporary file: the run exited $status"
+    expect_err "was replaced by another file before it could be put in place"
+    [ "$(cat out.txt)" = old ] || fail "the swapped file was put in place"
+  fi
+  ;;
+output_long_names)
+  # The temporary name fits wherever OUT's name fits: a new file, a
+  # replaced one and a file with several links, at the longest name.
+  printf '\xc1\xc2' > ab.ebc
+  long=$(head -c 251 /dev/zero | tr '\0' 'n').txt
+  run 0 "$v4conv" decode --set 20 -o $long ab.ebc; [ "$(cat $long)" = AB ] || fail "a new file of a long name"
+  echo old > $long; run 0 "$v4conv" decode --set 20 -o $long ab.ebc; [ "$(cat $long)" = AB ] || fail "a replaced file of a long name"
+  echo old > $long; ln $long other.txt
+  run 0 "$v4conv" decode --set 20 -o $long ab.ebc; [ "$(cat other.txt)" = AB ] || fail "a linked file of a long name"
+  [ "$(ls -A | sort | tr '\n' ' ')" = "ab.ebc err $long other.txt out " ] || fail "files left: $(ls -A)"
+  ;;
+output_linked_rewrite)
+  # While a file with several links is rewritten in place, the whole output
+  # is on disk beside it: SIGKILL leaves it there. A stop signal waits until
+  # the rewrite is done, and the run then ends as the success it is.
+  command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null || { echo "skipped: no strace, or no ptrace"; exit 77; }
+  head -c 3000000 /dev/zero | tr '\0' '\301' > big.ebc; head -c 3000000 /dev/zero | tr '\0' 'A' > expected.txt
+  # The copy in place made slow by strace delaying each of its writes.
+  slow_rewrite() {
+    strace -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_enter=200ms \
+      "$v4conv" decode --set 20 -o linked.txt big.ebc 2>err & tracer=$!
+    for _ in $(seq 400); do ls linked.txt.?????? >/dev/null 2>&1 && break; sleep 0.02; done
+    ls linked.txt.?????? >/dev/null 2>&1 || fail "no copy of the whole output while the file is rewritten"
+    rewriting=$(cat /proc/$tracer/task/$tracer/children)
+  }
+  echo old > linked.txt; ln linked.txt other.txt
+  for signal in TERM INT; do
+    slow_rewrite; kill -s $signal $rewriting; wait $tracer; status=$?
+    [ "$status" = 0 ] || { cat err >&2; fail "SIG$signal during the rewrite: the run exited $status"; }
+    expect_err "SIG$signal came while linked.txt was being put in place and waited until it was: linked.txt holds the whole output"
+    cmp -s other.txt expected.txt || fail "SIG$signal: the rewrite was not finished"
+    [ -z "$(ls -A | grep '^linked\.txt\.')" ] || fail "SIG$signal: the copy was left"
+    echo old > linked.txt
+  done
+  slow_rewrite; kill -KILL $rewriting; wait $tracer
+  kept=$(ls linked.txt.??????)
+  cmp -s "$kept" expected.txt || fail "SIGKILL during the rewrite: $kept is not the whole output"
+  [ "$(stat -c %i linked.txt)" = "$(stat -c %i other.txt)" ] || fail "the hard link was broken"
+  ;;
 output_fifo_and_device)
   # A FIFO or a device is written straight into and stays what it is.
   printf '\xc1\xc2' > ab.ebc
@@ -593,15 +742,15 @@ output_directory)
   [ -d result.d ] && [ -z "$(ls -A result.d)" ] && [ "$(ls -A | grep -c '^result\.d\.')" = 0 ] || fail "the directory was touched"
   ;;
 output_signals)
-  # A run stopped by a signal while it waits for input removes its
-  # temporary file and dies of the signal.
+  # A run stopped by a signal while it waits for input leaves no file of
+  # its output and dies of the signal.
   set -m  # background runs keep the default action of SIGINT
   mkfifo in.fifo
   for signal in INT TERM HUP; do
     "$v4conv" decode --set 20 -o out.txt in.fifo 2>err & pid=$!
     exec 3>in.fifo; printf '\xc1\xc2' >&3
-    for _ in $(seq 200); do ls out.txt.* >/dev/null 2>&1 && break; sleep 0.05; done
-    ls out.txt.* >/dev/null 2>&1 || fail "no temporary file while the run waits for input"
+    for _ in $(seq 200); do holds_output $pid && break; sleep 0.05; done
+    holds_output $pid || fail "the run does not hold its output file while it waits for input"
     kill -s $signal $pid; wait $pid; status=$?; exec 3>&-
     [ "$status" = $((128 + $(kill -l $signal))) ] || fail "SIG$signal: the run exited $status"
     [ -z "$(ls -A | grep '^out\.txt')" ] || fail "SIG$signal left $(ls -A | grep '^out\.txt')"

@@ -30,6 +30,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std:
       hasInlineValue = true;
     }
     if (name == "-h") name = "--help";
+    // A second value would silently win over the first: whichever the user
+    // meant, one of them is a mistake.
+    if (parsed.flags.count(name) || parsed.values.count(name)) {
+      parsed.error = "option " + name + " is given more than once";
+      return parsed;
+    }
     if (name == "--help" || name == "--version" || flagOptions.count(name)) {
       if (hasInlineValue) {
         parsed.error = "option " + name + " takes no value";

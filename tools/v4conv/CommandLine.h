@@ -20,7 +20,7 @@ struct ParsedOptions {
 // valueOptions take a value, flagOptions do not, and neither do --help (-h)
 // and --version, which every command takes; anything else starting with
 // "-" (other than "-" alone, which names standard input) is an error, and so
-// are more than maxPositional positional arguments.
+// are an option given twice and more than maxPositional positional arguments.
 constexpr size_t kAnyInputs = static_cast<size_t>(-1);  // maxPositional of the conversions
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,

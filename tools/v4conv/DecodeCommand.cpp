@@ -144,10 +144,11 @@ bool DecodeStream(DecodeRun& run, Input& input) {
   return run.error.empty();
 }
 
+std::string RecordLengthUnit(long long recordLength) { return "record length " + std::to_string(recordLength); }
+
 bool FailRecordLength(DecodeRun& run, long long inputLength, size_t recordLength) {
-  run.error = (run.namesInput ? "the length of " + run.inputName : std::string("the input length")) + " (" +
-              std::to_string(inputLength) + " bytes) is not a multiple of the record length " +
-              std::to_string(recordLength);
+  run.error = LengthNotAMultiple(run.namesInput, run.inputName, inputLength,
+                                 RecordLengthUnit(static_cast<long long>(recordLength)));
   return false;
 }
 
@@ -233,6 +234,9 @@ int RunDecode(const std::vector<std::string>& arguments) {
       return UsageError("--to session takes records of at most " + std::to_string(kMaxSessionRecord) +
                   " bytes (the field conversion needs each whole record in memory)");
     }
+  }
+  if (recordLength > 0 && !CheckWholeUnits(options, recordLength, RecordLengthUnit(recordLength), run.error)) {
+    return Fail(run.error);
   }
   if (!LoadForward(run.set, run.error)) return Fail(run.error);
   return ConvertEachInput(

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "OutputPath.h"
 #include "SignalCleanup.h"
 #include "Streams.h"
 
@@ -17,45 +19,7 @@ namespace v4conv {
 
 namespace {
 
-constexpr int kMaxSymlinks = 40;  // as the kernel's own limit
 constexpr size_t kCopyBytes = 1 << 20;
-
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Follows symlinks from path to what they finally name, which may not
-// exist yet (a dangling link names the file to create).
-bool ResolveSymlinks(const std::string& path, std::string& resolved, struct stat& info, bool& exists,
-                     std::string& error) {
-  resolved = path;
-  for (int depth = 0; depth <= kMaxSymlinks; ++depth) {
-    if (lstat(resolved.c_str(), &info) != 0) {
-      if (errno == ENOENT) {
-        exists = false;
-        return true;
-      }
-      error = "cannot write " + path + ": " + std::strerror(errno);
-      return false;
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      exists = true;
-      return true;
-    }
-    std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
-    const ssize_t length = readlink(resolved.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<size_t>(length) >= target.size()) {
-      error = "cannot write " + path + ": cannot read the symbolic link " + resolved;
-      return false;
-    }
-    const std::string next(target.data(), static_cast<size_t>(length));
-    resolved = next[0] == '/' ? next : DirectoryOf(resolved) + "/" + next;
-  }
-  error = "cannot write " + path + ": " + std::strerror(ELOOP);
-  return false;
-}
 
 mode_t CreationMode() {
   const mode_t mask = umask(0);
@@ -86,27 +50,37 @@ bool Output::Open(const std::string& path, std::string& error) {
     return true;
   }
   path_ = path;
-  struct stat info;
-  bool exists = false;
-  if (!ResolveSymlinks(path, resolvedPath_, info, exists, error)) return false;
-  if (!exists) {
-    target_ = Target::kNewFile;
-    return OpenTemporaryBeside(resolvedPath_, error);
+  OutputPath resolved;
+  if (!ResolveOutputPath(path, resolved, error)) return false;
+  resolvedPath_ = resolved.path;
+  if (resolved.kind == OutputPath::Kind::kDescriptor) {
+    // Written into as the shell writes into it, keeping its offset and its
+    // append mode: "-o /dev/stdout >> log" adds to the log.
+    const int flags = fcntl(resolved.descriptor, F_GETFL);
+    struct stat info;
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+      error = "cannot write " + path + ": it is open for reading only";
+      return false;
+    }
+    if (fstat(resolved.descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
+      error = "cannot write " + path + ": it is a directory";
+      return false;
+    }
+    return OpenStream(fcntl(resolved.descriptor, F_DUPFD_CLOEXEC, 0), error);
   }
+  if (resolved.kind == OutputPath::Kind::kMissing) {
+    target_ = Target::kNewFile;
+    return OpenStaged(error);
+  }
+  const struct stat& info = resolved.info;
   if (S_ISDIR(info.st_mode)) {
     error = "cannot write " + path + ": it is a directory";
     return false;
   }
+  // O_NOFOLLOW: a link put in its place since it was looked at is not followed.
   if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
     // A FIFO blocks here until its reader opens it, as it does for a shell.
-    const int descriptor = open(resolvedPath_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0 || !(file_ = fdopen(descriptor, "wb"))) {
-      error = "cannot write " + path + ": " + std::strerror(errno);
-      if (descriptor >= 0) close(descriptor);
-      return false;
-    }
-    target_ = Target::kStream;
-    return true;
+    return OpenStream(open(resolvedPath_.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC), error);
   }
   if (!S_ISREG(info.st_mode)) {
     error = "cannot write " + path + ": it is neither a regular file nor a FIFO nor a device";
@@ -115,7 +89,7 @@ bool Output::Open(const std::string& path, std::string& error) {
   // Replacing a file the user may not write would bypass its permissions.
   if (info.st_nlink > 1) {
     target_ = Target::kLinkedFile;
-    linkedFile_ = open(resolvedPath_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    linkedFile_ = open(resolvedPath_.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (linkedFile_ < 0) {
       error = "cannot write " + path + ": " + std::strerror(errno);
       return false;
@@ -130,34 +104,34 @@ bool Output::Open(const std::string& path, std::string& error) {
     existingOwner_ = info.st_uid;
     existingGroup_ = info.st_gid;
   }
-  return OpenTemporaryBeside(resolvedPath_, error);
+  return OpenStaged(error);
 }
 
-bool Output::OpenTemporaryBeside(const std::string& path, std::string& error) {
-  std::string temporary = path + ".XXXXXX";
-  int descriptor;
-  {
-    SignalsHeld held;
-    descriptor = mkostemp(&temporary[0], O_CLOEXEC);
-    if (descriptor >= 0) {
-      if (RemoveOnSignal(temporary)) {
-        temporaryPath_ = temporary;
-      } else {
-        unlink(temporary.c_str());
-        close(descriptor);
-        errno = ENAMETOOLONG;
-        descriptor = -1;
-      }
-    }
-  }
-  if (descriptor < 0) {
-    error = "cannot create a temporary file beside " + path_ + ": " + std::strerror(errno);
+bool Output::OpenStream(int descriptor, std::string& error) {
+  if (descriptor < 0 || !(file_ = fdopen(descriptor, "wb"))) {
+    error = "cannot write " + path_ + ": " + std::strerror(errno);
+    if (descriptor >= 0) close(descriptor);
     return false;
   }
-  file_ = fdopen(descriptor, "wb");
-  if (!file_) {
-    error = "cannot write " + temporaryPath_ + ": " + std::strerror(errno);
-    close(descriptor);
+  target_ = Target::kStream;
+  return true;
+}
+
+bool Output::OpenStaged(std::string& error) {
+  const std::string name = BaseNameOf(resolvedPath_);
+  if (name.empty()) {
+    error = "cannot write " + path_ + ": " + std::strerror(ENOENT);
+    return false;
+  }
+  if (!staged_.Create(DirectoryOf(resolvedPath_), name, StagedFile::Naming::kAnonymousWherePossible, path_, error)) {
+    return false;
+  }
+  // The stream has a descriptor of its own: closing it leaves the staged
+  // file open to be put in place.
+  const int descriptor = fcntl(staged_.descriptor(), F_DUPFD_CLOEXEC, 0);
+  if (descriptor < 0 || !(file_ = fdopen(descriptor, "wb"))) {
+    error = "cannot write " + path_ + ": " + std::strerror(errno);
+    if (descriptor >= 0) close(descriptor);
     Discard();
     return false;
   }
@@ -201,57 +175,78 @@ bool Output::Commit(std::string& error) {
       return closed;
     }
     case Target::kNewFile:
-      // mkstemp made it 0600; a new file gets the mode the umask gives.
-      fchmod(fileno(file_), CreationMode());
-      return RenameIntoPlace(error);
+      // It was made 0600; a new file gets the mode the umask gives.
+      fchmod(staged_.descriptor(), CreationMode());
+      return FlushStaged(error) && Install(error);
     case Target::kReplacedFile: {
       // Keep the owner where the user may (root, or a group of theirs); a
       // set-user or set-group bit stays only with its owner.
-      const int descriptor = fileno(file_);
+      const int descriptor = staged_.descriptor();
       mode_t mode = existingMode_;
       if (fchown(descriptor, existingOwner_, existingGroup_) != 0) {
         if (fchown(descriptor, static_cast<uid_t>(-1), existingGroup_) != 0) mode &= ~static_cast<mode_t>(S_ISGID);
         mode &= ~static_cast<mode_t>(S_ISUID);
       }
       fchmod(descriptor, mode);
+      if (!FlushStaged(error)) return false;
       // The old contents go only once the new ones are on disk.
       if (fsync(descriptor) != 0 && errno != EINVAL) {
         error = WriteError();
         Discard();
         return false;
       }
-      return RenameIntoPlace(error);
+      return Install(error);
     }
     case Target::kLinkedFile:
-      return CopyIntoLinkedFile(error);
+      return FlushStaged(error) && CopyIntoLinkedFile(error);
   }
   return false;
 }
 
-bool Output::RenameIntoPlace(std::string& error) {
+bool Output::FlushStaged(std::string& error) {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!closed) {
     error = WriteError();
     Discard();
-    return false;
   }
-  SignalsHeld held;
-  if (std::rename(temporaryPath_.c_str(), resolvedPath_.c_str()) != 0) {
-    error = WriteError();
+  return closed;
+}
+
+void Output::NoteHeldSignal(int signalNumber) const {
+  if (signalNumber == 0) return;
+  std::fprintf(stderr,
+               "v4conv: %s came while %s was being put in place and waited until it was: %s holds the whole output\n",
+               SignalName(signalNumber), path_.c_str(), path_.c_str());
+}
+
+// A stop signal waits until the output is in place; then it is taken rather
+// than delivered, since dying of it would say that the run did not finish.
+bool Output::Install(std::string& error) {
+  bool installed;
+  int heldSignal;
+  {
+    SignalsHeld held;
+    installed = staged_.Install(error);
+    heldSignal = TakeHeldSignal();
+  }
+  if (!installed) {
     Discard();
     return false;
   }
-  ForgetOnSignal();
-  temporaryPath_.clear();
+  staged_.Remove();
+  NoteHeldSignal(heldSignal);
   return true;
 }
 
-// The whole output is in the temporary file; the linked file is rewritten
+// The whole output is in the staged file; the linked file is rewritten
 // from it. Space is reserved first so that a full disk refuses the copy
-// before the file changes; a signal waits until the copy is complete.
+// before the file changes. While the file is rewritten the staged file has a
+// name and is on disk, so that whatever stops the copy (SIGKILL, a crash, a
+// write error) leaves the whole output beside it; a stop signal waits until
+// the copy is complete.
 bool Output::CopyIntoLinkedFile(std::string& error) {
-  const int source = fileno(file_);
+  const int source = staged_.descriptor();
   struct stat sourceInfo, targetInfo;
   if (fstat(source, &sourceInfo) != 0 || fstat(linkedFile_, &targetInfo) != 0) {
     error = WriteError();
@@ -270,29 +265,45 @@ bool Output::CopyIntoLinkedFile(std::string& error) {
       return false;
     }
   }
-  SignalsHeld held;
-  std::vector<unsigned char> buffer(kCopyBytes);
-  for (off_t offset = 0; offset < size;) {
-    const ssize_t got = pread(source, buffer.data(), buffer.size(), offset);
-    if (got <= 0 || !WriteAll(linkedFile_, buffer.data(), static_cast<size_t>(got), offset)) {
-      // The file is partly rewritten: keep the complete output for the user.
-      error = WriteError() + "; " + path_ + " is partly rewritten, the whole output is kept in " + temporaryPath_;
-      ForgetOnSignal();
-      temporaryPath_.clear();
-      Discard();
-      return false;
-    }
-    offset += got;
-  }
-  if (ftruncate(linkedFile_, size) != 0 || close(linkedFile_) != 0) {
-    linkedFile_ = -1;
+  if (fsync(source) != 0 && errno != EINVAL) {
     error = WriteError();
     Discard();
     return false;
   }
+  bool rewritten = true;
+  int heldSignal;
+  {
+    SignalsHeld held;
+    if (!staged_.GiveName(error)) {
+      Discard();
+      return false;
+    }
+    std::vector<unsigned char> buffer(kCopyBytes);
+    for (off_t offset = 0; rewritten && offset < size;) {
+      const ssize_t got = pread(source, buffer.data(), buffer.size(), offset);
+      rewritten = got > 0 && WriteAll(linkedFile_, buffer.data(), static_cast<size_t>(got), offset);
+      offset += got;
+    }
+    // The whole output stays beside the file until the file is on disk.
+    rewritten = rewritten && ftruncate(linkedFile_, size) == 0 && (fdatasync(linkedFile_) == 0 || errno == EINVAL);
+    if (rewritten) {
+      staged_.Remove();
+    } else {
+      error =
+          WriteError() + "; " + path_ + " is partly rewritten, the whole output is kept in " + staged_.TemporaryPath();
+      staged_.Keep();
+    }
+    heldSignal = TakeHeldSignal();
+  }
+  const bool closed = close(linkedFile_) == 0;
   linkedFile_ = -1;
-  Discard();  // removes the temporary file
-  return true;
+  if (rewritten && !closed) {
+    error = WriteError();
+    rewritten = false;
+  }
+  Discard();
+  if (rewritten) NoteHeldSignal(heldSignal);
+  return rewritten;
 }
 
 void Output::Discard() {
@@ -309,12 +320,7 @@ void Output::Discard() {
   file_ = nullptr;
   if (linkedFile_ >= 0) close(linkedFile_);
   linkedFile_ = -1;
-  if (!temporaryPath_.empty()) {
-    SignalsHeld held;
-    unlink(temporaryPath_.c_str());
-    ForgetOnSignal();
-    temporaryPath_.clear();
-  }
+  staged_.Remove();
 }
 
 }  // namespace v4conv

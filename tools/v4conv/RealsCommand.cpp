@@ -95,6 +95,8 @@ int RunReals(const std::vector<std::string>& arguments) {
   const int bytesPerValue = format.width;
 
   std::string error;
+  const std::string unit = "real width " + std::to_string(bytesPerValue);
+  if (!CheckWholeUnits(options, bytesPerValue, unit, error)) return Fail(error);
   Output output;
   Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));
   const bool namesInput = options.positional.size() > 1;
@@ -105,9 +107,8 @@ int RunReals(const std::vector<std::string>& arguments) {
     while (chunks.Next(error)) {
       const size_t whole = chunks.size() - chunks.size() % bytesPerValue;
       if (whole == 0 && chunks.atEnd()) {
-        error = (namesInput ? "the length of " + input.Name() : std::string("the input length")) + " (" +
-                std::to_string(chunks.offset() + static_cast<long long>(chunks.size())) +
-                " bytes) is not a multiple of the real width " + std::to_string(bytesPerValue);
+        error = LengthNotAMultiple(namesInput, input.Name(),
+                                   chunks.offset() + static_cast<long long>(chunks.size()), unit);
         return false;
       }
       ConvertRealArray(format, chunks.data(), whole / static_cast<size_t>(bytesPerValue), counts);

@@ -3,6 +3,7 @@
 #include "SignalCleanup.h"
 
 #include <limits.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -17,13 +18,14 @@ constexpr int kCleanupSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM};
 
 // The temporary file to remove; written only while the signals are held.
 struct PendingRemoval {
-  char path[PATH_MAX];
+  int directory;
+  char name[NAME_MAX + 1];
   volatile sig_atomic_t active;
 };
 PendingRemoval pending;
 
 void RemovePendingAndDie(int signalNumber) {
-  if (pending.active) unlink(pending.path);
+  if (pending.active) unlinkat(pending.directory, pending.name, 0);
   // SA_RESETHAND restored the default action: die of the same signal.
   raise(signalNumber);
 }
@@ -54,13 +56,46 @@ SignalsHeld::SignalsHeld() {
 
 SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
-bool RemoveOnSignal(const std::string& path) {
-  if (path.size() >= sizeof pending.path) return false;
-  std::memcpy(pending.path, path.c_str(), path.size() + 1);
+bool RemoveOnSignal(int directory, const std::string& name) {
+  if (name.size() >= sizeof pending.name) return false;
+  pending.directory = directory;
+  std::memcpy(pending.name, name.c_str(), name.size() + 1);
   pending.active = 1;
   return true;
 }
 
 void ForgetOnSignal() { pending.active = 0; }
+
+int TakeHeldSignal() {
+  sigset_t arrived;
+  if (sigpending(&arrived) != 0) return 0;
+  int first = 0;
+  for (int signalNumber : kCleanupSignals) {
+    if (sigismember(&arrived, signalNumber) != 1) continue;
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signalNumber);
+    const struct timespec now = {0, 0};
+    if (sigtimedwait(&one, nullptr, &now) == signalNumber && first == 0) first = signalNumber;
+  }
+  return first;
+}
+
+const char* SignalName(int signalNumber) {
+  switch (signalNumber) {
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGINT:
+      return "SIGINT";
+    case SIGQUIT:
+      return "SIGQUIT";
+    case SIGPIPE:
+      return "SIGPIPE";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "a signal";
+  }
+}
 
 }  // namespace v4conv

@@ -28,10 +28,19 @@ class SignalsHeld {
   sigset_t previous_;
 };
 
-// The one temporary file a signal removes; call with SignalsHeld alive.
-// False when the path is too long to keep (the caller then refuses it).
-bool RemoveOnSignal(const std::string& path);
+// The one temporary file a signal removes, by its name in the directory
+// open as directory; call with SignalsHeld alive. False when the name is
+// too long to keep (the caller then refuses it).
+bool RemoveOnSignal(int directory, const std::string& name);
 void ForgetOnSignal();
+
+// With SignalsHeld alive: the first cleanup signal that arrived while they
+// were held, taken so that it is never delivered, or 0 when none did. For a
+// step that must not be undone once it is complete, such as putting OUT in
+// place, so that the exit status can tell that it was done.
+int TakeHeldSignal();
+// "SIGINT" and the like.
+const char* SignalName(int signalNumber);
 
 }  // namespace v4conv
 

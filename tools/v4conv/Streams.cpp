@@ -85,6 +85,33 @@ int64_t KnownSizeOf(const std::vector<std::string>& paths) {
   return total;
 }
 
+std::string LengthNotAMultiple(bool namesInput, const std::string& inputName, long long length,
+                               const std::string& unit) {
+  return (namesInput ? "the length of " + inputName : std::string("the input length")) + " (" + std::to_string(length) +
+         " bytes) is not a multiple of the " + unit;
+}
+
+bool CheckWholeUnits(const ParsedOptions& options, long long unitBytes, const std::string& unit, std::string& error) {
+  const bool namesInput = options.positional.size() > 1;
+  for (const std::string& path : InputPaths(options)) {
+    const bool standardInput = path == "-";
+    struct stat info;
+    const int status = standardInput ? fstat(STDIN_FILENO, &info) : stat(path.c_str(), &info);
+    if (status != 0 || !S_ISREG(info.st_mode)) continue;
+    long long length = info.st_size;
+    if (standardInput) {
+      // A shell may hand over a file partly read: what is left is the input.
+      const off_t position = lseek(STDIN_FILENO, 0, SEEK_CUR);
+      if (position > 0) length -= position;
+    }
+    if (length >= 0 && length % unitBytes != 0) {
+      error = LengthNotAMultiple(namesInput, standardInput ? "standard input" : path, length, unit);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ForEachInput(const ParsedOptions& options, Output& output, std::string& error,
                   const std::function<bool(Input&)>& convert) {
   const std::vector<std::string> paths = InputPaths(options);

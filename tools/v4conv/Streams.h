@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "StagedFile.h"
 #include "WriteBehind.h"
 
 namespace v4conv {
@@ -36,14 +37,17 @@ class Input {
   std::string name_;
 };
 
-// Where -o OUT writes depends on what is at OUT (symlinks followed):
-// - nothing, or a regular file with one link: a temporary file OUT.XXXXXX
-//   beside it, renamed over it only when the whole run succeeded; an
-//   existing file keeps its mode and, where the user may, its owner;
-// - a regular file with several links: the temporary file first, then, once
-//   the whole output is there, copied into the file itself, so the links stay;
-// - a FIFO or a device: written straight into, the one case in which a
-//   failed run may leave part of its output behind;
+// Where -o OUT writes depends on what is at OUT, symlinks followed (by the
+// rule of fs.protected_symlinks, OutputPath.h):
+// - nothing, or a regular file with one link: a file of its own in OUT's
+//   directory (StagedFile.h), put in place only when the whole run
+//   succeeded; an existing file keeps its mode and, where the user may, its
+//   owner;
+// - a regular file with several links: that file first, then, once the whole
+//   output is there, copied into the file itself, so the links stay;
+// - a FIFO, a device, or a descriptor this process has open (/dev/stdout,
+//   /dev/fd/N): written straight into, the one case in which a failed run
+//   may leave part of its output behind;
 // - a directory or anything else: refused.
 // What is written goes to the file behind the conversion (WriteBehind.h).
 class Output {
@@ -58,18 +62,21 @@ class Output {
 
  private:
   enum class Target { kStandardOutput, kNewFile, kReplacedFile, kLinkedFile, kStream };
-  bool OpenTemporaryBeside(const std::string& path, std::string& error);
-  bool RenameIntoPlace(std::string& error);
+  bool OpenStream(int descriptor, std::string& error);
+  bool OpenStaged(std::string& error);
+  bool Install(std::string& error);
   bool CopyIntoLinkedFile(std::string& error);
+  bool FlushStaged(std::string& error);
+  void NoteHeldSignal(int signalNumber) const;
   std::string WriteError() const;
 
   Target target_ = Target::kStandardOutput;
   FILE* file_ = nullptr;
   std::unique_ptr<WriteBehind> behind_;  // writes to file_ until Commit or Discard
-  std::string path_;           // as given, for messages
-  std::string resolvedPath_;   // after symlinks: the file that gets the output
-  std::string temporaryPath_;  // empty when there is none (or no longer)
-  int linkedFile_ = -1;        // kLinkedFile: the file rewritten in place
+  std::string path_;          // as given, for messages
+  std::string resolvedPath_;  // after symlinks: the file that gets the output
+  StagedFile staged_;         // kNewFile, kReplacedFile, kLinkedFile: the output until it is in place
+  int linkedFile_ = -1;       // kLinkedFile: the file rewritten in place
   unsigned existingMode_ = 0;  // kReplacedFile: the mode and owner to keep
   unsigned existingOwner_ = 0, existingGroup_ = 0;
 };
@@ -114,6 +121,16 @@ struct ParsedOptions;
 std::vector<std::string> InputPaths(const ParsedOptions& options);
 // The sum of their sizes, -1 when one is not a regular file (a pipe).
 int64_t KnownSizeOf(const std::vector<std::string>& paths);
+
+// "the input length (N bytes) is not a multiple of the UNIT", naming the
+// input ("the length of NAME") when the run has several.
+std::string LengthNotAMultiple(bool namesInput, const std::string& inputName, long long length,
+                               const std::string& unit);
+// Inputs of fixed-size units (records, reals): false with that message for
+// the first input that is a regular file of a length that is not a whole
+// number of unitBytes, so that it is refused before anything converts.
+// Other inputs (a pipe) are only known at their end.
+bool CheckWholeUnits(const ParsedOptions& options, long long unitBytes, const std::string& unit, std::string& error);
 
 // Opens each input in turn and calls convert with it, opening -o OUT (or
 // standard output) once the first input is open; false with error at the
