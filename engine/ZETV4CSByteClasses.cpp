@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "catalogue/ZETV4Codes.h"
+#include "engine/ZETV4CSInstanceState.h"
 
 namespace zetv4 {
 
@@ -23,10 +24,10 @@ void DeriveByteClasses(const unsigned short* table, ByteClasses& scratch) {
 namespace {
 
 // Tables seen so far and their classes. Only the files that the catalogue
-// does not describe come here, a handful per process.
+// does not describe come here, a handful per process. Guarded by
+// ZETV4CSEngineLockState.derivedByteClasses.
 struct DerivedClassesMemory {
   static constexpr int kTables = 64;
-  std::mutex lock;
   int count = 0;
   const unsigned short* table[kTables];
   ByteClasses classes[kTables];
@@ -41,7 +42,7 @@ DerivedClassesMemory& Memory() {
 
 const ByteClasses& DerivedByteClassesOf(const unsigned short* table, ByteClasses& scratch) {
   DerivedClassesMemory& memory = Memory();
-  std::lock_guard<std::mutex> guard(memory.lock);
+  std::lock_guard<std::mutex> guard(ZETV4CSEngineLockState.derivedByteClasses);
   for (int i = 0; i < memory.count; ++i) {
     if (memory.table[i] == table) return memory.classes[i];
   }
@@ -58,7 +59,7 @@ const ByteClasses& DerivedByteClassesOf(const unsigned short* table, ByteClasses
 
 void ForgetDerivedByteClasses() {
   DerivedClassesMemory& memory = Memory();
-  std::lock_guard<std::mutex> guard(memory.lock);
+  std::lock_guard<std::mutex> guard(ZETV4CSEngineLockState.derivedByteClasses);
   memory.count = 0;
 }
 

@@ -1,6 +1,9 @@
 // The engine's process-wide statics, starting from their values at load.
+#include "engine/ZETV4CSInstanceState.h"
+
 #include "ZETV4CSInstance.h"
 #include "engine/ZETV4CSEngineAtLoad.h"
+#include "engine/ZETV4CSEngineForkLocks.h"
 
 unsigned short* ZETV4CSInstance::_TransTable = nullptr;
 int ZETV4CSInstance::_TransTableSize = ZETV4CSEngineAtLoad.transTableSize;
@@ -14,3 +17,9 @@ int ZETV4CSInstance::_V4CSKeepKATAKANA = ZETV4CSEngineAtLoad.keepKatakana;
 int ZETV4CSInstance::_NODBCS = ZETV4CSEngineAtLoad.noDoubleByte;
 
 ZETV4CSInstance& ZETV4CSInstance::operator=(const ZETV4CSInstance&) { return *this; }
+
+ZETV4CSEngineLocks ZETV4CSEngineLockState;
+
+// At load, beside the locks it guards: a registration is a few stores, and
+// no thread can hold the locks before it is made.
+[[maybe_unused]] const int ZETV4CSEngineForkHandlers = RegisterEngineForkHandlers();

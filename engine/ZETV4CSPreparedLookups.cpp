@@ -11,6 +11,8 @@
 #include <mutex>
 #include <new>
 
+#include "engine/ZETV4CSInstanceState.h"
+
 namespace zetv4 {
 
 namespace {
@@ -32,8 +34,7 @@ constexpr unsigned kSlots = 1024;
 struct PreparedLookupMemory {
   PreparedEntry entries[kPreparedEntries];
   std::atomic<int> slots[kSlots];  // entry index + 1; 0: empty
-  std::atomic<int> count{0};
-  std::mutex appending;
+  std::atomic<int> count{0};  // appended under ZETV4CSEngineLockState.preparedLookups
 };
 
 PreparedLookupMemory& Memory() {
@@ -69,7 +70,7 @@ const SingleByteLookup* Prepared(const void* table, Restriction restriction, boo
   int found = Find(memory, table, restriction, inverse, slot);
   if (found >= 0) return memory.entries[found].lookup;
 
-  std::lock_guard<std::mutex> guard(memory.appending);
+  std::lock_guard<std::mutex> guard(ZETV4CSEngineLockState.preparedLookups);
   found = Find(memory, table, restriction, inverse, slot);  // slot: the empty one it ends at
   if (found >= 0) return memory.entries[found].lookup;
   const int count = memory.count.load(std::memory_order_relaxed);
@@ -102,7 +103,7 @@ const SingleByteLookup* PreparedFirstPageOf(const unsigned char* inverse) {
 
 void ForgetPreparedLookups() {
   PreparedLookupMemory& memory = Memory();
-  std::lock_guard<std::mutex> guard(memory.appending);
+  std::lock_guard<std::mutex> guard(ZETV4CSEngineLockState.preparedLookups);
   const int count = memory.count.load(std::memory_order_relaxed);
   for (std::atomic<int>& slot : memory.slots) slot.store(0, std::memory_order_relaxed);
   memory.count.store(0, std::memory_order_relaxed);

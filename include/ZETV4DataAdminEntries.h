@@ -136,7 +136,11 @@ ZETV4_API int cvtoolu(void* destination);
 ZETV4_API int macupdt(void);
 ZETV4_API void majact(const short* storeFlag, short* value);
 
-/* Character fields. */
+/* Character fields. trcodew and trcv5v4odew write exactly *length bytes of
+   output, never the byte after them: the class conversions under them
+   (ZETV4CSInstance::ConvertV4TextToV5Text, ConvertV5TextToV4Text), which
+   write outLength + 1 bytes, the field and a blank after it, write into a
+   work buffer of the entries' own. */
 ZETV4_API int trcodew(const int* sourceSet, const int* targetSet, const char* input, const int* length, char* output,
                       const int* capacity, int* status, size_t inputLength, size_t outputLength);
 ZETV4_API int trcv5v4odew(const int* sourceSet, const int* targetSet, const char* input, const int* length,

@@ -1,6 +1,7 @@
 // The model-data routines' storage: the shared context and its values at
 // load, and each thread's working values (all zero when the thread starts).
 #include "modeldata/ZETV4ConversionContext.h"
+#include "modeldata/ZETV4ModelDataForkLocks.h"
 #include "modeldata/ZETV4WorkingStorage.h"
 
 const ZETV4ConversionContext ZETV4ContextAtLoad = {
@@ -13,5 +14,9 @@ const ZETV4ConversionContext ZETV4ContextAtLoad = {
 
 ZETV4ModelDataStorage ZETV4ModelData = {ZETV4ContextAtLoad, 0};
 std::mutex ZETV4ContextLock;
+
+// At load, beside the lock it guards: a registration is a few stores, and
+// no thread can hold the lock before it is made.
+[[maybe_unused]] const int ZETV4ModelDataForkHandlers = RegisterModelDataForkHandlers();
 
 __thread ZETV4WorkingStorage ZETV4Working = {};

@@ -21,6 +21,21 @@ class IconvCodec;
 // the process; it follows the locale service's answer.
 IconvCodec& SessionCodec();
 
+// Each part's locks, taken before fork() and released after it in parent
+// and child (ZETFoundationForkLocks.cpp calls them in the order they nest).
+// The session encoding's lock is held with every opened codec's pool lock.
+void HoldSessionEncodingForFork();
+void ReleaseSessionEncodingAfterFork();
+void HoldLocaleServiceForFork();
+void ReleaseLocaleServiceAfterFork();
+// The open-file table's lock with the lock of every file in it.
+void HoldOpenFilesForFork();
+void ReleaseOpenFilesAfterFork();
+void HoldSettingsForFork();
+void ReleaseSettingsAfterFork();
+void HoldTraceForFork();
+void ReleaseTraceAfterFork();
+
 }  // namespace detail
 }  // namespace zethost
 

@@ -45,6 +45,10 @@ class IconvCodec {
   // that do not encode become "?". Returns the length.
   size_t Encode(const unsigned short* units, size_t count, char*& buffer, size_t& capacity);
 
+  // The pool's lock, held across fork() by the foundation's fork handlers.
+  void HoldPoolForFork() { _poolLock.lock(); }
+  void ReleasePoolAfterFork() { _poolLock.unlock(); }
+
  private:
   IconvCodec();
   IconvCodec(const IconvCodec&) = delete;

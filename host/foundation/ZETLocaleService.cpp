@@ -198,6 +198,10 @@ bool AnsiCodePageText(std::string& codePage) {
 
 unsigned LocaleGeneration() { return State().generation.load(std::memory_order_acquire); }
 
+void HoldLocaleServiceForFork() { State().lock.lock(); }
+
+void ReleaseLocaleServiceAfterFork() { State().lock.unlock(); }
+
 }  // namespace detail
 
 void SetAnsiCodePageAnswer(const std::string& codePageText) {

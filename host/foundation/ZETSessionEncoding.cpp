@@ -93,5 +93,19 @@ namespace detail {
 
 IconvCodec& SessionCodec() { return Current(); }
 
+// The list of codecs cannot change while the lock is held, so the pools
+// released are the ones taken.
+void HoldSessionEncodingForFork() {
+  SessionEncodingState& state = State();
+  state.lock.lock();
+  for (IconvCodec* codec : state.opened) codec->HoldPoolForFork();
+}
+
+void ReleaseSessionEncodingAfterFork() {
+  SessionEncodingState& state = State();
+  for (IconvCodec* codec : state.opened) codec->ReleasePoolAfterFork();
+  state.lock.unlock();
+}
+
 }  // namespace detail
 }  // namespace zethost

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "ZETFoundation.h"
+#include "ZETFoundationInternal.h"
 #include "ZETHostControl.h"
 
 struct ZETSettingRepository::Entries {
@@ -181,6 +182,13 @@ long ZETSettingRepository::ReadSetting(const char* key, int* value, long count) 
 }
 
 namespace zethost {
+namespace detail {
+
+void HoldSettingsForFork() { State().lock.lock(); }
+
+void ReleaseSettingsAfterFork() { State().lock.unlock(); }
+
+}  // namespace detail
 
 void SetMemoryRepository(const std::string& name, const std::map<std::string, std::string>& entries) {
   SettingsState& state = State();

@@ -151,6 +151,27 @@ int ZETFClose(unsigned int handle) {
 }
 
 namespace zethost {
+namespace detail {
+
+// The table's lock first: a reader or a closer takes a file's lock only
+// after it let go of the table's, so none waits for the table while it
+// holds a file. The table cannot change while its lock is held, so the
+// files released are the ones taken.
+void HoldOpenFilesForFork() {
+  OpenFileState& state = State();
+  state.lock.lock();
+  for (const std::shared_ptr<OpenFile>& entry : state.files)
+    if (entry != nullptr) entry->lock.lock();
+}
+
+void ReleaseOpenFilesAfterFork() {
+  OpenFileState& state = State();
+  for (const std::shared_ptr<OpenFile>& entry : state.files)
+    if (entry != nullptr) entry->lock.unlock();
+  state.lock.unlock();
+}
+
+}  // namespace detail
 
 int OpenFileCount() {
   OpenFileState& state = State();

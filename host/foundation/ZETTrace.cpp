@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "ZETFoundation.h"
+#include "ZETFoundationInternal.h"
 #include "ZETHostControl.h"
 
 namespace {
@@ -57,6 +58,13 @@ ZETTrace::~ZETTrace() {
 }
 
 namespace zethost {
+namespace detail {
+
+void HoldTraceForFork() { State().lock.lock(); }
+
+void ReleaseTraceAfterFork() { State().lock.unlock(); }
+
+}  // namespace detail
 
 int TraceObjectsCreated() {
   TraceState& state = State();

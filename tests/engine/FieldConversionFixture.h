@@ -1,8 +1,10 @@
 // Test fixture for the public text conversions: a session code page from the
 // locale stand-in, table files along ZETReffilesPath, every process-wide
-// state reset around each case, and fields converted from and into heap
-// buffers of exactly their lengths (so the sanitizer run sees any byte read
-// or written outside them).
+// state reset around each case, and fields converted from and into buffers
+// that end at a guard page: the input after its length bytes, the output
+// after outLength + 1 bytes (the field and the byte after it, which every
+// field conversion blanks), so that any byte read or written beyond them
+// is a crash in every build.
 #ifndef FIELDCONVERSIONFIXTURE_H
 #define FIELDCONVERSIONFIXTURE_H
 
@@ -18,6 +20,7 @@
 
 #include "EngineTables.h"
 #include "ZETHostControl.h"
+#include "support/GuardedBuffer.h"
 #include "support/TableFileWriting.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV5CSSession.h"
@@ -73,17 +76,16 @@ class FieldConversionTest : public ::testing::Test {
   using Conversion = int (*)(int, const char*, int, char*&, int);
 
   static FieldResult Convert(Conversion conversion, int set, const std::string& input, int outLength, char fill) {
-    char* text = new char[input.size()];
-    input.copy(text, input.size());
-    const size_t outSize = static_cast<size_t>(outLength) + 1;
-    char* out = new char[outSize];
-    std::fill(out, out + outSize, fill);
-    char* const given = out;
-    FieldResult converted{conversion(set, text, static_cast<int>(input.size()), out, outLength), ""};
-    EXPECT_EQ(out, given) << "the caller's pointer is not changed";
-    converted.field.assign(out, outSize);
-    delete[] out;
-    delete[] text;
+    const GuardedBuffer text(input);
+    const GuardedBuffer field(static_cast<size_t>(outLength) + 1, fill);
+    if (text.data() == nullptr || field.data() == nullptr) {
+      ADD_FAILURE() << "no guarded buffers";
+      return FieldResult{0, ""};
+    }
+    char* out = field.data();
+    FieldResult converted{conversion(set, text.data(), static_cast<int>(input.size()), out, outLength), ""};
+    EXPECT_EQ(out, field.data()) << "the caller's pointer is not changed";
+    converted.field = field.contents();
     return converted;
   }
 };

@@ -1,6 +1,9 @@
 // The public text conversions on small table files: sub-strings at their
 // byte positions, blank fills, failures and what they leave, the session's
-// restrictions, shift bytes, and whole characters only.
+// restrictions, shift bytes, and whole characters only. Every field is
+// converted into a buffer of outLength + 1 bytes that ends at a guard page
+// (FieldConversionFixture.h), so each case also shows that nothing is
+// written past the byte after the field.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -102,6 +105,35 @@ TEST_F(FieldConversions, UnicodeTextFromATableFile) {
   // A double-byte file read by name has no partner: its single bytes are LOW LINE.
   EXPECT_EQ(ZETV4CSInstance::ConvertV4TextToUnicodeText("CPIE930", "\xC1\x0E\x44\x81\x0F", result), 1);
   EXPECT_EQ(UnitsOf(result.ConvertToUCChar(), result.GetLengthInChar()), u"_\u3042");
+}
+
+// The text is read up to its terminator and not one byte further: here the
+// terminator is the last byte before a guard page.
+TEST_F(FieldConversions, UnicodeTextReadsUpToItsTerminatorOnly) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string text;
+    std::u16string units;
+  };
+  const Case cases[] = {
+      {"single-byte file", "CPPEUS", "\xC8\xC9", u"HI"},
+      {"double-byte file", "CPIA932", "\x82\xA0\x82\xA2", u"\u3042\u3044"},
+      {"double-byte file, lead byte last", "CPIA932", "\x82\xA0\x82", u"\u3042_"},
+      {"shifted file, shift-out last", "CPIE930", "\x0E\x44\x81\x0E", u""},
+  };
+  for (const Case& c : cases) {
+    const GuardedBuffer text(c.text + Z());
+    ASSERT_NE(text.data(), nullptr);
+    ZETUnicodeString result;
+    const int converted = ZETV4CSInstance::ConvertV4TextToUnicodeText(c.file, text.data(), result);
+    if (c.units.empty()) {
+      EXPECT_EQ(converted, 0) << c.what;
+    } else {
+      EXPECT_EQ(converted, 1) << c.what;
+      EXPECT_EQ(UnitsOf(result.ConvertToUCChar(), result.GetLengthInChar()), c.units) << c.what;
+    }
+  }
 }
 
 TEST_F(FieldConversions, UnicodeTextRefusals) {
@@ -208,6 +240,38 @@ TEST_F(FieldConversions, SessionTextCutKeepsWholeCharacters) {
   EXPECT_EQ(ToSession(27, shifted, 1).field, "  ");
   EXPECT_EQ(ToSession(27, shifted + Z() + "\xC1", 5).field, kA932 + kI932 + "  ");
   EXPECT_EQ(ToSession(33, "\x82\xA0\x82\xA2" "A", 3).field, kA932 + "  ");
+}
+
+// Both field conversions blank the byte after the field, as the legacy
+// engine always has: a field of length 0 still gets its one byte, and a
+// negative length none. The guard page after that byte catches any more.
+TEST_F(FieldConversions, TheByteAfterTheFieldIsBlanked) {
+  const FieldCase toSession[] = {
+      {"single-byte set, no room", 5, "AB", 0, 1, " "},
+      {"single-byte set, no room for any text", 5, "AB", -1, 1, ""},
+      {"table file missing still blanks", 30, "AB", 0, 0, " "},
+      {"EBCDIC set, field filled", 20, "\xC1\xC2", 2, 1, "AB "},
+  };
+  ExpectFields(&FieldConversions::ToSession, toSession);
+  const FieldCase toLegacy[] = {
+      {"single-byte set, no room", 5, "AB", 0, 1, " "},
+      {"single-byte set, no room for any text", 5, "AB", -1, 1, ""},
+      {"EBCDIC set, field filled", 20, "AB", 2, 1, "\xC1\xC2\x40"},
+  };
+  ExpectFields(&FieldConversions::ToLegacy, toLegacy);
+
+  UseSession("932");
+  const FieldCase doubleByteToSession[] = {
+      {"table-decided set, field filled", 33, "\x82\xA0\x82\xA2", 4, 1, kA932 + kI932 + " "},
+      {"shifted set, field filled", 27, kSO + kAE + kIE + kSI, 4, 1, kA932 + kI932 + " "},
+  };
+  ExpectFields(&FieldConversions::ToSession, doubleByteToSession);
+  const FieldCase doubleByteToLegacy[] = {
+      {"table-decided set, field filled", 33, kA932 + kI932, 4, 1, kA932 + kI932 + " "},
+      {"shifted set, field filled", 27, kA932 + kI932 + "  ", 6, 1, kSO + kAE + kIE + kSI + "\x40"},
+      {"shifted set, no room", 27, kA932, 0, 1, "\x40"},
+  };
+  ExpectFields(&FieldConversions::ToLegacy, doubleByteToLegacy);
 }
 
 // ---- session text into a legacy field

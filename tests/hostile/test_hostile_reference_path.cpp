@@ -15,6 +15,7 @@
 
 #include "ZETHostControl.h"
 #include "ZETV4CSInstance.h"
+#include "support/GuardedBuffer.h"
 #include "tables/TableFileFixture.h"
 
 namespace {
@@ -129,11 +130,12 @@ TEST_F(HostileReferencePath, ConversionsWorkThroughAPathOfThousandsOfElements) {
       Elements(3000, [&](size_t i) { return root_.string() + "/gone-" + std::to_string(i); }) + good_;
   ResetReferencePath();
   SetReffilesPath(path);
-  char field[3] = {'A', ' ', 'A'};
-  char out[4] = {'?', '?', '?', '?'};
-  char* outPointer = out;
-  ASSERT_EQ(ZETV4CSInstance::ConvertV4TextToV5Text(5, field, 3, outPointer, 3), 1);
-  EXPECT_EQ(std::string(out, 4), "A A ");
+  const GuardedBuffer field(std::string("A A"));
+  const GuardedBuffer out(4, '?');  // the field and the byte after it
+  ASSERT_NE(out.data(), nullptr);
+  char* outPointer = out.data();
+  ASSERT_EQ(ZETV4CSInstance::ConvertV4TextToV5Text(5, field.data(), 3, outPointer, 3), 1);
+  EXPECT_EQ(out.contents(), "A A ");
   EXPECT_EQ(zethost::OpenFileCount(), 0);
 }
 

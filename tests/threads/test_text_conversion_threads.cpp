@@ -18,6 +18,7 @@
 #include "engine/ZETV4CSInstanceAccess.h"
 #include "session/ZETV4CSSessionState.h"
 #include "support/Ebcdic037.h"
+#include "support/GuardedBuffer.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 #include "engine/ZETV4CSEngineReset.h"
@@ -40,12 +41,15 @@ struct FieldResult {
   bool operator==(const FieldResult& other) const { return result == other.result && field == other.field; }
 };
 
+// Input and output end at guard pages: the output after the field and the
+// byte after it, all that a field conversion writes.
 FieldResult Convert(const FieldCase& c) {
-  std::vector<char> text(c.input.begin(), c.input.end());
-  std::vector<char> buffer(static_cast<size_t>(c.outLength) + 1, 'x');
-  char* out = buffer.data();
-  const int result = c.conversion(c.set, text.data(), static_cast<int>(text.size()), out, c.outLength);
-  return {result, std::string(buffer.begin(), buffer.end())};
+  const GuardedBuffer text(c.input);
+  const GuardedBuffer field(static_cast<size_t>(c.outLength) + 1);
+  if (text.data() == nullptr || field.data() == nullptr) return {-1, "no guarded buffers"};
+  char* out = field.data();
+  const int result = c.conversion(c.set, text.data(), static_cast<int>(c.input.size()), out, c.outLength);
+  return {result, field.contents()};
 }
 
 std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -87,7 +91,9 @@ struct UnicodeCase {
 
 std::u16string ToUnicode(const UnicodeCase& c) {
   ZETUnicodeString result;
-  if (!ZETV4CSInstance::ConvertV4TextToUnicodeText(c.file, c.text.c_str(), result)) return u"failed";
+  const GuardedBuffer text(c.text + '\0');  // read up to its terminator only
+  if (text.data() == nullptr || !ZETV4CSInstance::ConvertV4TextToUnicodeText(c.file, text.data(), result))
+    return u"failed";
   return std::u16string(reinterpret_cast<const char16_t*>(result.ConvertToUCChar()),
                         static_cast<size_t>(result.GetLengthInChar()));
 }
