@@ -700,8 +700,9 @@ output_linked_rewrite)
   command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null || { echo "skipped: no strace, or no ptrace"; exit 77; }
   head -c 3000000 /dev/zero | tr '\0' '\301' > big.ebc; head -c 3000000 /dev/zero | tr '\0' 'A' > expected.txt
   # The copy in place made slow by strace delaying each of its writes.
+  # (LeakSanitizer cannot run under ptrace: a sanitized build checks leaks elsewhere.)
   slow_rewrite() {
-    strace -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_enter=200ms \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_enter=200ms \
       "$v4conv" decode --set 20 -o linked.txt big.ebc 2>err & tracer=$!
     for _ in $(seq 400); do ls linked.txt.?????? >/dev/null 2>&1 && break; sleep 0.02; done
     ls linked.txt.?????? >/dev/null 2>&1 || fail "no copy of the whole output while the file is rewritten"
