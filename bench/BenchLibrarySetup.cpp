@@ -4,9 +4,8 @@
 
 #include "ZETHostControl.h"
 #include "ZETV4CSTableDefinition.h"
-#include "engine/ZETV4CSCodecsOfSets.h"
 #include "session/ZETV4CSSessionState.h"
-#include "tables/ZETV4CSTransTableCache.h"
+#include "tables/ZETV4CSLoadedTables.h"
 
 void UseShippedTableFiles() {
   const char* path = getenv("ZETReffilesPath");
@@ -38,30 +37,24 @@ std::string NoTable(const BenchCodeSet& set, const char* kind) {
 
 bool PrepareDecodeCodec(const BenchCodeSet& set, zetv4::DecodeCodec& codec, std::string* why) {
   UseShippedTableFiles();
-  unsigned short* table = nullptr;
-  int size = 0, rank = 0;
-  if (!LoadTransTable(set.v4Set, &table, &size, &rank)) {
+  const zetv4::LoadedTable* table = LoadForwardOfSet(set.v4Set);
+  if (table == nullptr) {
     *why = NoTable(set, "forward");
     return false;
   }
-  const int type = TypeOf(set, why);
-  if (type == 0) return false;
-  static zetv4::ByteClasses scratch;  // outlives the codec, which may point into it
-  codec = zetv4::DecodeCodecOf(table, type, ZETV4CSTableDefinition::GetBaseFromNum(set.v4Set),
-                               ZETV4CSTableDefinition::GetFileFromNum(set.v4Set), zetv4::Restriction::None, scratch);
+  if (TypeOf(set, why) == 0) return false;
+  codec = table->Decoder(zetv4::Restriction::None);
   return true;
 }
 
 bool PrepareEncodeCodec(const BenchCodeSet& set, zetv4::EncodeCodec& codec, std::string* why) {
   UseShippedTableFiles();
-  unsigned char* inverse = nullptr;
-  int size = 0, rank = 0;
-  if (!LoadTransTableInvers(set.v4Set, &inverse, &size, &rank)) {
+  const zetv4::LoadedTable* table = LoadInverseOfSet(set.v4Set);
+  if (table == nullptr) {
     *why = NoTable(set, "inverse");
     return false;
   }
-  const int type = TypeOf(set, why);
-  if (type == 0) return false;
-  codec = zetv4::EncodeCodecOfCachedTable(inverse, type, false);
+  if (TypeOf(set, why) == 0) return false;
+  codec = table->Encoder(false);
   return true;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "BenchInputs.h"
-#include "engine/ZETV4CSCodec.h"
+#include "codec/ZETV4CSCodec.h"
 
 // Table files from the shipped reffiles/ unless ZETReffilesPath names others.
 void UseShippedTableFiles();

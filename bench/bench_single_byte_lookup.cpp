@@ -15,7 +15,7 @@
 #include "BenchCases.h"
 #include "BenchInputs.h"
 #include "BenchLibrarySetup.h"
-#include "engine/ZETV4CSSingleByteLookup.h"
+#include "codec/ZETV4CSSingleByteLookup.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
 #if defined(ZETV4_BENCH_HAVE_ICU)

@@ -14,7 +14,7 @@
 #include "BenchLibrarySetup.h"
 #include "IconvPeer.h"
 #include "IcuPeer.h"
-#include "engine/ZETV4CSCodec.h"
+#include "codec/ZETV4CSCodec.h"
 
 namespace {
 

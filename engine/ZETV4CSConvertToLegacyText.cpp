@@ -22,16 +22,14 @@
 
 #include "ZETFoundation.h"
 #include "ZETV4CSInstance.h"
-#include "ZETV4CSInterop.h"
 #include "ZETV4CSTableDefinition.h"
 #include "ZETV5CSSession.h"
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSCodecsOfSets.h"
 #include "engine/ZETV4CSFieldCursor.h"
 #include "engine/ZETV4CSLastSubstitutions.h"
-#include "engine/ZETV4CSLegacyRuns.h"
+#include "codec/ZETV4CSLegacyRuns.h"
 #include "engine/ZETV4CSScratchBuffer.h"
-#include "tables/ZETV4CSTransTableCache.h"
+#include "tables/ZETV4CSLoadedTables.h"
 
 using namespace zetv4;
 
@@ -108,11 +106,10 @@ bool EncodeRun(const EncodeCodec& codec, const unsigned short* units, int from, 
 int ZETV4CSInstance::ConvertV5TextToV4Text(int num, const char* text, int length, char*& out, int outLength) {
   SubstitutionTally tally;
   if (!ZETV4CSTableDefinition::IsAvailable(num) || text == nullptr || length < 1 || out == nullptr) return 0;
-  const int set = ZETV4CSInterop::GetPVV4CS(num);
-  unsigned char* inverse = nullptr;
-  int inverseSize = 0;
-  int rank = 0;
-  if (!LoadTransTableInvers(set, &inverse, &inverseSize, &rank)) return 0;
+  // The set as the national code page has it now, with its partner.
+  const LoadedTable* table = LoadInverseOfSet(num);
+  if (table == nullptr) return 0;
+  const unsigned char* const inverse = table->inverse;
 
   char* const field = out;
   ZETV4CSFieldCursor cursor(outLength);
@@ -131,13 +128,10 @@ int ZETV4CSInstance::ConvertV5TextToV4Text(int num, const char* text, int length
     // double-byte set written for a single-byte session gets single-byte
     // codes only.
     if (!codecMade) {
-      const int type = ZETV4CSTableDefinition::GetTypeFromNum(set);
-      if (type != kSingleByteType && type != kDoubleByteType) return 0;
-      ebcdic = ZETV4CSTableDefinition::GetBaseFromNum(set) == kEbcdicBase;
+      if (table->type != kSingleByteType && table->type != kDoubleByteType) return 0;
+      ebcdic = table->base == kEbcdicBase;
       ZETV5CSSession::InitSession();
-      const bool singleCodesOnly =
-          ZETV5CSSession::GetSessionType() == kSingleByteSession && type == kDoubleByteType;
-      codec = EncodeCodecOfCachedTable(inverse, type, singleCodesOnly);
+      codec = table->Encoder(ZETV5CSSession::GetSessionType() == kSingleByteSession && table->type == kDoubleByteType);
       codecMade = true;
     }
 

@@ -3,17 +3,14 @@
 // the rest of the field and the byte after it are blanks.
 #include "ZETFoundation.h"
 #include "ZETV4CSInstance.h"
-#include "ZETV4CSInterop.h"
 #include "ZETV4CSTableDefinition.h"
 #include "ZETV5CSSession.h"
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSCodecsOfSets.h"
 #include "engine/ZETV4CSFieldCursor.h"
 #include "engine/ZETV4CSLastSubstitutions.h"
 #include "engine/ZETV4CSScratchBuffer.h"
-#include "engine/ZETV4CSSetStructures.h"
 #include "engine/ZETV4CSSessionTextCopy.h"
-#include "tables/ZETV4CSTransTableCache.h"
+#include "tables/ZETV4CSLoadedTables.h"
 
 using namespace zetv4;
 
@@ -38,17 +35,14 @@ Restriction SessionRestriction() {
 int ZETV4CSInstance::ConvertV4TextToV5Text(int num, const char* text, int length, char*& out, int outLength) {
   SubstitutionTally tally;
   if (!ZETV4CSTableDefinition::IsAvailable(num) || text == nullptr || length < 1 || out == nullptr) return 0;
-  const int set = ZETV4CSInterop::GetPVV4CS(num);
   char* const field = out;
   FillToFieldEnd(field, outLength, 0, kAsciiBlank);
-  unsigned short* table = nullptr;
-  int tableSize = 0;
-  int rank = 0;
-  if (!LoadTransTable(set, &table, &tableSize, &rank)) return 0;
+  // The set as the national code page has it now, with its partner.
+  const LoadedTable* table = LoadForwardOfSet(num);
+  if (table == nullptr) return 0;
 
   ZETV4CSFieldCursor cursor(outLength);
   DecodeCodec codec;
-  ByteClasses scratch;
   bool codecMade = false;
   for (;;) {
     int skipped = 0;
@@ -59,12 +53,8 @@ int ZETV4CSInstance::ConvertV4TextToV5Text(int num, const char* text, int length
 
     // The set and the session stay the same for every sub-string.
     if (!codecMade) {
-      const int type = ZETV4CSTableDefinition::GetTypeFromNum(set);
-      if (type != kSingleByteType && type != kDoubleByteType) return 0;
-      const int base = ZETV4CSTableDefinition::GetBaseFromNum(set);
-      const bool tableDecided = type == kDoubleByteType && base != kEbcdicBase;
-      codec = DecodeCodecWithStructure(table, type, base, tableDecided ? DoubleByteStructureOfSet(set) : nullptr,
-                                       SessionRestriction(), scratch);
+      if (table->type != kSingleByteType && table->type != kDoubleByteType) return 0;
+      codec = table->Decoder(SessionRestriction());
       codecMade = true;
     }
 

@@ -7,10 +7,9 @@
 #include "ZETV4CSFileDefinition.h"
 #include "ZETV4CSInstance.h"
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSCodecsOfSets.h"
 #include "engine/ZETV4CSLastSubstitutions.h"
 #include "engine/ZETV4CSScratchBuffer.h"
-#include "tables/ZETV4CSTransTableCache.h"
+#include "tables/ZETV4CSLoadedTables.h"
 
 using namespace zetv4;
 
@@ -18,21 +17,15 @@ int ZETV4CSInstance::ConvertV4TextToUnicodeText(const char* file, const char* te
   result = "";
   SetLastSubstitutions(0);
   if (file == nullptr || text == nullptr) return 0;
-  const int row = ZETV4CSFileDefinition::IsAvailable(file);
-  if (row == 0) return 0;
+  if (ZETV4CSFileDefinition::IsAvailable(file) == 0) return 0;
   const size_t length = std::strlen(text);
   if (length == 0) return 1;
   if (length > static_cast<size_t>(INT_MAX)) return 0;
 
-  unsigned short* table = nullptr;
-  int size = 0;
-  int rank = 0;
-  if (!LoadTransTableFromFile(file, &table, &size, &rank)) return 0;
-  const int type = ZETV4CSFileDefinition::GetTypeFromFile(row);
-  if (type != kSingleByteType && type != kDoubleByteType) return 0;
-  ByteClasses scratch;
-  const DecodeCodec codec =
-      DecodeCodecOf(table, type, ZETV4CSFileDefinition::GetBaseFromFile(row), file, Restriction::None, scratch);
+  const LoadedTable* table = LoadForwardOfFile(file);
+  if (table == nullptr) return 0;
+  if (table->type != kSingleByteType && table->type != kDoubleByteType) return 0;
+  const DecodeCodec codec = table->Decoder(Restriction::None);
 
   ZETV4CSScratchBuffer<unsigned short, 256> units(length);
   if (units.data() == nullptr) return 0;

@@ -1,11 +1,9 @@
 // Reset hooks of the static build: the engine's statics as at load, and the
 // engine with every layer below it.
-#include "engine/ZETV4CSByteClasses.h"
 #include "engine/ZETV4CSEngineAtLoad.h"
 #include "engine/ZETV4CSEngineReset.h"
 #include "engine/ZETV4CSInstanceAccess.h"
 #include "engine/ZETV4CSLastSubstitutions.h"
-#include "engine/ZETV4CSPreparedLookups.h"
 #include "tables/ZETV4CSTablesReset.h"
 
 void ZETV4CSInstanceAccess::ResetStatics() {
@@ -19,8 +17,6 @@ void ZETV4CSInstanceAccess::ResetStatics() {
   ZETV4CSInstance::_ISO646Only = ZETV4CSEngineAtLoad.iso646Only;
   ZETV4CSInstance::_V4CSKeepKATAKANA = ZETV4CSEngineAtLoad.keepKatakana;
   ZETV4CSInstance::_NODBCS = ZETV4CSEngineAtLoad.noDoubleByte;
-  zetv4::ForgetDerivedByteClasses();
-  zetv4::ForgetPreparedLookups();
   zetv4::SetLastSubstitutions(0);
 }
 

@@ -1,7 +1,7 @@
 // Reach into the private engine of ZETV4CSInstance: its six operations and
 // its statics. For tests, tools and the reset hook of the static build; the
 // library's own code calls the members directly. New callers convert through
-// the kernels of engine/ZETV4CSCodec.h with a codec of their own instead of
+// the kernels of codec/ZETV4CSCodec.h with a codec of their own instead of
 // assigning statics.
 #ifndef ZETV4CSINSTANCEACCESS_H
 #define ZETV4CSINSTANCEACCESS_H

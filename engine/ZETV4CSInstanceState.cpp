@@ -1,9 +1,8 @@
 // The engine's process-wide statics, starting from their values at load.
-#include "engine/ZETV4CSInstanceState.h"
-
+// They are all the state the engine has: what the conversions derive from a
+// table lives with the table (codec/ZETV4CSLoadedTable.h).
 #include "ZETV4CSInstance.h"
 #include "engine/ZETV4CSEngineAtLoad.h"
-#include "engine/ZETV4CSEngineForkLocks.h"
 
 unsigned short* ZETV4CSInstance::_TransTable = nullptr;
 int ZETV4CSInstance::_TransTableSize = ZETV4CSEngineAtLoad.transTableSize;
@@ -17,9 +16,3 @@ int ZETV4CSInstance::_V4CSKeepKATAKANA = ZETV4CSEngineAtLoad.keepKatakana;
 int ZETV4CSInstance::_NODBCS = ZETV4CSEngineAtLoad.noDoubleByte;
 
 ZETV4CSInstance& ZETV4CSInstance::operator=(const ZETV4CSInstance&) { return *this; }
-
-ZETV4CSEngineLocks ZETV4CSEngineLockState;
-
-// At load, beside the locks it guards: a registration is a few stores, and
-// no thread can hold the locks before it is made.
-[[maybe_unused]] const int ZETV4CSEngineForkHandlers = RegisterEngineForkHandlers();

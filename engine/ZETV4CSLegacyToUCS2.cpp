@@ -7,8 +7,8 @@
 
 #include "ZETV4CSInstance.h"
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSCodec.h"
-#include "engine/ZETV4CSCodecsOfSets.h"
+#include "codec/ZETV4CSCodec.h"
+#include "codec/ZETV4CSLoadedTable.h"
 #include "engine/ZETV4CSResultBuffers.h"
 
 using namespace zetv4;

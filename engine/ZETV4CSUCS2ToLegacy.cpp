@@ -6,8 +6,7 @@
 #include <new>
 
 #include "ZETV4CSInstance.h"
-#include "engine/ZETV4CSCodec.h"
-#include "engine/ZETV4CSCodecsOfSets.h"
+#include "codec/ZETV4CSCodec.h"
 #include "engine/ZETV4CSResultBuffers.h"
 
 using namespace zetv4;
@@ -21,7 +20,10 @@ int ZETV4CSInstance::UCS2toV4CS(const unsigned short* text, int length, char*& o
     return 1;
   }
 
-  const EncodeCodec codec = EncodeCodecOf(_TransTableInvers, _V4CSSRCNByteMax == 1 ? 1 : 2, _NODBCS == 1);
+  EncodeCodec codec;
+  codec.inverse = _TransTableInvers;
+  codec.width = _V4CSSRCNByteMax == 1 ? 1 : 2;
+  codec.singleCodesOnly = _NODBCS == 1;
   // At most one byte per unit with single-byte codes only, else two: sized
   // so, the buffer never grows. A count that an int cannot hold fails.
   if (!codec.singleCodesOnly && length > (INT_MAX - 1) / 2) return 0;

@@ -15,7 +15,7 @@
 
 #include "FuzzSupport.h"
 #include "FuzzTables.h"
-#include "engine/ZETV4CSCodec.h"
+#include "codec/ZETV4CSCodec.h"
 
 using namespace zetv4fuzz;
 

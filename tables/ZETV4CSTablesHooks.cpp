@@ -28,6 +28,7 @@ void FreeVersions(TransTableSlotHalf& half) {
       delete[] version->forward;
       delete[] version->inverse;
     }
+    zetv4::FreePreparedParts(*version);
     delete[] version->sbcsFile;
     delete version;
     version = older;

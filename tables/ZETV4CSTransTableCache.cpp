@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "ZETV4CSFileDefinition.h"
+#include "catalogue/ZETV4CSDoubleByteStructure.h"
 #include "catalogue/ZETV4Codes.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -81,8 +83,23 @@ TransTableVersion* NewVersion(unsigned short* forward, unsigned char* inverse, i
     delete[] partner;
     return nullptr;
   }
-  *version = TransTableVersion{forward, inverse, size, partner, true, nullptr};
+  version->forward = forward;
+  version->inverse = inverse;
+  version->size = size;
+  version->sbcsFile = partner;
   return version;
+}
+
+// What a version's codecs need from its file: the catalogue's type, base and
+// double-byte structure. A name the file catalogue does not list (stored
+// from outside the loaders) is taken by its size, with no base coding.
+void Prepare(TransTableVersion& version, const char* file) {
+  const int row = ZETV4CSFileDefinition::IsAvailable(file);
+  version.type = row != 0 ? ZETV4CSFileDefinition::GetTypeFromFile(row)
+                          : (version.size == ZETV4CS_SBCS_CODES ? zetv4::kSingleByteType : zetv4::kDoubleByteType);
+  version.base = row != 0 ? ZETV4CSFileDefinition::GetBaseFromFile(row) : 0;
+  const bool tableDecided = version.type != zetv4::kSingleByteType && version.base != zetv4::kEbcdicBase;
+  zetv4::PrepareLoadedTable(version, tableDecided ? zetv4::DoubleByteStructureOf(file) : nullptr);
 }
 
 // Publishes version as the newest of one half of slot rank. Its table is the
@@ -97,7 +114,10 @@ void Publish(int rank, TransTableHalf half, TransTableVersion* version) {
       version->ownsTable = false;
     }
   }
+  version->rank = rank;
   version->older = newest;
+  // Everything derived is made before the version is visible.
+  Prepare(*version, ZETV4CSTransTableCacheState.slots[rank].file);
   slotHalf.newest.store(version, std::memory_order_release);
 }
 
@@ -175,10 +195,10 @@ int LookupTransTables(const char* file, unsigned short** forward, int* forwardSi
   const int rank = FindTransTable(file, kForwardHalf, nullptr, nullptr);
   const TransTableVersion* forwardVersion = NewestTransTable(rank, kForwardHalf);
   const TransTableVersion* inverseVersion = NewestTransTable(rank, kInverseHalf);
-  if (forward != nullptr) *forward = forwardVersion != nullptr ? forwardVersion->forward : nullptr;
+  if (forward != nullptr) *forward = forwardVersion != nullptr ? const_cast<unsigned short*>(forwardVersion->forward) : nullptr;
   if (forwardSize != nullptr) *forwardSize = forwardVersion != nullptr ? forwardVersion->size : 0;
   if (sbcsFile != nullptr) *sbcsFile = forwardVersion != nullptr ? forwardVersion->sbcsFile : nullptr;
-  if (inverse != nullptr) *inverse = inverseVersion != nullptr ? inverseVersion->inverse : nullptr;
+  if (inverse != nullptr) *inverse = inverseVersion != nullptr ? const_cast<unsigned char*>(inverseVersion->inverse) : nullptr;
   if (inverseSize != nullptr) *inverseSize = inverseVersion != nullptr ? inverseVersion->size : 0;
   return rank;
 }

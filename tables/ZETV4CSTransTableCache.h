@@ -16,6 +16,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "codec/ZETV4CSLoadedTable.h"
 #include "tables/ZETV4CSTableFile.h"
 
 enum {
@@ -27,15 +28,15 @@ enum {
 // The two tables of a slot.
 enum TransTableHalf { kForwardHalf = 0, kInverseHalf = 1 };
 
-// One table of a slot as it was published. Immutable once published; the
-// cache owns it until the process ends.
-struct TransTableVersion {
-  unsigned short* forward;  // the table of a forward version, else null
-  unsigned char* inverse;   // the table of an inverse version, else null
-  int size;                 // its number of entries
-  char* sbcsFile;           // the partner file merged into it, or null
-  bool ownsTable;           // false when an older version holds the same table
-  TransTableVersion* older; // the version published before it in the same half
+// One table of a slot as it was published: the entries, with everything its
+// codecs need prepared before publication (zetv4::LoadedTable), and the
+// partner merged into it. Immutable once published; the cache owns it until
+// the process ends.
+struct TransTableVersion : zetv4::LoadedTable {
+  char* sbcsFile = nullptr;            // the partner file merged into it, or null
+  bool ownsTable = true;               // false when an older version holds the same table
+  int rank = -1;                       // its slot
+  TransTableVersion* older = nullptr;  // the version published before it in the same half
 };
 
 struct TransTableSlotHalf {

@@ -19,6 +19,7 @@
 #include "ZETV4CSTableDefinition.h"
 #include "catalogue/ZETV4Codes.h"
 #include "tables/ZETV4CSLegacySet.h"
+#include "tables/ZETV4CSLoadedTables.h"
 #include "tables/ZETV4CSTableProblem.h"
 #include "tables/ZETV4CSTransTableCache.h"
 #include "tables/ZETV4CSTransTableMemo.h"
@@ -43,14 +44,16 @@ bool PartnerKeyOf(const ZETV4CSLegacySet& set, const char** key) {
   return true;
 }
 
+// The tables a loader hands out are the cache's; the loaders' signatures
+// give them without const, and no caller of the library writes them.
 int Hand(const TransTableVersion* version, unsigned short** table, int* size) {
-  *table = version->forward;
+  *table = const_cast<unsigned short*>(version->forward);
   *size = version->size;
   return 1;
 }
 
 int Hand(const TransTableVersion* version, unsigned char** table, int* size) {
-  *table = version->inverse;
+  *table = const_cast<unsigned char*>(version->inverse);
   *size = version->size;
   return 1;
 }
@@ -196,23 +199,65 @@ const TransTableVersion* VersionOf(TransTableHalf half, const char* file, int ty
 
 // A load by number of one half of set's table: what the last load of the
 // same set handed out while set resolves as it did then, else the cache's
-// answer for set's file and partner, remembered for the next load.
-template <class Table>
-int LoadOfSet(TransTableHalf half, const ZETV4CSLegacySet& set, Table** table, int* size, int* rank) {
+// answer for set's file and partner, remembered for the next load. Null
+// with the problem recorded.
+// *rank as the legacy loaders leave it: the slot found, else -1.
+const TransTableVersion* LoadOfSet(TransTableHalf half, const ZETV4CSLegacySet& set, int* rank) {
   if (const TransTableVersion* recalled = RecalledTransTable(set, half, rank)) {
     ClearTableProblem();
-    return Hand(recalled, table, size);
+    return recalled;
   }
   const char* partner = nullptr;
+  int size = 0;
   const TransTableVersion* version =
-      PartnerKeyOf(set, &partner) ? VersionOf(half, set.file, set.type, partner, size, rank) : nullptr;
+      PartnerKeyOf(set, &partner) ? VersionOf(half, set.file, set.type, partner, &size, rank) : nullptr;
+  if (version == nullptr) return nullptr;
+  RememberTransTable(set, half, version->rank, version);
+  ClearTableProblem();
+  return version;
+}
+
+// As LoadOfSet, with the outputs of the loaders of the legacy interface.
+template <class Table>
+int LoadOfSet(TransTableHalf half, const ZETV4CSLegacySet& set, Table** table, int* size, int* rank) {
+  const TransTableVersion* version = LoadOfSet(half, set, rank);
   if (version == nullptr) {
     *table = nullptr;
     return 0;
   }
-  RememberTransTable(set, half, *rank, version);
-  ClearTableProblem();
+  *rank = version->rank;
   return Hand(version, table, size);
+}
+
+// Set num resolved, with a table file; a generic PV set as the national set
+// it stands for now. Else the problem is recorded.
+bool SetWithFile(int num, ZETV4CSLegacySet* set) {
+  if (!ResolveLegacySet(num, set)) {
+    SetTableProblem("set %d is not in the catalogue", num);
+    return false;
+  }
+  if (set->file == nullptr) {
+    SetTableProblem("set %d (%s) has no table file", num, ZETV4CSTableDefinition::GetNameFromNum(num));
+    return false;
+  }
+  return true;
+}
+
+const TransTableVersion* LoadOfFile(const char* file, int* size, int* rank) {
+  if (file == nullptr) {
+    SetTableProblem("no table file named");
+    return nullptr;
+  }
+  const int row = ZETV4CSFileDefinition::IsAvailable(file);
+  if (row == 0) {
+    SetTableProblem("%.100s is not a catalogued table file", file);
+    return nullptr;
+  }
+  // The file's own table, whatever partner a load by number merged into another version of it.
+  const TransTableVersion* version =
+      VersionOf(kForwardHalf, file, ZETV4CSFileDefinition::GetTypeFromFile(row), nullptr, size, rank);
+  if (version != nullptr) ClearTableProblem();
+  return version;
 }
 
 // Set num resolved, when it has a table file of its own; else the problem
@@ -245,22 +290,32 @@ int LoadTransTableInvers(int num, unsigned char** table, int* size, int* rank) {
 }
 
 int LoadTransTableFromFile(const char* file, unsigned short** table, int* size, int* rank) {
-  if (file == nullptr || table == nullptr || size == nullptr || rank == nullptr) {
+  if (table == nullptr || size == nullptr || rank == nullptr) {
     SetTableProblem("no table file named");
     return 0;
   }
-  const int row = ZETV4CSFileDefinition::IsAvailable(file);
-  if (row == 0) {
-    SetTableProblem("%.100s is not a catalogued table file", file);
-    return 0;
-  }
-  // The file's own table, whatever partner a load by number merged into another version of it.
-  const TransTableVersion* version =
-      VersionOf(kForwardHalf, file, ZETV4CSFileDefinition::GetTypeFromFile(row), nullptr, size, rank);
+  const TransTableVersion* version = LoadOfFile(file, size, rank);
   if (version == nullptr) {
-    *table = nullptr;
+    if (file != nullptr && ZETV4CSFileDefinition::IsAvailable(file) != 0) *table = nullptr;
     return 0;
   }
-  ClearTableProblem();
+  *rank = version->rank;
   return Hand(version, table, size);
+}
+
+const zetv4::LoadedTable* LoadForwardOfSet(int num) {
+  ZETV4CSLegacySet set;
+  int rank = -1;
+  return SetWithFile(num, &set) ? LoadOfSet(kForwardHalf, set, &rank) : nullptr;
+}
+
+const zetv4::LoadedTable* LoadInverseOfSet(int num) {
+  ZETV4CSLegacySet set;
+  int rank = -1;
+  return SetWithFile(num, &set) ? LoadOfSet(kInverseHalf, set, &rank) : nullptr;
+}
+
+const zetv4::LoadedTable* LoadForwardOfFile(const char* file) {
+  int size = 0, rank = -1;
+  return LoadOfFile(file, &size, &rank);
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "EngineTables.h"
-#include "engine/ZETV4CSCodec.h"
-#include "engine/ZETV4CSPreparedLookups.h"
-#include "engine/ZETV4CSSingleByteLookup.h"
+#include "codec/ZETV4CSCodec.h"
+#include "codec/ZETV4CSLoadedTable.h"
+#include "codec/ZETV4CSSingleByteLookup.h"
 
 namespace {
 
@@ -317,13 +317,18 @@ TEST(EncodeKernel, FirstPageAgreesWithTheCharacterLoops) {
     inverse[2 * 0x5F + 1] = 0x6D;
     inverse[2 * 0xFF3F] = 0xA1;
     inverse[2 * 0xFF3F + 1] = 0xA2;
+    zetv4::LoadedTable prepared;
+    prepared.inverse = inverse.data();
+    prepared.size = 65536;
+    prepared.type = zetv4::kDoubleByteType;
+    zetv4::PrepareLoadedTable(prepared, nullptr);
     for (bool singleCodesOnly : {false, true}) {
       zetv4::EncodeCodec exact;
       exact.inverse = inverse.data();
       exact.width = 2;
       exact.singleCodesOnly = singleCodesOnly;
       zetv4::EncodeCodec paged = exact;
-      paged.firstPage = zetv4::PreparedFirstPageOf(inverse.data());
+      paged.firstPage = prepared.firstPage;
       ASSERT_NE(paged.firstPage, nullptr);
       for (size_t length : {size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{80}, size_t{255}, size_t{256},
                             size_t{257}, size_t{1000}}) {
@@ -354,7 +359,7 @@ TEST(EncodeKernel, FirstPageAgreesWithTheCharacterLoops) {
         }
       }
     }
-    zetv4::ForgetPreparedLookups();  // the next round's table may come at the same address
+    zetv4::FreePreparedParts(prepared);
   }
 }
 

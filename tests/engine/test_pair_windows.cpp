@@ -13,11 +13,10 @@
 #include "EngineTables.h"
 #include "ShippedTables.h"
 #include "ZETV4CSTableDefinition.h"
-#include "engine/ZETV4CSByteClasses.h"
-#include "engine/ZETV4CSCodec.h"
-#include "engine/ZETV4CSPairWindows.h"
-#include "engine/ZETV4CSSetStructures.h"
-#include "engine/ZETV4CSSingleByteLookup.h"
+#include "codec/ZETV4CSByteClasses.h"
+#include "codec/ZETV4CSCodec.h"
+#include "codec/ZETV4CSPairWindows.h"
+#include "codec/ZETV4CSSingleByteLookup.h"
 
 namespace {
 
@@ -225,22 +224,6 @@ TEST(PairWindows, DecodeAsTheByteByByteLoopOnShippedTables) {
     const DecodeCodec codec = CodecOf(table, structure, classes, Restriction::None);
     for (size_t length : {size_t{64}, size_t{80}, size_t{128}, size_t{1000}, size_t{4099}})
       ExpectWindowsAgree(codec, GeneratedText(structure, length, random, false), structure.file);
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// The structure remembered per set number is the one its file's name gives,
-// when looked up first and when remembered; numbers outside the catalogue too.
-TEST(PairWindows, StructureOfASetIsThatOfItsFile) {
-  for (int round = 0; round < 2; ++round) {
-    for (int set = -1; set <= 340; ++set) {
-      const zetv4::DoubleByteStructure* expected =
-          zetv4::DoubleByteStructureOf(ZETV4CSTableDefinition::GetFileFromNum(set));
-      EXPECT_EQ(zetv4::DoubleByteStructureOfSet(set), expected) << "set " << set << " round " << round;
-    }
   }
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSSingleByteLookup.h"
+#include "codec/ZETV4CSSingleByteLookup.h"
 
 namespace zetv4 {
 // Test names and failure messages name the path, not its bytes.

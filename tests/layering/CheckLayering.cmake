@@ -1,6 +1,9 @@
 # Checks that every quoted #include of the library's sources goes down the
 # layers, never up or sideways into a higher one:
-#   platform (what the host supplies) < catalogue < session < tables < engine < modeldata
+#   platform (what the host supplies) < catalogue < codec, session < tables < engine < modeldata
+# codec (the kernels and the codecs that steer them) and session stand side
+# by side: neither includes the other, and codec includes nothing of the
+# library but the catalogue.
 # A public header in include/ belongs to the layer that implements it; the
 # entry-point declarations and the export macro belong to no layer. The host
 # stand-ins see only platform/ and their own headers: a real host can
@@ -8,7 +11,7 @@
 # never reach the engine's class statics, and include the library's internal
 # headers only through named seams.
 # Usage: cmake -DSOURCE_DIR=... -P CheckLayering.cmake
-set(layers platform catalogue session tables engine modeldata)
+set(layers platform catalogue codec session tables engine modeldata)
 
 set(public_layer_ZETV4CSTableDefinition.h catalogue)
 set(public_layer_ZETV4CSFileDefinition.h catalogue)
@@ -66,6 +69,23 @@ foreach(layer IN LISTS layers)
   endforeach()
 endforeach()
 
+# The side-by-side layers: the kernels see only the catalogue and their own
+# folder (not even what the host supplies), and the session sees no kernel.
+foreach(side codec session)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${side}/*.h ${SOURCE_DIR}/${side}/*.cpp)
+  foreach(file IN LISTS files)
+    quoted_includes_of(${file} names)
+    foreach(name IN LISTS names)
+      layer_of_include("${name}" included)
+      if((side STREQUAL "codec" AND NOT included MATCHES "^(catalogue|codec)$") OR
+         (side STREQUAL "session" AND included STREQUAL "codec"))
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        list(APPEND violations "${shown} (${side}) includes ${name} (${included})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 file(GLOB_RECURSE host_files ${SOURCE_DIR}/host/*.h ${SOURCE_DIR}/host/*.cpp)
 foreach(file IN LISTS host_files)
   quoted_includes_of(${file} names)
@@ -96,17 +116,18 @@ foreach(folder tools bench fuzz)
 endforeach()
 
 # The tools reach the library only through named seams: the shared codes,
-# the kernels and the codecs of sets, the set resolver, the table-file search
-# and the loaders, and the real formats. Benchmarks and fuzzers may also
-# reset the layers and read the state they measure or check.
+# the kernels and their codecs, the set resolver, the table-file search, the
+# loaded tables, and the real formats. Benchmarks and fuzzers may also reset
+# the layers, load through the legacy interface's loaders and read the state
+# they measure or check.
 set(tool_seams
   catalogue/ZETV4Codes.h
-  engine/ZETV4CSCodec.h engine/ZETV4CSCodecsOfSets.h engine/ZETV4CSLegacyRuns.h engine/ZETV4CSByteClasses.h
-  tables/ZETV4CSLegacySet.h tables/ZETV4CSTableFile.h tables/ZETV4CSTransTableCache.h
+  codec/ZETV4CSCodec.h codec/ZETV4CSLoadedTable.h codec/ZETV4CSLegacyRuns.h codec/ZETV4CSByteClasses.h
+  tables/ZETV4CSLegacySet.h tables/ZETV4CSTableFile.h tables/ZETV4CSLoadedTables.h
   modeldata/ZETV4RealFormats.h modeldata/ZETV4RealArrays.h modeldata/ZETV4ArrayElements.h)
 set(bench_and_fuzz_seams ${tool_seams}
-  engine/ZETV4CSSingleByteLookup.h engine/ZETV4CSInstanceAccess.h engine/ZETV4CSEngineReset.h
-  tables/ZETV4CSTablesReset.h session/ZETV4CSSessionState.h
+  codec/ZETV4CSSingleByteLookup.h engine/ZETV4CSInstanceAccess.h engine/ZETV4CSEngineReset.h
+  tables/ZETV4CSTransTableCache.h tables/ZETV4CSTablesReset.h session/ZETV4CSSessionState.h
   modeldata/ZETV4ConversionContext.h modeldata/ZETV4WorkingStorage.h)
 foreach(folder tools bench fuzz)
   if(folder STREQUAL "tools")

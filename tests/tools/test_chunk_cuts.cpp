@@ -19,7 +19,7 @@
 #include "LegacySet.h"
 #include "LegacyText.h"
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSCodec.h"
+#include "codec/ZETV4CSCodec.h"
 
 namespace {
 

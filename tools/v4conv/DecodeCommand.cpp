@@ -14,7 +14,7 @@
 #include "RecordOutput.h"
 #include "Streams.h"
 #include "TextEncodings.h"
-#include "engine/ZETV4CSCodec.h"
+#include "codec/ZETV4CSCodec.h"
 
 namespace v4conv {
 

@@ -13,7 +13,7 @@
 #include "Streams.h"
 #include "TextEncodings.h"
 #include "TextRun.h"
-#include "engine/ZETV4CSCodec.h"
+#include "codec/ZETV4CSCodec.h"
 
 namespace v4conv {
 namespace decoding {

@@ -18,8 +18,8 @@
 #include "TextRun.h"
 #include "UnicodeText.h"
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSCodec.h"
-#include "engine/ZETV4CSLegacyRuns.h"
+#include "codec/ZETV4CSCodec.h"
+#include "codec/ZETV4CSLegacyRuns.h"
 
 namespace v4conv {
 

@@ -3,7 +3,7 @@
 #include "LegacyCharacters.h"
 
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSByteClasses.h"
+#include "codec/ZETV4CSByteClasses.h"
 
 namespace v4conv {
 

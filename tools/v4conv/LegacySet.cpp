@@ -7,9 +7,8 @@
 #include "ZETV4DataAdminEntries.h"
 #include "ZETV4CSTableDefinition.h"
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSCodecsOfSets.h"
 #include "tables/ZETV4CSLegacySet.h"
-#include "tables/ZETV4CSTransTableCache.h"
+#include "tables/ZETV4CSLoadedTables.h"
 
 namespace v4conv {
 
@@ -81,16 +80,14 @@ std::string WhyNotLoaded() {
 
 bool LoadForward(LegacySet& set, std::string& error) {
   if (!HasTableFile(set, error)) return false;
-  unsigned short* table = nullptr;
-  int size = 0, rank = -1;
-  const int loaded = set.number != 0 ? LoadTransTable(set.resolved, &table, &size, &rank)
-                                      : LoadTransTableFromFile(set.file.c_str(), &table, &size, &rank);
-  if (!loaded || !table) {
+  const zetv4::LoadedTable* table =
+      set.number != 0 ? LoadForwardOfSet(set.number) : LoadForwardOfFile(set.file.c_str());
+  if (table == nullptr) {
     error = "cannot load the table of " + set.Describe() + WhyNotLoaded();
     return false;
   }
-  set.forward = table;
-  set.decoder = zetv4::DecodeCodecOf(table, set.type, set.base, set.file.c_str(), zetv4::Restriction::None, set.classes);
+  set.forward = table->forward;
+  set.decoder = table->Decoder(zetv4::Restriction::None);
   return true;
 }
 
@@ -100,14 +97,13 @@ bool LoadInverse(LegacySet& set, std::string& error) {
     return false;
   }
   if (!HasTableFile(set, error)) return false;
-  unsigned char* table = nullptr;
-  int size = 0, rank = -1;
-  if (!LoadTransTableInvers(set.resolved, &table, &size, &rank) || !table) {
+  const zetv4::LoadedTable* table = LoadInverseOfSet(set.number);
+  if (table == nullptr) {
     error = "cannot load the table of " + set.Describe() + WhyNotLoaded();
     return false;
   }
-  set.inverse = table;
-  set.encoder = zetv4::EncodeCodecOf(table, set.type, false);
+  set.inverse = table->inverse;
+  set.encoder = table->Encoder(false);
   return true;
 }
 

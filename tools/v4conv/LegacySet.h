@@ -7,7 +7,7 @@
 #include <string>
 
 #include "CommandLine.h"
-#include "engine/ZETV4CSCodec.h"
+#include "codec/ZETV4CSCodec.h"
 
 namespace v4conv {
 
@@ -21,7 +21,6 @@ struct LegacySet {
   const unsigned char* inverse = nullptr;
   zetv4::DecodeCodec decoder;  // with the forward table loaded
   zetv4::EncodeCodec encoder;  // with the inverse table loaded
-  zetv4::ByteClasses classes;  // the decoder's, when they are derived from the table
 
   bool IsShifted() const { return type == 2 && base == 1; }
   // With the inverse table loaded: whether the set has a code for unit, and

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSByteClasses.h"
+#include "codec/ZETV4CSByteClasses.h"
 
 namespace v4conv {
 

@@ -63,15 +63,6 @@ inline const ByteClasses& CataloguedClassesOf(const DoubleByteStructure& structu
 // LOW LINE); no single shifts. Computed into scratch.
 void DeriveByteClasses(const unsigned short* table, ByteClasses& scratch);
 
-// The same for a table of the translation-table cache, which is never freed
-// and whose double-byte codes never change: remembered per table, so each is
-// derived once. Falls back to scratch when the memory of derived tables is full.
-const ByteClasses& DerivedByteClassesOf(const unsigned short* table, ByteClasses& scratch);
-
-// Static build only, with the cache's reset: forgets every derived table,
-// since a table freed by that reset may be followed by another at its address.
-void ForgetDerivedByteClasses();
-
 }  // namespace zetv4
 
 #endif

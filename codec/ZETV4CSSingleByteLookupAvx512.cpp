@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/ZETV4CSSingleByteKernels.h"
+#include "codec/ZETV4CSSingleByteKernels.h"
 
 namespace zetv4 {
 namespace single_byte_kernels {

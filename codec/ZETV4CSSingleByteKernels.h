@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "engine/ZETV4CSSingleByteLookup.h"
+#include "codec/ZETV4CSSingleByteLookup.h"
 
 namespace zetv4 {
 namespace single_byte_kernels {

@@ -1,11 +1,11 @@
 // Preparation of single-byte tables, the reference loop, and the choice of
 // the kernel from what the processor reports.
-#include "engine/ZETV4CSSingleByteLookup.h"
+#include "codec/ZETV4CSSingleByteLookup.h"
 
 #include <cstring>
 
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSSingleByteKernels.h"
+#include "codec/ZETV4CSSingleByteKernels.h"
 
 namespace zetv4 {
 

@@ -12,7 +12,7 @@
 
 #include <cstddef>
 
-#include "engine/ZETV4CSCodec.h"
+#include "codec/ZETV4CSCodec.h"
 
 namespace zetv4 {
 

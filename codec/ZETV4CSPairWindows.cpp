@@ -1,6 +1,6 @@
 // The pair windows of ZETV4CSPairWindows.h: 16 bytes per compare where the
 // processor has SSE2 (every x86-64 does), a byte at a time elsewhere.
-#include "engine/ZETV4CSPairWindows.h"
+#include "codec/ZETV4CSPairWindows.h"
 
 #include <new>
 
@@ -9,7 +9,7 @@
 #endif
 
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSByteClasses.h"
+#include "codec/ZETV4CSByteClasses.h"
 
 namespace zetv4 {
 

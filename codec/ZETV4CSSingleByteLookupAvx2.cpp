@@ -9,7 +9,7 @@
 // XOR-ed together. 16 vpshufb per plane and 32 codes, no gather, no blend.
 #include <immintrin.h>
 
-#include "engine/ZETV4CSSingleByteKernels.h"
+#include "codec/ZETV4CSSingleByteKernels.h"
 
 namespace zetv4 {
 namespace single_byte_kernels {

@@ -12,7 +12,7 @@
 
 #include "catalogue/ZETV4CSDoubleByteStructure.h"
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSByteClasses.h"
+#include "codec/ZETV4CSByteClasses.h"
 
 namespace zetv4 {
 

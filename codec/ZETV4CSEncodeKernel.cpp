@@ -7,8 +7,8 @@
 #endif
 
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSCodec.h"
-#include "engine/ZETV4CSSingleByteLookup.h"
+#include "codec/ZETV4CSCodec.h"
+#include "codec/ZETV4CSSingleByteLookup.h"
 
 namespace zetv4 {
 

@@ -10,9 +10,9 @@
 #endif
 
 #include "catalogue/ZETV4Codes.h"
-#include "engine/ZETV4CSCodec.h"
-#include "engine/ZETV4CSPairWindows.h"
-#include "engine/ZETV4CSSingleByteLookup.h"
+#include "codec/ZETV4CSCodec.h"
+#include "codec/ZETV4CSPairWindows.h"
+#include "codec/ZETV4CSSingleByteLookup.h"
 
 namespace zetv4 {
 
