@@ -15,6 +15,7 @@
 #include "BenchCases.h"
 #include "BenchInputs.h"
 #include "BenchLibrarySetup.h"
+#include "ZETProcessorFeatures.h"
 #include "codec/ZETV4CSSingleByteLookup.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -60,7 +61,7 @@ __attribute__((target("avx2"))) void LookUpByGather(const unsigned char* in, siz
   for (; i < n; ++i) out[i] = static_cast<unsigned short>(wide[in[i]]);
 }
 
-bool GatherRuns() { return __builtin_cpu_supports("avx2"); }
+bool GatherRuns() { return ZETProcessor().avx2; }
 
 // A table and the text looked up through it.
 struct Subject {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "ZETProcessorFeatures.h"
 #include "catalogue/ZETV4Codes.h"
 #include "codec/ZETV4CSSingleByteKernels.h"
 
@@ -11,26 +12,7 @@ namespace zetv4 {
 
 namespace {
 
-// What the processor can run, asked once per process. GCC's answer includes
-// the operating system's consent (XCR0) to the wider registers.
-struct ProcessorFeatures {
-  bool avx2;
-  bool avx512Vbmi;
-};
-
-ProcessorFeatures AskProcessor() {
-  __builtin_cpu_init();
-  ProcessorFeatures features{};
-  features.avx2 = __builtin_cpu_supports("avx2");
-  features.avx512Vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                        __builtin_cpu_supports("avx512vbmi");
-  return features;
-}
-
-const ProcessorFeatures& Processor() {
-  static const ProcessorFeatures features = AskProcessor();
-  return features;
-}
+const ZETProcessorFeatures& Processor() { return ZETProcessor(); }
 
 bool AnyForbidden(const unsigned short* units, size_t n) {
   bool found = false;

@@ -5,6 +5,8 @@
 // is asked for once.
 #include "modeldata/ZETV4RealArrays.h"
 
+#include "ZETProcessorFeatures.h"
+
 #include <stdint.h>
 #include <string.h>
 
@@ -169,15 +171,7 @@ int StatusOfLast(const RealArrayJob& job, const unsigned char* bytes, size_t cou
   return status;
 }
 
-// What the processor can run, asked once per process. GCC's answer includes
-// the operating system's consent to the wider registers.
-bool ProcessorHasAvx2() {
-  static const bool avx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return avx2;
-}
+bool ProcessorHasAvx2() { return ZETProcessor().avx2; }
 
 }  // namespace
 

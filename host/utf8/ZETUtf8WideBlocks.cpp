@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "ZETProcessorFeatures.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // GCC 12's AVX-512 intrinsics start their "undefined" vectors as copies of
 // themselves, which -Wmaybe-uninitialized reports once they are inlined
@@ -40,15 +42,7 @@ ZETUTF8_WIDE_TARGET inline __m512i Widened(const unsigned char* at) {
 
 }  // namespace
 
-bool Runs() {
-  static const bool runs = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2") &&
-           __builtin_cpu_supports("bmi2");
-  }();
-  return runs;
-}
+bool Runs() { return ZETProcessor().avx512Utf8; }
 
 ZETUTF8_WIDE_TARGET void DecodeBmpBlocks(const unsigned char* in, size_t length, size_t& i0, void* out0, size_t& o0) {
   size_t i = i0, o = o0;

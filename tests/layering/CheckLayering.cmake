@@ -23,6 +23,8 @@ set(public_layer_ZETV4DataAdminExport.h none)
 set(public_layer_ZETFoundation.h platform)
 set(public_layer_ZETLegacyRuntime.h platform)
 set(public_layer_ZETLocaleService.h platform)
+# The processor's features: below every layer and the stand-ins alike.
+set(public_layer_ZETProcessorFeatures.h none)
 
 # Layer of an included name, or "" when it is not one of the library's.
 function(layer_of_include name out)
@@ -77,7 +79,7 @@ foreach(side codec session)
     quoted_includes_of(${file} names)
     foreach(name IN LISTS names)
       layer_of_include("${name}" included)
-      if((side STREQUAL "codec" AND NOT included MATCHES "^(catalogue|codec)$") OR
+      if((side STREQUAL "codec" AND NOT (included MATCHES "^(catalogue|codec|)$" OR name STREQUAL "ZETProcessorFeatures.h")) OR
          (side STREQUAL "session" AND included STREQUAL "codec"))
         file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
         list(APPEND violations "${shown} (${side}) includes ${name} (${included})")
@@ -91,7 +93,7 @@ foreach(file IN LISTS host_files)
   quoted_includes_of(${file} names)
   foreach(name IN LISTS names)
     layer_of_include("${name}" included)
-    if(NOT included STREQUAL "" AND NOT included STREQUAL "platform")
+    if(NOT included STREQUAL "" AND NOT included STREQUAL "platform" AND NOT name STREQUAL "ZETProcessorFeatures.h")
       file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
       list(APPEND violations "${shown} (host stand-in) includes ${name} (${included})")
     endif()
