@@ -62,13 +62,15 @@ void FuzzInverseReader(const std::string& text, int count) {
   FUZZ_CHECK(read == 0 || read == 1);
   ZETFClose(handle);
 
-  // The entry reader hands back at most count entries in an array of count.
-  ExactBuffer entries(sizeof(ZETV4CSInversEntry) * static_cast<size_t>(count));
-  int entryCount = -1;
-  const int listed = ReadTransTableInversEntriesFile(
-      "FUZZ", count, reinterpret_cast<ZETV4CSInversEntry*>(entries.data()), &entryCount);
-  FUZZ_CHECK(listed == read);
-  FUZZ_CHECK(entryCount >= 0 && entryCount <= count);
+  // The line reader hands back at most count lines in an array of count, and
+  // takes no line the inverse reader refuses (it refuses more: codes that do
+  // not fit a table of count entries).
+  ExactBuffer lines(sizeof(ZETV4CSTableLine) * static_cast<size_t>(count));
+  int lineCount = -1;
+  const int listed =
+      ReadTableLinesFile("FUZZ", count, reinterpret_cast<ZETV4CSTableLine*>(lines.data()), &lineCount);
+  FUZZ_CHECK(listed == 0 || read == 1);
+  FUZZ_CHECK(lineCount >= 0 && lineCount <= count);
 }
 
 // Fields through the tables just loaded, both ways, with output buffers of

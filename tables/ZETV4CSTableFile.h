@@ -24,15 +24,6 @@ int ReadTransTable(unsigned int* handle, int size, unsigned short* table);
 // 1 when at most count data lines were read into the 65536-entry inverse table.
 int ReadTransTableInvers(unsigned int* handle, int count, unsigned char* table);
 
-// One inverse entry: the code bytes (lead or 0, then code or trail) of a UCS-2 value.
-struct ZETV4CSInversEntry {
-  unsigned short ucs;
-  unsigned char bytes[2];
-};
-// As ReadTransTableInvers, but the entries are handed back in line order
-// instead of being written into a table: *entryCount of them, count at most.
-int ReadTransTableInversEntries(unsigned int* handle, int count, ZETV4CSInversEntry* entries, int* entryCount);
-
 // One data line as a table of size entries takes it: a code below size and
 // a UCS-2 value.
 struct ZETV4CSTableLine {
@@ -49,10 +40,8 @@ struct ZETV4CSTableFileDiagnosis;
 int ReadTableLines(unsigned int* handle, int size, ZETV4CSTableLine* lines, int* lineCount,
                    ZETV4CSTableFileDiagnosis* why = nullptr);
 
-// Open, read and close in one step; 1 when the file was found and read whole.
-int ReadTransTableFile(const char* name, int size, unsigned short* table);
-int ReadTransTableInversFile(const char* name, int count, unsigned char* table);
-int ReadTransTableInversEntriesFile(const char* name, int count, ZETV4CSInversEntry* entries, int* entryCount);
+// Opens name, reads its data lines as ReadTableLines does and closes it; 1
+// when the file was found and read whole. The loaders read every file so.
 int ReadTableLinesFile(const char* name, int size, ZETV4CSTableLine* lines, int* lineCount);
 
 // What became of a table file, for tools that tell a user why a table is

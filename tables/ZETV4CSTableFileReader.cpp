@@ -141,15 +141,6 @@ int ForwardProblemOf(unsigned int code, unsigned int value, unsigned int limit) 
   return ZETV4CS_TABLE_FILE_READ;
 }
 
-// The inverse entry of a line: only the code's low 16 bits matter.
-bool InversEntryOf(unsigned int code, unsigned int value, ZETV4CSInversEntry* entry) {
-  if (value >= kUcs2Limit) return false;
-  entry->ucs = static_cast<unsigned short>(value);
-  entry->bytes[0] = static_cast<unsigned char>((code >> 8) & 0xFF);
-  entry->bytes[1] = static_cast<unsigned char>(code & 0xFF);
-  return true;
-}
-
 }  // namespace
 
 int ReadTransTable(unsigned int* handle, int size, unsigned short* table) {
@@ -170,25 +161,10 @@ int ReadTransTableInvers(unsigned int* handle, int count, unsigned char* table) 
   return ReadDataLines(
       *handle, count,
       [table](unsigned int code, unsigned int value) {
-        ZETV4CSInversEntry entry;
-        if (!InversEntryOf(code, value, &entry)) return static_cast<int>(ZETV4CS_TABLE_FILE_VALUE_TOO_LARGE);
-        table[2 * entry.ucs] = entry.bytes[0];
-        table[2 * entry.ucs + 1] = entry.bytes[1];
-        return static_cast<int>(ZETV4CS_TABLE_FILE_READ);
-      },
-      nullptr);
-}
-
-int ReadTransTableInversEntries(unsigned int* handle, int count, ZETV4CSInversEntry* entries, int* entryCount) {
-  if (entryCount != nullptr) *entryCount = 0;
-  if (handle == nullptr || *handle == 0 || count < 1 || entries == nullptr || entryCount == nullptr) return 0;
-  return ReadDataLines(
-      *handle, count,
-      [entries, entryCount](unsigned int code, unsigned int value) {
-        if (!InversEntryOf(code, value, &entries[*entryCount])) {
-          return static_cast<int>(ZETV4CS_TABLE_FILE_VALUE_TOO_LARGE);
-        }
-        ++*entryCount;
+        // Only the code's low 16 bits matter.
+        if (value >= kUcs2Limit) return static_cast<int>(ZETV4CS_TABLE_FILE_VALUE_TOO_LARGE);
+        table[2 * value] = static_cast<unsigned char>((code >> 8) & 0xFF);
+        table[2 * value + 1] = static_cast<unsigned char>(code & 0xFF);
         return static_cast<int>(ZETV4CS_TABLE_FILE_READ);
       },
       nullptr);
@@ -227,21 +203,6 @@ int ReadWholeFile(const char* name, Read read) {
 }
 
 }  // namespace
-
-int ReadTransTableFile(const char* name, int size, unsigned short* table) {
-  return ReadWholeFile(name, [=](unsigned int* handle) { return ReadTransTable(handle, size, table); });
-}
-
-int ReadTransTableInversFile(const char* name, int count, unsigned char* table) {
-  return ReadWholeFile(name, [=](unsigned int* handle) { return ReadTransTableInvers(handle, count, table); });
-}
-
-int ReadTransTableInversEntriesFile(const char* name, int count, ZETV4CSInversEntry* entries, int* entryCount) {
-  if (entryCount != nullptr) *entryCount = 0;
-  return ReadWholeFile(name, [=](unsigned int* handle) {
-    return ReadTransTableInversEntries(handle, count, entries, entryCount);
-  });
-}
 
 int ReadTableLinesFile(const char* name, int size, ZETV4CSTableLine* lines, int* lineCount) {
   if (lineCount != nullptr) *lineCount = 0;

@@ -203,11 +203,6 @@ int LookupTransTables(const char* file, unsigned short** forward, int* forwardSi
   return rank;
 }
 
-const char* LookupTransTableInversSBCS(int rank) {
-  const TransTableVersion* version = NewestTransTable(rank, kInverseHalf);
-  return version != nullptr ? version->sbcsFile : nullptr;
-}
-
 int AddTransTable(unsigned short* table, int size, const char* file, const char* sbcsFile, int rank) {
   return Add(kForwardHalf, table, nullptr, size, file, sbcsFile, rank);
 }

@@ -105,8 +105,6 @@ int SetTransTableInversSBCS(int rank, unsigned char* table, const char* sbcsFile
 // 0 when the forward table was filled from the inverse, -1 when a code does not fit.
 int BuildTransTableFromInvers(const unsigned char* inverse, int inverseSize, unsigned short* forward, int forwardSize);
 
-// Partner merged into the inverse table slot rank published last, or null.
-const char* LookupTransTableInversSBCS(int rank);
 // Hands the slot what a later partner change builds from; the cache takes
 // ownership (also on failure, when it frees it). 1 when recorded.
 int SetTransTableOwnForward(int rank, unsigned short* forwardLow);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TableFileReading.h"
 #include "VendorConverters.h"
 #include "tables/ZETV4CSTableFile.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TableFileReading.h"
 #include "ShippedTableFiles.h"
 #include "tables/ZETV4CSTableFile.h"
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TableFileReading.h"
 #include "ShippedTableFiles.h"
 #include "VendorTable.h"
 #include "ZETV4CSFileDefinition.h"
@@ -191,9 +192,9 @@ TEST_P(ShippedTableFile, EveryCodeReadsAsTheVendorReadsIt) {
   // One line per code, and one more per encode-only fallback: no other line.
   size_t fallbacks = 0;
   for (Written written : vendor.written) fallbacks += written == Written::AsDoubleByteFallback;
-  std::vector<ZETV4CSInversEntry> lines(ZETV4CS_INVERSE_ENTRIES);
+  std::vector<ZETV4CSTableLine> lines(ZETV4CS_INVERSE_ENTRIES);
   int lineCount = 0;
-  ASSERT_EQ(ReadTransTableInversEntriesFile(file.name, ZETV4CS_INVERSE_ENTRIES, lines.data(), &lineCount), 1);
+  ASSERT_EQ(ReadTableLinesFile(file.name, ZETV4CS_INVERSE_ENTRIES, lines.data(), &lineCount), 1);
   EXPECT_EQ(static_cast<size_t>(lineCount), codes + fallbacks);
   if (IsEbcdic(file.layout)) {
     EXPECT_EQ(table[kShiftOut], kUnset);

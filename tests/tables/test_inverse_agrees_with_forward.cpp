@@ -27,6 +27,12 @@
 
 namespace {
 
+// The partner merged into the inverse table slot rank published last, or null.
+const char* InversePartner(int rank) {
+  const TransTableVersion* version = NewestTransTable(rank, kInverseHalf);
+  return version != nullptr ? version->sbcsFile : nullptr;
+}
+
 const std::string kShippedFolder = std::string(ZETV4_SOURCE_DIR) + "/reffiles/NLS/codepage/";
 const unsigned int kNoCode = 0xFFFF;
 
@@ -165,7 +171,7 @@ class InverseAgreesWithForward : public ::testing::Test {
     LookupTransTables(set.file, nullptr, nullptr, nullptr, nullptr, &partner);
     if (set.type == 2 && set.partnerFile == nullptr) {
       // Without a partner of its own the set takes what each half carries; check the pair only when they agree.
-      const char* inversePartner = LookupTransTableInversSBCS(rank);
+      const char* inversePartner = InversePartner(rank);
       if (partner == nullptr || inversePartner == nullptr || std::string(partner) != inversePartner) return;
     }
     EXPECT_EQ(Contradiction(set, set.type == 2 ? partner : nullptr, forward, forwardSize, inverse), "")

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TableFileReading.h"
 #include "TableFileFixture.h"
 
 namespace {

@@ -128,16 +128,15 @@ TEST_F(TableFileReader, InverseLines) {
   EXPECT_EQ(ReadWritten(truncated, [&](unsigned int* h) { return ReadTransTableInvers(h, 256, table.data()); }), 0);
 }
 
-TEST_F(TableFileReader, InverseEntriesComeInLineOrder) {
-  ZETV4CSInversEntry entries[256];
+TEST_F(TableFileReader, LinesComeInLineOrder) {
+  ZETV4CSTableLine lines[256];
   int count = -1;
   const std::string text = std::string(kStart) + "5C A5\n7E 203E\n5C A5\n*END CP*\n";
-  ASSERT_EQ(ReadWritten(text, [&](unsigned int* h) { return ReadTransTableInversEntries(h, 256, entries, &count); }),
-            1);
+  ASSERT_EQ(ReadWritten(text, [&](unsigned int* h) { return ReadTableLines(h, 256, lines, &count); }), 1);
   ASSERT_EQ(count, 3);
-  EXPECT_EQ(entries[1].ucs, 0x203E);
-  EXPECT_EQ(entries[1].bytes[0], 0);
-  EXPECT_EQ(entries[1].bytes[1], 0x7E);
+  EXPECT_EQ(lines[1].ucs, 0x203E);
+  EXPECT_EQ(lines[1].code, 0x7E);
+  EXPECT_EQ(lines[2].code, 0x5C);
 }
 
 }  // namespace

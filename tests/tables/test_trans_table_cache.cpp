@@ -7,6 +7,12 @@
 
 namespace {
 
+// The partner merged into the inverse table slot rank published last, or null.
+const char* InversePartner(int rank) {
+  const TransTableVersion* version = NewestTransTable(rank, kInverseHalf);
+  return version != nullptr ? version->sbcsFile : nullptr;
+}
+
 using TransTableCacheTest = TableFileTest;
 
 unsigned short* NewForward(int size) { return new unsigned short[size](); }
@@ -32,7 +38,7 @@ TEST_F(TransTableCacheTest, SlotsAreTakenInOrderWithCopiedNames) {
   EXPECT_EQ(inverse, b);
   EXPECT_EQ(inverseSize, 65536);
   EXPECT_EQ(sbcs, nullptr);  // the partner was recorded for the inverse table only
-  EXPECT_STREQ(LookupTransTableInversSBCS(1), "CPPAUK");
+  EXPECT_STREQ(InversePartner(1), "CPPAUK");
 
   EXPECT_EQ(LookupTransTables("CPPAUS", &forward, &forwardSize, &inverse, &inverseSize, &sbcs), 0);
   EXPECT_EQ(forward, a);
@@ -51,7 +57,7 @@ TEST_F(TransTableCacheTest, AddingToASlotKeepsItsKeyAndRecordsThatTablesPartner)
   EXPECT_EQ(LookupTransTables("CPIA932", &found, nullptr, nullptr, nullptr, &sbcs), 0);
   EXPECT_EQ(found, forward);
   EXPECT_STREQ(sbcs, "CPPAUS");
-  EXPECT_STREQ(LookupTransTableInversSBCS(0), "CPIA932S");
+  EXPECT_STREQ(InversePartner(0), "CPIA932S");
   EXPECT_EQ(LookupTransTables("OTHER", nullptr, nullptr, nullptr, nullptr, nullptr), -1);
 
   EXPECT_EQ(SetTransTableSBCS(0, forward, "CPPAUK"), 1);
@@ -60,7 +66,7 @@ TEST_F(TransTableCacheTest, AddingToASlotKeepsItsKeyAndRecordsThatTablesPartner)
   EXPECT_EQ(SetTransTableInversSBCS(0, inverse, nullptr), 1);
   EXPECT_EQ(LookupTransTables("CPIA932", &found, nullptr, nullptr, nullptr, &sbcs), 0);
   EXPECT_STREQ(sbcs, "CPPAUK");
-  EXPECT_EQ(LookupTransTableInversSBCS(0), nullptr);
+  EXPECT_EQ(InversePartner(0), nullptr);
 
   // A rank not in use changes nothing.
   EXPECT_EQ(SetTransTableSBCS(1, nullptr, "CPPADT"), 1);

@@ -8,6 +8,12 @@
 
 namespace {
 
+// The partner merged into the inverse table slot rank published last, or null.
+const char* InversePartner(int rank) {
+  const TransTableVersion* version = NewestTransTable(rank, kInverseHalf);
+  return version != nullptr ? version->sbcsFile : nullptr;
+}
+
 enum Direction { kForward, kInverse };
 
 struct Step {
@@ -121,7 +127,7 @@ TEST_F(PartnerMerge, EachTableRecordsItsPartnerSoALaterLoadReadsNothing) {
     const char* forwardPartner = nullptr;
     ASSERT_EQ(LookupTransTables("CPIA932", nullptr, nullptr, nullptr, nullptr, &forwardPartner), 0);
     EXPECT_STREQ(forwardPartner, "CPPAUS");
-    EXPECT_STREQ(LookupTransTableInversSBCS(0), "CPIA932S");
+    EXPECT_STREQ(InversePartner(0), "CPIA932S");
 
     RemoveTable("CPPAUS");
     RemoveTable("CPIA932S");

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/TableFileReading.h"
 #include "ThreadTestSupport.h"
 #include "ZETHostControl.h"
 #include "ZETV4CSInstance.h"
