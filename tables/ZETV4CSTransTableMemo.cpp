@@ -8,8 +8,6 @@
 
 #include "tables/ZETV4CSTransTableMemoState.h"
 
-TransTableMemoState ZETV4CSTransTableMemoStateData;
-
 namespace {
 
 bool SameResolution(const TransTableMemo& memo, const ZETV4CSLegacySet& set) {
