@@ -46,7 +46,7 @@ struct DecodeCodec {
   // restriction (single-byte text: for the vector lookup), or null to
   // restrict the plain table's values as they are met.
   const SingleByteLookup* prepared = nullptr;
-  DecodeOptions options;
+  DecodeOptions options;  // choices beyond the table (ZETV4CSCodecOptions.h), today's by default
 };
 
 // How one call reads its text. The defaults read one whole text from
@@ -57,10 +57,10 @@ struct DecodeCall {
   // character that the bytes end inside is not converted but left for the
   // next call (a lead byte without its trail, an EUC single shift without
   // all of its code, a shift-out as the last byte); outcome.read says where
-  // it starts. Without a 0 byte before length only.
+  // it starts. A 0 byte before length still ends the text.
   bool moreFollows = false;
   // When not null, room for length: the offset of the first byte of each
-  // unit written. Asked for, the text takes the byte-by-byte path.
+  // unit written. Asked for, double-byte text takes the byte-by-byte path.
   size_t* unitOffsets = nullptr;
 };
 
@@ -72,7 +72,8 @@ struct DecodeOutcome {
   size_t substituted = 0;   // codes that became LOW LINE stand-ins
   bool shiftedOut = false;  // EBCDIC double-byte text: in double-byte state at the end
   // Bytes read: the end of the last whole character converted and of the
-  // shift bytes after it (the first 0 byte is not read). Converting
+  // shift bytes after it (not a shift-out that open text ends with; the
+  // first 0 byte is not read). Converting
   // bytes[0, read) and then the text from read on, starting in shiftedOut,
   // gives what converting the whole text would. On failure, failedAt.
   size_t read = 0;
@@ -106,7 +107,7 @@ struct EncodeCodec {
   // (ZETV4CSPreparedLookups.h), or null: text whose units all have
   // single-byte codes there is encoded many units at a time.
   const SingleByteLookup* firstPage = nullptr;
-  EncodeOptions options;
+  EncodeOptions options;  // choices beyond the table (ZETV4CSCodecOptions.h), today's by default
 };
 
 struct EncodeOutcome {

@@ -305,7 +305,7 @@ bool ConvertSingleByte(const Run& run, DecodeOutcome& outcome) {
 
 // Single-byte text converted: unit i is byte i, so the first stand-in is the
 // first LOW LINE that is not the set's own byte, and the offsets are plain.
-void NoteSingleBytes(const Run& run, DecodeOutcome& outcome) {
+__attribute__((noinline)) void NoteSingleBytes(const Run& run, DecodeOutcome& outcome) {
   const unsigned char own = run.codec.lowLineByte;
   const bool ownIsLowLine = run.codec.table[own] == kLowLine;
   if (outcome.substituted > 0) {
@@ -601,7 +601,7 @@ bool ConvertAlong(const Run& run, DecodeOutcome& outcome, bool startsShiftedOut)
   if (codec.width == 1) {
     const bool converted =
         codec.ebcdic ? ConvertSingleByte<R, true>(run, outcome) : ConvertSingleByte<R, false>(run, outcome);
-    if (converted) NoteSingleBytes(run, outcome);
+    if (converted && (outcome.substituted > 0 || run.offsets != nullptr)) NoteSingleBytes(run, outcome);
     return converted;
   }
   if (run.offsets != nullptr) return ConvertDoubleByte<R, true>(run, outcome, startsShiftedOut);
