@@ -2,7 +2,8 @@
 // everything a kernel needs about one legacy set: its table, its width, its
 // byte structure and what happens to its single-byte values; a kernel writes
 // into its caller's buffer and reports where it failed, how many codes it
-// replaced by a stand-in, and the state at the end. Nothing here reads or
+// replaced by a stand-in and where the first was, how far it read, and the
+// state at the end. Nothing here reads or
 // writes process-wide state, so any number of conversions run at once.
 // For the library's own callers (not installed).
 #ifndef ZETV4CSCODEC_H
@@ -13,6 +14,7 @@
 #include "catalogue/ZETV4CSDoubleByteStructure.h"
 #include "catalogue/ZETV4Codes.h"
 #include "codec/ZETV4CSByteClasses.h"
+#include "codec/ZETV4CSCodecOptions.h"
 
 namespace zetv4 {
 
@@ -44,21 +46,57 @@ struct DecodeCodec {
   // restriction (single-byte text: for the vector lookup), or null to
   // restrict the plain table's values as they are met.
   const SingleByteLookup* prepared = nullptr;
+  DecodeOptions options;  // choices beyond the table (ZETV4CSCodecOptions.h), today's by default
 };
+
+// How one call reads its text. The defaults read one whole text from
+// single-byte state.
+struct DecodeCall {
+  bool startsShiftedOut = false;  // EBCDIC double-byte text: it starts in double-byte state
+  // The text goes on after bytes[length) (a long text read in parts): a
+  // character that the bytes end inside is not converted but left for the
+  // next call (a lead byte without its trail, an EUC single shift without
+  // all of its code, a shift-out as the last byte); outcome.read says where
+  // it starts. A 0 byte before length still ends the text.
+  bool moreFollows = false;
+  // When not null, room for length: the offset of the first byte of each
+  // unit written. Asked for, double-byte text takes the byte-by-byte path.
+  size_t* unitOffsets = nullptr;
+};
+
+constexpr size_t kNoSubstitute = ~size_t{0};
 
 struct DecodeOutcome {
   size_t units = 0;         // units written
   size_t failedAt = 0;      // on failure: offset of the byte that fails
   size_t substituted = 0;   // codes that became LOW LINE stand-ins
   bool shiftedOut = false;  // EBCDIC double-byte text: in double-byte state at the end
+  // Bytes read: the end of the last whole character converted and of the
+  // shift bytes after it (not a shift-out that open text ends with; the
+  // first 0 byte is not read). Converting
+  // bytes[0, read) and then the text from read on, starting in shiftedOut,
+  // gives what converting the whole text would. On failure, failedAt.
+  size_t read = 0;
+  // Offset of the first byte of the first stand-in (a code the table has no
+  // value for, or a value the restriction replaced; never the set's own LOW
+  // LINE byte), or kNoSubstitute when substituted is 0.
+  size_t firstSubstitute = kNoSubstitute;
 };
 
 // Converts bytes[0, length) up to their first 0 byte into out, which has room
-// for length units (no more are ever written; no terminator). EBCDIC
-// double-byte text starts in double-byte state when startsShiftedOut.
-// False on a code that must not occur or a shift byte out of place.
+// for length units (no more are ever written; no terminator). False on a
+// code that must not occur or a shift byte out of place.
 bool DecodeLegacyText(const DecodeCodec& codec, const unsigned char* bytes, size_t length, unsigned short* out,
-                      DecodeOutcome& outcome, bool startsShiftedOut = false);
+                      DecodeOutcome& outcome, const DecodeCall& call);
+
+// One whole text; EBCDIC double-byte text starts in double-byte state when
+// startsShiftedOut.
+inline bool DecodeLegacyText(const DecodeCodec& codec, const unsigned char* bytes, size_t length, unsigned short* out,
+                             DecodeOutcome& outcome, bool startsShiftedOut = false) {
+  DecodeCall call;
+  call.startsShiftedOut = startsShiftedOut;
+  return DecodeLegacyText(codec, bytes, length, out, outcome, call);
+}
 
 // UCS-2 to legacy text through an inverse table.
 struct EncodeCodec {
@@ -69,6 +107,7 @@ struct EncodeCodec {
   // (ZETV4CSPreparedLookups.h), or null: text whose units all have
   // single-byte codes there is encoded many units at a time.
   const SingleByteLookup* firstPage = nullptr;
+  EncodeOptions options;  // choices beyond the table (ZETV4CSCodecOptions.h), today's by default
 };
 
 struct EncodeOutcome {

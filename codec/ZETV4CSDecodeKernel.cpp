@@ -34,6 +34,8 @@ struct Run {
   size_t length;
   const DecodeCodec& codec;
   unsigned short* out;
+  bool moreFollows;  // a character cut at length is left for the next call
+  size_t* offsets;   // of each unit, when asked
 };
 
 // Bytes before the first 0 byte, at most length.
@@ -46,19 +48,36 @@ size_t CountUnits(const unsigned short* units, size_t count, unsigned short unit
 
 // Stores values. The stand-ins among them are the LOW LINE values that do not
 // come from the set's own LOW LINE byte: counted once at the end, from the
-// units written and the own LOW LINE bytes met.
+// units written and the own LOW LINE bytes met. A tracking store (the plain
+// passes that say where characters are) also notes the offset of the first
+// stand-in and, when asked, of every unit; the loops that fill it stop once
+// the first stand-in is found when that is all they are asked for.
+template <bool kTrack>
 class Store {
  public:
-  Store(unsigned short* out, const DecodeCodec& codec)
-      : out_(out), ownLowLine_(codec.lowLineByte), ownIsLowLine_(codec.table[codec.lowLineByte] == kLowLine) {}
+  Store(unsigned short* out, const DecodeCodec& codec, size_t* offsets = nullptr)
+      : out_(out),
+        offsets_(offsets),
+        ownLowLine_(codec.lowLineByte),
+        ownIsLowLine_(codec.table[codec.lowLineByte] == kLowLine) {}
 
-  void Pair(unsigned short value) { out_[n_++] = value; }
-  template <Restriction R>
-  void Single(unsigned char byte, unsigned short value) {
-    owns_ += byte == ownLowLine_;
-    out_[n_++] = Restrict<R>(value);
+  void Pair(size_t at, unsigned short value) {
+    Note(at, value == kLowLine);
+    out_[n_++] = value;
   }
-  void StandIn() { out_[n_++] = kLowLine; }
+  template <Restriction R>
+  void Single(size_t at, unsigned char byte, unsigned short value) {
+    owns_ += byte == ownLowLine_;
+    const unsigned short restricted = Restrict<R>(value);
+    Note(at, restricted == kLowLine && !(byte == ownLowLine_ && ownIsLowLine_));
+    out_[n_++] = restricted;
+  }
+  void StandIn(size_t at) {
+    Note(at, true);
+    out_[n_++] = kLowLine;
+  }
+  // A tracking pass that only looks for the first stand-in has found it.
+  bool FoundAll() const { return kTrack && offsets_ == nullptr && first_ != kNoSubstitute; }
 
   // For loops that store many values themselves: where the next value goes,
   // and how many they stored, of which how many from the own LOW LINE byte.
@@ -69,15 +88,25 @@ class Store {
   }
   unsigned char OwnLowLine() const { return ownLowLine_; }
 
-  bool Finish(DecodeOutcome& outcome, bool shiftedOut) const {
+  bool Finish(DecodeOutcome& outcome, bool shiftedOut, size_t read) const {
     outcome.units = n_;
     outcome.substituted = CountUnits(out_, n_, kLowLine) - (ownIsLowLine_ ? owns_ : 0);
     outcome.shiftedOut = shiftedOut;
+    outcome.read = read;
+    if (kTrack) outcome.firstSubstitute = first_;
     return true;
   }
 
  private:
+  void Note(size_t at, bool standIn) {
+    if (!kTrack) return;
+    if (offsets_ != nullptr) offsets_[n_] = at;
+    if (standIn && first_ == kNoSubstitute) first_ = at;
+  }
+
   unsigned short* out_;
+  size_t* offsets_;
+  size_t first_ = kNoSubstitute;
   unsigned char ownLowLine_;
   bool ownIsLowLine_;
   size_t n_ = 0;
@@ -86,6 +115,7 @@ class Store {
 
 inline bool Fail(DecodeOutcome& outcome, size_t at) {
   outcome.failedAt = at;
+  outcome.read = at;
   return false;
 }
 
@@ -244,6 +274,7 @@ bool ConvertSingleBytePrepared(const Run& run, const SingleByteLookup& prepared,
   outcome.units = i;
   outcome.substituted = substituted;
   outcome.shiftedOut = false;
+  outcome.read = i;
   return true;
 }
 
@@ -268,7 +299,22 @@ bool ConvertSingleByte(const Run& run, DecodeOutcome& outcome) {
   outcome.units = end;
   outcome.substituted = lowLines - ownLowLines;
   outcome.shiftedOut = false;
+  outcome.read = end;
   return true;
+}
+
+// Single-byte text converted: unit i is byte i, so the first stand-in is the
+// first LOW LINE that is not the set's own byte, and the offsets are plain.
+__attribute__((noinline)) void NoteSingleBytes(const Run& run, DecodeOutcome& outcome) {
+  const unsigned char own = run.codec.lowLineByte;
+  const bool ownIsLowLine = run.codec.table[own] == kLowLine;
+  if (outcome.substituted > 0) {
+    size_t i = 0;
+    while (run.out[i] != kLowLine || (run.bytes[i] == own && ownIsLowLine)) ++i;
+    outcome.firstSubstitute = i;
+  }
+  if (run.offsets != nullptr)
+    for (size_t i = 0; i < outcome.units; ++i) run.offsets[i] = i;
 }
 
 // ---- double-byte text without shift bytes
@@ -282,23 +328,32 @@ struct EucCode {
   size_t taken;          // bytes of the code
   bool standIn;          // one LOW LINE: a code the table cannot hold
   unsigned short value;  // else the table's value of its two-byte code
+  bool cut;              // the text ended where the code needed a byte
 };
 
+// The code at i as the bytes up to end give it. A byte the code needs that
+// lies at end or beyond leaves the shift byte alone, marked cut.
 EucCode ReadEucSingleShift(const Run& run, size_t i, size_t end) {
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
-  auto code = [&](size_t at, ByteRange range) { return at < end && InRange(range, bytes[at]); };
-  const EucCode alone{1, true, kLowLine};
+  bool cut = false;
+  auto code = [&](size_t at, ByteRange range) {
+    cut = at >= end;
+    return !cut && InRange(range, bytes[at]);
+  };
+  const EucCode alone{1, true, kLowLine, false};
+  auto orCut = [&](const EucCode& read) { return cut ? EucCode{1, true, kLowLine, true} : read; };
   if (bytes[i] == kEucSingleShift3)
-    return code(i + 1, kEucCodeBytes) && code(i + 2, kEucCodeBytes) ? EucCode{3, true, kLowLine} : alone;
+    return orCut(code(i + 1, kEucCodeBytes) && code(i + 2, kEucCodeBytes) ? EucCode{3, true, kLowLine, false} : alone);
   if (run.codec.euc == EucKind::Japanese) {
-    if (!code(i + 1, kEucJpKatakanaBytes)) return alone;
-    return EucCode{2, false, table[(kEucSingleShift2 << 8) | bytes[i + 1]]};
+    if (!code(i + 1, kEucJpKatakanaBytes)) return orCut(alone);
+    return EucCode{2, false, table[(kEucSingleShift2 << 8) | bytes[i + 1]], false};
   }
   // EUC-TW: a plane and two code bytes; plane 1 is the table's own two-byte code.
-  if (!code(i + 1, kEucTwPlaneBytes) || !code(i + 2, kEucCodeBytes) || !code(i + 3, kEucCodeBytes)) return alone;
-  if (bytes[i + 1] != kEucTwPlane1) return EucCode{4, true, kLowLine};
-  return EucCode{4, false, table[(bytes[i + 2] << 8) | bytes[i + 3]]};
+  if (!code(i + 1, kEucTwPlaneBytes) || !code(i + 2, kEucCodeBytes) || !code(i + 3, kEucCodeBytes))
+    return orCut(alone);
+  if (bytes[i + 1] != kEucTwPlane1) return EucCode{4, true, kLowLine, false};
+  return EucCode{4, false, table[(bytes[i + 2] << 8) | bytes[i + 3]], false};
 }
 
 // A lead byte followed by a trail byte is one character: its entry, or one
@@ -306,17 +361,21 @@ EucCode ReadEucSingleShift(const Run& run, size_t i, size_t end) {
 // table reads as that character when the pair it heads has no value, as it
 // always has; so does a lead byte without a trail byte after it.
 //
-// The character at i, byte by byte; where the next one starts, or kFailed
-// (outcome says where).
+// The character at i, byte by byte; where the next one starts, kFailed
+// (outcome says where), or kLeftForNext when the text is open (more
+// follows after end) and ends inside the character.
 constexpr size_t kFailed = ~size_t{0};
+constexpr size_t kLeftForNext = kFailed - 1;
 
 inline size_t Failed(DecodeOutcome& outcome, size_t at) {
   outcome.failedAt = at;
+  outcome.read = at;
   return kFailed;
 }
 
-template <Restriction R>
-inline size_t DecodeOneCharacter(const Run& run, size_t i, size_t end, Store& store, DecodeOutcome& outcome) {
+template <Restriction R, bool kTrack>
+inline size_t DecodeOneCharacter(const Run& run, size_t i, size_t end, bool open, Store<kTrack>& store,
+                                 DecodeOutcome& outcome) {
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
   const unsigned char* classes = run.codec.classes->of;
@@ -324,25 +383,27 @@ inline size_t DecodeOneCharacter(const Run& run, size_t i, size_t end, Store& st
   const unsigned char flags = classes[byte];
   if (Is(flags, kSingleShiftByte) && table[byte] == kLowLine) {
     const EucCode code = ReadEucSingleShift(run, i, end);
+    if (code.cut && open) return kLeftForNext;
     if (code.standIn) {
-      store.StandIn();
+      store.StandIn(i);
     } else {
       if (code.value == kForbiddenCode) return Failed(outcome, i);
-      store.Pair(code.value);
+      store.Pair(i, code.value);
     }
     return i + code.taken;
   }
+  if (Is(flags, kLeadByte) && i + 1 == end && open) return kLeftForNext;
   if (Is(flags, kLeadByte) && i + 1 < end && Is(classes[bytes[i + 1]], kTrailByte)) {
     const unsigned short pair = table[(byte << 8) | bytes[i + 1]];
     if (pair == kForbiddenCode) return Failed(outcome, i);
     if (pair != kLowLine || table[byte] == kLowLine) {
-      store.Pair(pair);
+      store.Pair(i, pair);
       return i + 2;
     }
   }
   const unsigned short single = table[byte];
   if (single == kForbiddenCode) return Failed(outcome, i);
-  store.Single<R>(byte, single);
+  store.template Single<R>(i, byte, single);
   return i + 1;
 }
 
@@ -353,8 +414,11 @@ inline size_t DecodeOneCharacter(const Run& run, size_t i, size_t end, Store& st
 // not decide alone (an EUC single shift, a pair without a value whose lead
 // byte is a character of its own, a forbidden code) is left to
 // DecodeOneCharacter: the windows stop before it and return where it starts.
+// In open text (more follows after end) so is the last window: whether its
+// last byte leads a pair is not known yet.
 template <Restriction R>
-size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, size_t end, Store& store) {
+size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, size_t end, bool open,
+                     Store<false>& store) {
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
   // Values by the pair bit: a single byte's from the entries with the
@@ -382,6 +446,7 @@ size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, s
     if (left > kPairWindow) {
       trailAfter = shaper.Trails(bytes[i + kPairWindow]);
     } else {
+      if (open) return i;
       n = left;
       // Read in place when the caller's bytes reach the last chunk's end.
       if (run.length - i < (n + 15) / 16 * 16) {
@@ -424,43 +489,53 @@ size_t DecodeWindows(const Run& run, const PairWindowShaper& shaper, size_t i, s
   return i;
 }
 
-template <Restriction R>
+// Pairs by the 64-byte windows where the structure is known, except on a
+// tracking pass, which goes byte by byte to say where each character is.
+template <Restriction R, bool kTrack>
 bool ConvertTableDecided(const Run& run, DecodeOutcome& outcome) {
   const size_t end = TextLength(run.bytes, run.length);
-  Store store(run.out, run.codec);
+  const bool open = run.moreFollows && end == run.length;  // a 0 byte ends the text
+  Store<kTrack> store(run.out, run.codec, run.offsets);
   size_t i = 0;
-  if (run.codec.structure != nullptr) {
-    const PairWindowShaper* catalogued = CataloguedShaperOf(*run.codec.structure);
-    const PairWindowShaper& shaper = catalogued != nullptr ? *catalogued : PairWindowShaper(*run.codec.structure);
-    while (i < end) {
-      i = DecodeWindows<R>(run, shaper, i, end, store);
-      if (i >= end) break;
-      i = DecodeOneCharacter<R>(run, i, end, store, outcome);
-      if (i == kFailed) return false;
-    }
-  } else {
-    while (i < end) {
-      i = DecodeOneCharacter<R>(run, i, end, store, outcome);
-      if (i == kFailed) return false;
+  if constexpr (!kTrack) {
+    if (run.codec.structure != nullptr) {
+      const PairWindowShaper* catalogued = CataloguedShaperOf(*run.codec.structure);
+      const PairWindowShaper& shaper = catalogued != nullptr ? *catalogued : PairWindowShaper(*run.codec.structure);
+      while (i < end) {
+        i = DecodeWindows<R>(run, shaper, i, end, open, store);
+        if (i >= end) break;
+        const size_t next = DecodeOneCharacter<R>(run, i, end, open, store, outcome);
+        if (next == kFailed) return false;
+        if (next == kLeftForNext) break;
+        i = next;
+      }
+      return store.Finish(outcome, false, i);
     }
   }
-  return store.Finish(outcome, false);
+  while (i < end && !store.FoundAll()) {
+    const size_t next = DecodeOneCharacter<R>(run, i, end, open, store, outcome);
+    if (next == kFailed) return false;
+    if (next == kLeftForNext) break;
+    i = next;
+  }
+  return store.Finish(outcome, false, i);
 }
 
 // ---- EBCDIC double-byte text: SO and SI switch; trail bytes are never
 // taken for shift bytes.
 
-template <Restriction R>
+template <Restriction R, bool kTrack>
 bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
   const size_t length = run.length;
-  Store store(run.out, run.codec);
+  Store<kTrack> store(run.out, run.codec, run.offsets);
   size_t i = 0;
   while (i + 1 < length) {
+    if (store.FoundAll()) return store.Finish(outcome, doubleByte, i);
     if (!doubleByte) {
       const unsigned char byte = bytes[i];
-      if (byte == 0) return store.Finish(outcome, false);
+      if (byte == 0) return store.Finish(outcome, false, i);
       if (byte == kShiftOut) {
         doubleByte = true;
         ++i;
@@ -469,7 +544,7 @@ bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
       if (byte == kShiftIn) return Fail(outcome, i);
       const unsigned short single = table[byte];
       if (single == kForbiddenCode) return Fail(outcome, i);
-      store.Single<R>(byte, single);
+      store.template Single<R>(i, byte, single);
       ++i;
     } else {
       const unsigned lead = bytes[i];
@@ -477,7 +552,7 @@ bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
       if (lead == 0) return Fail(outcome, i);
       if (trail == 0) {
         if (lead != kShiftIn) return Fail(outcome, i);
-        return store.Finish(outcome, false);
+        return store.Finish(outcome, false, i + 1);
       }
       if (lead == kShiftOut) return Fail(outcome, i);
       if (lead == kShiftIn) {
@@ -487,44 +562,70 @@ bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
       }
       const unsigned short pair = table[(lead << 8) | trail];
       if (pair == kForbiddenCode) return Fail(outcome, i);
-      store.Pair(pair);
+      store.Pair(i, pair);
       i += 2;
     }
   }
-  // At most one byte is left. A final shift-in may be missing.
+  // At most one byte is left. A final shift-in may be missing. In open text
+  // (more follows) a lone byte of a pair, or a shift-out that no code follows
+  // yet, is left for the next call.
   if (i < length && bytes[i] != 0) {
     const unsigned char byte = bytes[i];
     if (doubleByte) {
-      if (byte != kShiftIn) return Fail(outcome, i);
+      if (byte != kShiftIn) return run.moreFollows ? store.Finish(outcome, true, i) : Fail(outcome, i);
       doubleByte = false;
     } else {
+      if (byte == kShiftOut && run.moreFollows) return store.Finish(outcome, false, i);
       if (byte == kShiftOut || byte == kShiftIn) return Fail(outcome, i);
       const unsigned short single = table[byte];
       if (single == kForbiddenCode) return Fail(outcome, i);
-      store.Single<R>(byte, single);
+      store.template Single<R>(i, byte, single);
     }
+    ++i;
   }
-  return store.Finish(outcome, doubleByte);
+  return store.Finish(outcome, doubleByte, i);
 }
 
+template <Restriction R, bool kTrack>
+bool ConvertDoubleByte(const Run& run, DecodeOutcome& outcome, bool startsShiftedOut) {
+  return run.codec.ebcdic ? ConvertShifted<R, kTrack>(run, outcome, startsShiftedOut)
+                          : ConvertTableDecided<R, kTrack>(run, outcome);
+}
+
+// Double-byte text takes its fast paths, and a plain second pass up to the
+// first stand-in when there is one; asked for the offset of every unit, one
+// plain pass does it all.
 template <Restriction R>
 bool ConvertAlong(const Run& run, DecodeOutcome& outcome, bool startsShiftedOut) {
   const DecodeCodec& codec = run.codec;
-  if (codec.width == 1)
-    return codec.ebcdic ? ConvertSingleByte<R, true>(run, outcome) : ConvertSingleByte<R, false>(run, outcome);
-  return codec.ebcdic ? ConvertShifted<R>(run, outcome, startsShiftedOut) : ConvertTableDecided<R>(run, outcome);
+  if (codec.width == 1) {
+    const bool converted =
+        codec.ebcdic ? ConvertSingleByte<R, true>(run, outcome) : ConvertSingleByte<R, false>(run, outcome);
+    if (converted && (outcome.substituted > 0 || run.offsets != nullptr)) NoteSingleBytes(run, outcome);
+    return converted;
+  }
+  if (run.offsets != nullptr) return ConvertDoubleByte<R, true>(run, outcome, startsShiftedOut);
+  if (!ConvertDoubleByte<R, false>(run, outcome, startsShiftedOut)) return false;
+  if (outcome.substituted > 0) {
+    // The same units again, up to the first stand-in.
+    DecodeOutcome tracked;
+    ConvertDoubleByte<R, true>(run, tracked, startsShiftedOut);
+    outcome.firstSubstitute = tracked.firstSubstitute;
+  }
+  return true;
 }
 
 }  // namespace
 
 bool DecodeLegacyText(const DecodeCodec& codec, const unsigned char* bytes, size_t length, unsigned short* out,
-                      DecodeOutcome& outcome, bool startsShiftedOut) {
+                      DecodeOutcome& outcome, const DecodeCall& call) {
   outcome = DecodeOutcome{};
-  outcome.shiftedOut = startsShiftedOut && codec.ebcdic && codec.width != 1;
+  const bool startsShiftedOut = call.startsShiftedOut && codec.ebcdic && codec.width != 1;
+  outcome.shiftedOut = startsShiftedOut;
   if (length == 0) return true;
   if (codec.table == nullptr || bytes == nullptr || out == nullptr) return false;
   if (codec.width != 1 && !codec.ebcdic && codec.classes == nullptr) return false;
-  const Run run{bytes, length, codec, out};
+  const Run run{bytes, length, codec, out, call.moreFollows, call.unitOffsets};
   switch (codec.restriction) {
     case Restriction::None:
       return ConvertAlong<Restriction::None>(run, outcome, startsShiftedOut);

@@ -9,9 +9,14 @@
 // and the table patches.
 //
 // Properties: no access outside the text, the table and an output buffer of
-// one unit per byte; the result, the units, the stand-ins counted, the byte
-// that fails and the shift state at the end are those of a plain
-// step-by-step model of the conversion written below.
+// one unit per byte; the result, the units, the stand-ins counted and the
+// first of them, the byte that fails, how far the text was read, the offset
+// of each unit and the shift state at the end are those of a plain
+// step-by-step model of the conversion written below. The text cut where
+// the length passed ends, its first part read as one that more text
+// follows, converts in two calls as it does in one.
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -44,7 +49,10 @@ class Model {
   }
 
   size_t substituted = 0;
+  size_t firstSubstitute = zetv4::kNoSubstitute;
   size_t failedAt = 0;
+  size_t read = 0;
+  std::vector<size_t> offsets;  // of each unit
   bool ShiftedOut() const { return shiftedOut_; }
 
  private:
@@ -52,8 +60,14 @@ class Model {
     failedAt = static_cast<size_t>(at);
     return 0;
   }
+  int Done(int at) {
+    read = static_cast<size_t>(at);
+    return 1;
+  }
+  // The units of the character that starts at start_.
   void Push(unsigned short value, bool ownLowLine) {
-    if (value == kLowLine && !ownLowLine) ++substituted;
+    if (value == kLowLine && !ownLowLine && substituted++ == 0) firstSubstitute = start_;
+    offsets.push_back(start_);
     units_->push_back(value);
   }
   // The single-byte value of b; false for a code that must not occur.
@@ -76,11 +90,12 @@ class Model {
   int SingleByte(bool ebcdic) {
     for (int i = 0; i < length_; ++i) {
       const unsigned char b = text_[i];
-      if (b == 0) return 1;
+      if (b == 0) return Done(i);
       if (ebcdic && (b == kShiftOut || b == kShiftIn)) return Fail(i);
+      start_ = static_cast<size_t>(i);
       if (!StoreSingle(b)) return Fail(i);
     }
-    return 1;
+    return Done(length_);
   }
 
   bool Lead(unsigned char b) const { return (codec_.classes->of[b] & zetv4::kLeadByte) != 0; }
@@ -93,6 +108,7 @@ class Model {
     const zetv4::EucKind euc = codec_.euc;
     int i = 0;
     while (i < end) {
+      start_ = static_cast<size_t>(i);
       const unsigned char b = text_[i];
       const bool unmappedSingle = table_[b] == kLowLine;
       auto at = [&](int k, unsigned first, unsigned last) { return i + k < end && Between(text_[i + k], first, last); };
@@ -137,16 +153,17 @@ class Model {
       if (!StoreSingle(b)) return Fail(i);
       i += 1;
     }
-    return 1;
+    return Done(end);
   }
 
   int Shifted() {
     bool& doubleByte = shiftedOut_;
     int i = 0;
     while (i < length_ - 1) {
+      start_ = static_cast<size_t>(i);
       if (!doubleByte) {
         const unsigned char b = text_[i];
-        if (b == 0) return 1;
+        if (b == 0) return Done(i);
         if (b == kShiftOut) {
           doubleByte = true;
           i += 1;
@@ -163,7 +180,7 @@ class Model {
         if (b1 == 0) {
           if (b0 != kShiftIn) return Fail(i);
           doubleByte = false;
-          return 1;
+          return Done(i + 1);
         }
         if (b0 == kShiftOut) return Fail(i);
         if (b0 == kShiftIn) {
@@ -175,15 +192,16 @@ class Model {
         }
       }
     }
-    if (i >= length_ || text_[i] == 0) return 1;
+    if (i >= length_ || text_[i] == 0) return Done(i);
+    start_ = static_cast<size_t>(i);
     const unsigned char b = text_[i];
     if (doubleByte) {
       if (b != kShiftIn) return Fail(i);
       doubleByte = false;
-      return 1;
+      return Done(i + 1);
     }
     if (b == kShiftOut || b == kShiftIn) return Fail(i);
-    return StoreSingle(b) ? 1 : Fail(i);
+    return StoreSingle(b) ? Done(i + 1) : Fail(i);
   }
 
   const unsigned char* text_;
@@ -192,7 +210,59 @@ class Model {
   const unsigned short* table_;
   bool shiftedOut_;
   std::vector<unsigned short>* units_ = nullptr;
+  size_t start_ = 0;
 };
+
+struct Converted {
+  bool ok;
+  zetv4::DecodeOutcome outcome;
+  std::vector<unsigned short> units;
+};
+
+// text[from, to) through the kernel, in buffers of their exact size.
+Converted Convert(const zetv4::DecodeCodec& codec, const ExactBuffer& text, size_t from, size_t to,
+                  const zetv4::DecodeCall& call) {
+  ExactBuffer out((to - from) * sizeof(unsigned short));
+  unsigned short* units = reinterpret_cast<unsigned short*>(out.data());
+  Converted c{};
+  c.ok = zetv4::DecodeLegacyText(codec, reinterpret_cast<const unsigned char*>(text.data()) + from, to - from, units,
+                                 c.outcome, call);
+  if (c.ok) c.units.assign(units, units + c.outcome.units);
+  return c;
+}
+
+// The text cut at length: its first part read with more to follow, the rest
+// from where that stopped, in its end state, as the whole text in one call.
+void CheckTwoCallsAsOne(const zetv4::DecodeCodec& codec, const ExactBuffer& text, size_t length, size_t size,
+                        bool startsShiftedOut) {
+  zetv4::DecodeCall whole;
+  whole.startsShiftedOut = startsShiftedOut;
+  const Converted one = Convert(codec, text, 0, size, whole);
+  zetv4::DecodeCall open = whole;
+  open.moreFollows = true;
+  const Converted first = Convert(codec, text, 0, length, open);
+  if (!first.ok) {
+    FUZZ_CHECK(!one.ok && one.outcome.failedAt == first.outcome.failedAt);
+    return;
+  }
+  const size_t read = first.outcome.read;
+  // Only a character cut at the end is left (a 0 byte ends the text sooner).
+  const bool ended = std::memchr(text.data(), 0, length) != nullptr;
+  FUZZ_CHECK(read <= length && (ended || length - read <= 3));
+  zetv4::DecodeCall rest;
+  rest.startsShiftedOut = first.outcome.shiftedOut;
+  const Converted second = Convert(codec, text, read, size, rest);
+  FUZZ_CHECK(second.ok == one.ok);
+  if (!one.ok) {
+    FUZZ_CHECK(read + second.outcome.failedAt == one.outcome.failedAt);
+    return;
+  }
+  std::vector<unsigned short> units = first.units;
+  units.insert(units.end(), second.units.begin(), second.units.end());
+  FUZZ_CHECK(units == one.units);
+  FUZZ_CHECK(first.outcome.substituted + second.outcome.substituted == one.outcome.substituted);
+  FUZZ_CHECK(second.outcome.shiftedOut == one.outcome.shiftedOut);
+}
 
 ForwardTables* gTables = nullptr;
 
@@ -253,10 +323,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(outcome.units == expected.size());
     FUZZ_CHECK(std::equal(expected.begin(), expected.end(), units));
     FUZZ_CHECK(outcome.substituted == model.substituted);
+    FUZZ_CHECK(outcome.firstSubstitute == model.firstSubstitute);
+    FUZZ_CHECK(outcome.read == model.read);
     FUZZ_CHECK(outcome.shiftedOut == model.ShiftedOut());
+    // Asked for the offset of each unit: the same units, each where it starts.
+    ExactBuffer offsetsOut(length * sizeof(size_t));
+    zetv4::DecodeCall withOffsets;
+    withOffsets.startsShiftedOut = startsShiftedOut;
+    withOffsets.unitOffsets = reinterpret_cast<size_t*>(offsetsOut.data());
+    const Converted placed = Convert(codec, text, 0, length, withOffsets);
+    FUZZ_CHECK(placed.ok && placed.units == expected && placed.outcome.firstSubstitute == model.firstSubstitute);
+    FUZZ_CHECK(std::equal(model.offsets.begin(), model.offsets.end(), withOffsets.unitOffsets));
   } else {
     FUZZ_CHECK(outcome.failedAt == model.failedAt);
   }
+  if (prefix) CheckTwoCallsAsOne(codec, text, length, bytes.size(), startsShiftedOut);
   gTables->Restore();
   return 0;
 }

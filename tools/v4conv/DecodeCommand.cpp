@@ -10,7 +10,6 @@
 #include "DecodeRun.h"
 #include "Commands.h"
 #include "LegacySet.h"
-#include "LegacyText.h"
 #include "RecordOutput.h"
 #include "Streams.h"
 #include "TextEncodings.h"
@@ -69,35 +68,44 @@ const char kDecodeHelp[] =
     "\n"
     V4CONV_EXIT_STATUS_HELP;
 
-// One sub-string (no 0 bytes) at offset, converted; false with an error
-// naming the offset of the first byte that does not convert. shiftedOut
-// says in which state it starts, and then in which it ends.
-bool DecodeSubString(DecodeRun& run, const unsigned char* bytes, size_t size, bool& shiftedOut, long long offset,
-                     ByteBuffer& out) {
-  const SubString text{bytes, size, shiftedOut, offset};
+// One sub-string (no 0 bytes), converted; false with an error naming the
+// offset of the first byte that does not convert. shiftedOut says in which
+// state it ends, read how many of its bytes were converted (all but a
+// character cut at the end of a chunk, which starts the next one).
+bool DecodeSubString(DecodeRun& run, const SubString& text, bool& shiftedOut, size_t& read, ByteBuffer& out) {
   zetv4::DecodeOutcome outcome;
-  if (!DecodeUnits(run, bytes, size, shiftedOut, outcome)) {
-    run.error = "the byte at " + run.At(offset + static_cast<long long>(outcome.failedAt)) + " does not convert in " +
-                run.set.Describe();
+  if (!DecodeUnits(run, text, outcome)) {
+    run.error = "the byte at " + run.At(text.offset + static_cast<long long>(outcome.failedAt)) +
+                " does not convert in " + run.set.Describe();
     return false;
   }
-  if (outcome.substituted > 0 && !NoteStandIns(run, text, outcome.substituted, offset)) return false;
+  if (outcome.substituted > 0 &&
+      !NoteStandIns(run, text.offset + static_cast<long long>(outcome.firstSubstitute), outcome.substituted))
+    return false;
   shiftedOut = outcome.shiftedOut;
+  read = outcome.read;
   return AppendEncoded(run, text, outcome.units, out);
 }
 
 // Text whose 0 bytes separate sub-strings, each 0 byte written as separator.
 // shiftedOut says whether the first sub-string starts in double-byte state,
-// and then whether the text ends in it.
+// and then whether the text ends in it. When more follows (the text goes on
+// in the next chunk), the last sub-string may end inside a character: read
+// says how many bytes were converted, the rest start the next chunk.
 bool DecodeSubStrings(DecodeRun& run, const unsigned char* bytes, size_t size, bool& shiftedOut, long long offset,
-                      const std::string& separator, ByteBuffer& out) {
+                      const std::string& separator, bool moreFollows, size_t& read, ByteBuffer& out) {
   size_t start = 0;
+  read = size;
   while (start < size) {
     const void* zero = std::memchr(bytes + start, 0, size - start);
     const size_t end = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - bytes) : size;
-    if (end > start &&
-        !DecodeSubString(run, bytes + start, end - start, shiftedOut, offset + static_cast<long long>(start), out))
-      return false;
+    if (end > start) {
+      const SubString text{bytes + start, end - start, shiftedOut, offset + static_cast<long long>(start),
+                           moreFollows && end == size};
+      size_t textRead = 0;
+      if (!DecodeSubString(run, text, shiftedOut, textRead, out)) return false;
+      if (end == size) read = start + textRead;
+    }
     if (end == size) break;
     out.Append(separator.data(), separator.size());
     shiftedOut = false;  // shift state starts anew with every sub-string
@@ -133,13 +141,14 @@ bool DecodeStream(DecodeRun& run, Input& input) {
   bool shiftedOut = false;
   ByteBuffer& out = run.text;
   while (chunks.Next(run.error)) {
-    const size_t cut = chunks.atEnd() ? chunks.size() : FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
     out.Clear();
-    if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, chunks.offset(), run.zero, out) ||
+    size_t read = 0;
+    if (!DecodeSubStrings(run, chunks.data(), chunks.size(), shiftedOut, chunks.offset(), run.zero, !chunks.atEnd(),
+                          read, out) ||
         !run.output->Write(out.data(), out.size(), run.error))
       return false;
-    run.progress->Advance(cut);
-    chunks.Consume(cut);
+    run.progress->Advance(read);
+    chunks.Consume(read);
   }
   return run.error.empty();
 }
@@ -175,10 +184,12 @@ bool DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
         if (run.toSession) {
           if (!RecordToSession(run, chunks.data(), recordLength, offset, field, converted)) return false;
           text.Append(converted.data(), recordLength);
-        } else if (!DecodeSubStrings(run, chunks.data(), left, shiftedOut, offset,
-                                     run.blank,  // a 0 byte stands for a blank
-                                     text)) {
-          return false;
+        } else {
+          size_t read = 0;
+          if (!DecodeSubStrings(run, chunks.data(), left, shiftedOut, offset,
+                                run.blank,  // a 0 byte stands for a blank
+                                false, read, text))
+            return false;
         }
         if (!lines.Append(text.chars(), text.size(), run.error) || !lines.EndRecord(run.error)) return false;
         run.progress->Advance(left);
@@ -192,14 +203,14 @@ bool DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
         return FailRecordLength(run, offset + static_cast<long long>(chunks.size()), recordLength);
       }
       if (chunks.size() < chunks.capacity()) break;  // read the rest of the record first
-      const size_t cut = FindChunkCut(run.set, chunks.data(), chunks.size(), shiftedOut);
-      if (!DecodeSubStrings(run, chunks.data(), cut, shiftedOut, offset, run.blank, text) ||
+      size_t read = 0;
+      if (!DecodeSubStrings(run, chunks.data(), chunks.size(), shiftedOut, offset, run.blank, true, read, text) ||
           !lines.Append(text.chars(), text.size(), run.error)) {
         return false;
       }
-      left -= cut;
-      run.progress->Advance(cut);
-      chunks.Consume(cut);
+      left -= read;
+      run.progress->Advance(read);
+      chunks.Consume(read);
       break;
     }
   }

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <vector>
+
 #include "DecodeRun.h"
-#include "LegacyCharacters.h"
 #include "ZETFoundation.h"
 #include "ZETUtf8.h"
 
@@ -13,11 +14,16 @@ namespace decoding {
 
 namespace {
 
-// Input offset of character number unit of text (its sub-string's start when
-// the walk does not reach it).
+// Input offset of the first byte of unit number unit of text (its
+// sub-string's start when the text has no such unit), from the kernel's
+// offsets of a second conversion; run.units is left as it is.
 long long OffsetOf(const DecodeRun& run, const SubString& text, size_t unit) {
-  const size_t at = OffsetOfCharacter(run.set, text.bytes, text.size, text.startsShiftedOut, unit);
-  return text.offset + static_cast<long long>(at == kNoOffset ? 0 : at);
+  std::vector<unsigned short> units(text.size);
+  std::vector<size_t> offsets(text.size);
+  zetv4::DecodeOutcome outcome;
+  const bool converted = DecodeInto(run, text, units.data(), outcome, offsets.data());
+  const size_t at = converted && unit < outcome.units ? offsets[unit] : 0;
+  return text.offset + static_cast<long long>(at);
 }
 
 // --strict: a code of text that the table maps to a surrogate, which is no
@@ -47,12 +53,18 @@ bool AppendUtf16(DecodeRun& run, const SubString& text, size_t count, ByteBuffer
 
 }  // namespace
 
-// The conversion of one sub-string (no 0 bytes) into run.units; false with
-// failedAt set when a byte does not convert.
-bool DecodeUnits(DecodeRun& run, const unsigned char* bytes, size_t size, bool shiftedOut,
-                 zetv4::DecodeOutcome& outcome) {
-  if (run.units.size() < size) run.units.resize(size);
-  return zetv4::DecodeLegacyText(run.set.decoder, bytes, size, run.units.data(), outcome, shiftedOut);
+bool DecodeInto(const DecodeRun& run, const SubString& text, unsigned short* units, zetv4::DecodeOutcome& outcome,
+                size_t* unitOffsets) {
+  zetv4::DecodeCall call;
+  call.startsShiftedOut = text.startsShiftedOut;
+  call.moreFollows = text.moreFollows;
+  call.unitOffsets = unitOffsets;
+  return zetv4::DecodeLegacyText(run.set.decoder, text.bytes, text.size, units, outcome, call);
+}
+
+bool DecodeUnits(DecodeRun& run, const SubString& text, zetv4::DecodeOutcome& outcome) {
+  if (run.units.size() < text.size) run.units.resize(text.size);
+  return DecodeInto(run, text, run.units.data(), outcome);
 }
 
 std::string UnitName(unsigned short unit) {
@@ -61,14 +73,7 @@ std::string UnitName(unsigned short unit) {
   return name;
 }
 
-// Codes of text the kernel replaced by LOW LINE: counted with the offset of
-// the first, or under --strict an error naming it.
-bool NoteStandIns(DecodeRun& run, const SubString& text, size_t count, long long fallbackOffset) {
-  long long first = fallbackOffset;
-  if (run.strict || run.firstSubstituted.empty()) {
-    const size_t at = FirstStandIn(run.set, text.bytes, text.size, text.startsShiftedOut);
-    if (at != kNoOffset) first = text.offset + static_cast<long long>(at);
-  }
+bool NoteStandIns(DecodeRun& run, long long first, size_t count) {
   if (run.strict) {
     run.error = "the code at byte " + run.At(first) + " has no character in " + run.set.Describe() + " (--strict)";
     return false;

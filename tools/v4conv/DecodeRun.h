@@ -18,6 +18,8 @@
 namespace v4conv {
 namespace decoding {
 
+constexpr size_t kNoOffset = static_cast<size_t>(-1);
+
 struct DecodeRun : TextRun {
   LegacySet set;
   TextEncoding encoding = TextEncoding::kUtf8;
@@ -32,24 +34,28 @@ struct DecodeRun : TextRun {
   ByteBuffer text;  // the output of the chunk or record being converted, reused
 };
 
-// One sub-string (no 0 bytes) of the input, at its input offset.
+// One sub-string (no 0 bytes) of the input, at its input offset; more
+// follows when it goes on in the next chunk.
 struct SubString {
   const unsigned char* bytes;
   size_t size;
   bool startsShiftedOut;
   long long offset;
+  bool moreFollows = false;
 };
 
-// The conversion of one sub-string (no 0 bytes) into run.units; false with
-// failedAt set when a byte does not convert.
-bool DecodeUnits(DecodeRun& run, const unsigned char* bytes, size_t size, bool shiftedOut,
-                 zetv4::DecodeOutcome& outcome);
+// The conversion of text into units, which has room for text.size; false
+// with failedAt set when a byte does not convert. unitOffsets, when given,
+// gets the offset in text of each unit.
+bool DecodeInto(const DecodeRun& run, const SubString& text, unsigned short* units, zetv4::DecodeOutcome& outcome,
+                size_t* unitOffsets = nullptr);
+// The same into run.units.
+bool DecodeUnits(DecodeRun& run, const SubString& text, zetv4::DecodeOutcome& outcome);
 // "U+XXXX".
 std::string UnitName(unsigned short unit);
-// Codes of text the kernel replaced by LOW LINE: counted with the offset of
-// the first (fallbackOffset when the walk finds none), or under --strict an
-// error naming it.
-bool NoteStandIns(DecodeRun& run, const SubString& text, size_t count, long long fallbackOffset);
+// count codes replaced by LOW LINE, the first at input offset first: counted,
+// or under --strict an error naming it.
+bool NoteStandIns(DecodeRun& run, long long first, size_t count);
 // --strict: the first of units[0, count) that the session's code page cannot
 // hold, found by reading the session text back; kNoOffset when none.
 size_t FirstLostInSession(const unsigned short* units, size_t count, const char* session);

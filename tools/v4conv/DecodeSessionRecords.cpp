@@ -1,9 +1,9 @@
 // Records into session text through the library's field conversion, with
 // the replacements it made counted, or refused under --strict.
 #include <cstring>
+#include <vector>
 
 #include "DecodeRun.h"
-#include "LegacyCharacters.h"
 #include "ZETFoundation.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV4DataAdminEntries.h"
@@ -29,23 +29,28 @@ void ForEachSubString(const unsigned char* record, size_t recordLength, long lon
 
 // The first character of a record that a double-byte session's ISO 646
 // restriction replaces: above U+007E and no half-width katakana, else the
-// first half-width katakana (which only a Japanese session keeps).
+// first half-width katakana (which only a Japanese session keeps). Where
+// each came from, the kernel says.
 bool FirstRestricted(const DecodeRun& run, const unsigned char* record, size_t recordLength, long long offset,
                      long long& at, unsigned short& value) {
   long long katakanaAt = -1;
   unsigned short katakana = 0;
   bool found = false;
+  std::vector<unsigned short> units(recordLength);
+  std::vector<size_t> offsets(recordLength);
   ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
-    ForEachLegacyCharacter(run.set, text.bytes, text.size, false, [&](const LegacyCharacter& character) {
-      if (character.value <= zetv4::kIso646Last) return true;
-      const long long where = text.offset + static_cast<long long>(character.offset);
-      if (character.value >= zetv4::kHalfwidthKatakanaFirst && character.value <= zetv4::kHalfwidthKatakanaLast) {
-        if (katakanaAt < 0) katakanaAt = where, katakana = character.value;
-        return true;
+    zetv4::DecodeOutcome outcome;
+    if (!DecodeInto(run, text, units.data(), outcome, offsets.data())) return true;
+    for (size_t k = 0; k < outcome.units && !found; ++k) {
+      const unsigned short unit = units[k];
+      if (unit <= zetv4::kIso646Last) continue;
+      const long long where = text.offset + static_cast<long long>(offsets[k]);
+      if (unit >= zetv4::kHalfwidthKatakanaFirst && unit <= zetv4::kHalfwidthKatakanaLast) {
+        if (katakanaAt < 0) katakanaAt = where, katakana = unit;
+        continue;
       }
-      at = where, value = character.value, found = true;
-      return false;
-    });
+      at = where, value = unit, found = true;
+    }
     return !found;
   });
   if (!found && katakanaAt >= 0) at = katakanaAt, value = katakana, found = true;
@@ -57,14 +62,14 @@ bool FirstRestricted(const DecodeRun& run, const unsigned char* record, size_t r
 // a character the session's single bytes cannot hold.
 bool NoteRecordStandIns(DecodeRun& run, const unsigned char* record, size_t recordLength, long long offset,
                         size_t count) {
-  bool own = false;
-  SubString first{record, 0, false, offset};
+  long long own = -1;
   ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
-    own = FirstStandIn(run.set, text.bytes, text.size, false) != kNoOffset;
-    if (own) first = text;
-    return !own;
+    zetv4::DecodeOutcome outcome;
+    if (DecodeUnits(run, text, outcome) && outcome.substituted > 0)
+      own = text.offset + static_cast<long long>(outcome.firstSubstitute);
+    return own < 0;
   });
-  if (own) return NoteStandIns(run, first, count, offset);
+  if (own >= 0) return NoteStandIns(run, own, count);
   long long at = offset;
   unsigned short value = 0;
   FirstRestricted(run, record, recordLength, offset, at, value);
@@ -84,7 +89,7 @@ bool RecordHeldInSession(DecodeRun& run, const unsigned char* record, size_t rec
   bool held = true;
   ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
     zetv4::DecodeOutcome outcome;
-    if (!DecodeUnits(run, text.bytes, text.size, false, outcome)) return true;  // the field conversion took it
+    if (!DecodeUnits(run, text, outcome)) return true;  // the field conversion took it
     ZETUnicodeString session;
     if (!session.BuildFromUCChar(run.units.data(), static_cast<int>(outcome.units))) return true;
     const size_t lost = FirstLostInSession(run.units.data(), outcome.units, session.ConvertToChar());
@@ -115,7 +120,7 @@ bool RecordToSession(DecodeRun& run, const unsigned char* record, size_t recordL
   // Which byte: the record's sub-strings through the set's own codec.
   ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
     zetv4::DecodeOutcome outcome;
-    if (DecodeUnits(run, text.bytes, text.size, false, outcome)) return true;
+    if (DecodeUnits(run, text, outcome)) return true;
     run.error += " (byte at offset " + std::to_string(text.offset + static_cast<long long>(outcome.failedAt)) + ")";
     return false;
   });
