@@ -1,10 +1,12 @@
 // The common-data blocks of the legacy runtime, C-linkage data of the sizes
-// declared in ZETLegacyRuntime.h. data and toler are 8-byte aligned so that
-// reals and 64-bit words in them can be read in place.
+// declared in ZETLegacyRuntime.h, so that reals and 64-bit words in them can
+// be read in place. 16-byte aligned: the x86-64 ABI gives every array of 16
+// bytes or more that alignment, and a compiler that sees only the extern
+// declaration may store to it with aligned vector stores (clang does).
 #include "ZETLegacyRuntime.h"
 
 extern "C" {
-alignas(8) unsigned char data[ZET_DATA_BLOCK_BYTES];
-alignas(8) int64_t decale[ZET_DECALE_BLOCK_ENTRIES];
-alignas(8) unsigned char toler[ZET_TOLER_BLOCK_BYTES];
+alignas(16) unsigned char data[ZET_DATA_BLOCK_BYTES];
+alignas(16) int64_t decale[ZET_DECALE_BLOCK_ENTRIES];
+alignas(16) unsigned char toler[ZET_TOLER_BLOCK_BYTES];
 }
