@@ -98,7 +98,8 @@ PairWindow PairWindowShaper::Shape(const unsigned char* bytes, size_t n, bool tr
       shifts |= Bits(_mm_or_si128(_mm_cmpeq_epi8(chunk, splat[8]), _mm_cmpeq_epi8(chunk, splat[9])), q);
   }
 #else
-  for (size_t k = 0; k < kPairWindow; ++k) {
+  // A short window (the end of a text) reads only its own bytes.
+  for (size_t k = 0; k < n; ++k) {
     const uint64_t bit = uint64_t{1} << k;
     const unsigned char byte = bytes[k];
     if (InRange(byte, lead_[0].first, lead_[0].span) || InRange(byte, lead_[1].first, lead_[1].span)) lead |= bit;

@@ -12,6 +12,7 @@
 namespace zetv4 {
 namespace single_byte_kernels {
 
+#if defined(__x86_64__)
 // Shortest text the AVX2 kernel takes: one 128-bit vector of bytes.
 constexpr size_t kAvx2MinimumLength = 16;
 
@@ -19,6 +20,12 @@ constexpr size_t kAvx2MinimumLength = 16;
 void LookUpAvx2(const SingleByteLookup::Planes& planes, const unsigned char* in, size_t n, unsigned short* out);
 // Any n, 0 included.
 void LookUpAvx512Vbmi(const SingleByteLookup::Planes& planes, const unsigned char* in, size_t n, unsigned short* out);
+#endif
+
+#if defined(__aarch64__)
+// Any n, 0 included.
+void LookUpNeon(const SingleByteLookup::Planes& planes, const unsigned char* in, size_t n, unsigned short* out);
+#endif
 
 }  // namespace single_byte_kernels
 }  // namespace zetv4

@@ -33,6 +33,8 @@ bool SingleByteLookupPathRuns(SingleByteLookupPath path) {
       return Processor().avx2;
     case SingleByteLookupPath::Avx512Vbmi:
       return Processor().avx512Vbmi;
+    case SingleByteLookupPath::Neon:
+      return Processor().neon;
   }
   return false;
 }
@@ -40,6 +42,7 @@ bool SingleByteLookupPathRuns(SingleByteLookupPath path) {
 SingleByteLookupPath BestSingleByteLookupPath() {
   if (Processor().avx512Vbmi) return SingleByteLookupPath::Avx512Vbmi;
   if (Processor().avx2) return SingleByteLookupPath::Avx2;
+  if (Processor().neon) return SingleByteLookupPath::Neon;
   return SingleByteLookupPath::Scalar;
 }
 
@@ -51,6 +54,8 @@ const char* SingleByteLookupPathName(SingleByteLookupPath path) {
       return "AVX2";
     case SingleByteLookupPath::Avx512Vbmi:
       return "AVX-512 VBMI";
+    case SingleByteLookupPath::Neon:
+      return "NEON";
   }
   return "?";
 }
@@ -118,12 +123,22 @@ bool SingleByteLookup::LookUpWith(SingleByteLookupPath path, const unsigned char
 
 // Along path, which this processor runs.
 bool SingleByteLookup::Run(SingleByteLookupPath path, const unsigned char* in, size_t n, unsigned short* out) const {
+#if defined(__x86_64__)
   if (path == SingleByteLookupPath::Avx512Vbmi)
     single_byte_kernels::LookUpAvx512Vbmi(_planes, in, n, out);
   else if (path == SingleByteLookupPath::Avx2 && n >= single_byte_kernels::kAvx2MinimumLength)
     single_byte_kernels::LookUpAvx2(_planes, in, n, out);
   else
     LookUpSingleBytesScalar(in, n, _entries, out);
+#elif defined(__aarch64__)
+  if (path == SingleByteLookupPath::Neon)
+    single_byte_kernels::LookUpNeon(_planes, in, n, out);
+  else
+    LookUpSingleBytesScalar(in, n, _entries, out);
+#else
+  (void)path;
+  LookUpSingleBytesScalar(in, n, _entries, out);
+#endif
   return !_hasForbiddenCode || !AnyForbidden(out, n);
 }
 

@@ -1,6 +1,7 @@
 // Single-byte text to UCS-2 by table lookup, out[i] = table[in[i]], with the
-// vector units of the processor: AVX-512 VBMI where it has them, else AVX2,
-// else a plain loop. What the processor runs is asked once per process; no
+// vector units of the processor: on x86-64 AVX-512 VBMI where it has them,
+// else AVX2, else a plain loop; on aarch64 NEON, which every such processor
+// has. What the processor runs is asked once per process; no
 // instruction it lacks is ever run.
 //
 // A table is prepared once (the value restriction folded in, the entries cut
@@ -18,7 +19,7 @@ namespace zetv4 {
 
 // The ways the lookup can run. Scalar is the reference every other path
 // must agree with, byte for byte.
-enum class SingleByteLookupPath { Scalar, Avx2, Avx512Vbmi };
+enum class SingleByteLookupPath { Scalar, Avx2, Avx512Vbmi, Neon };
 
 // Whether this processor (and its operating system) can run the path.
 bool SingleByteLookupPathRuns(SingleByteLookupPath path);

@@ -7,6 +7,7 @@
 // other half are negative there (the upper half is looked up with bit 7
 // flipped) and yield 0 throughout, so the two halves' results are simply
 // XOR-ed together. 16 vpshufb per plane and 32 codes, no gather, no blend.
+#if defined(__x86_64__)
 #include <immintrin.h>
 
 #include "codec/ZETV4CSSingleByteKernels.h"
@@ -119,3 +120,5 @@ void LookUpAvx2(const SingleByteLookup::Planes& planes, const unsigned char* in,
 
 }  // namespace single_byte_kernels
 }  // namespace zetv4
+
+#endif  // __x86_64__

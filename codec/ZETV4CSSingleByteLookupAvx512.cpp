@@ -4,6 +4,7 @@
 // A second vpermi2b interleaves the low and high bytes into units in order.
 // The end of the text is read and written with masked loads and stores,
 // which touch no byte outside the mask; no scalar tail.
+#if defined(__x86_64__)
 #include <immintrin.h>
 
 #include <cstdint>
@@ -97,3 +98,5 @@ void LookUpAvx512Vbmi(const SingleByteLookup::Planes& planes, const unsigned cha
 
 }  // namespace single_byte_kernels
 }  // namespace zetv4
+
+#endif  // __x86_64__

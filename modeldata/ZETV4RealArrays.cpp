@@ -1,8 +1,10 @@
 // The array converter of reals: blocks of elements through the branch-free
 // common case, a block with any element outside it again through the exact
-// routine, and the elements after the last whole block exactly. Compiled
+// routine, and the elements after the last whole block exactly. Written as
+// plain loops that the compiler turns into vector code: on x86-64 compiled
 // twice, for the baseline instruction set and for AVX2, which the processor
-// is asked for once.
+// is asked for once; on aarch64 once, into NEON, which its base instruction
+// set has.
 #include "modeldata/ZETV4RealArrays.h"
 
 #include "ZETProcessorFeatures.h"
@@ -122,10 +124,12 @@ void ConvertInBlocksBaseline(const RealArrayJob& job, unsigned char* bytes, size
   ConvertAllInBlocks(job, bytes, count);
 }
 
+#if defined(__x86_64__)
 __attribute__((target("avx2"))) void ConvertInBlocksAvx2(const RealArrayJob& job, unsigned char* bytes,
                                                          size_t count) {
   ConvertAllInBlocks(job, bytes, count);
 }
+#endif
 
 template <typename Format>
 void ConvertExactlyInOrder(const RealArrayJob& job, unsigned char* bytes, size_t count, int& status) {
@@ -196,11 +200,15 @@ void ConvertRealArrayOn(RealArrayPath path, const RealArrayJob& job, unsigned ch
   if (!RealArrayPathRuns(path)) path = RealArrayPath::Exact;
   if (path == RealArrayPath::Exact) return ConvertExactly(job, bytes, count, status);
   const int last = StatusOfLast(job, bytes, count);
+#if defined(__x86_64__)
   if (path == RealArrayPath::Avx2Blocks) {
     ConvertInBlocksAvx2(job, bytes, count);
   } else {
     ConvertInBlocksBaseline(job, bytes, count);
   }
+#else
+  ConvertInBlocksBaseline(job, bytes, count);
+#endif
   status = last;
 }
 

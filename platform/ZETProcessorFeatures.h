@@ -5,8 +5,8 @@
 // wider registers) lacks. Asked once per process and library.
 //
 // ZETV4_ISA may hold the choice lower, for measurements and for tests of the
-// plain loops on a wide machine: "scalar" runs no vector path, "avx2" none
-// wider than AVX2. Any other value, or none, leaves the processor's answer.
+// plain loops on a wide machine: "scalar" runs no vector path (on aarch64 no
+// NEON form either), "avx2" none wider than AVX2. Any other value, or none, leaves the processor's answer.
 // Header-only, so that the host stand-ins (which see only platform/) use it
 // as well.
 #ifndef ZETPROCESSORFEATURES_H
@@ -19,6 +19,7 @@ struct ZETProcessorFeatures {
   bool avx2 = false;        // x86-64 AVX2
   bool avx512Vbmi = false;  // x86-64 AVX-512 F, BW and VBMI (byte permutes)
   bool avx512Utf8 = false;  // x86-64 AVX-512 F, BW, VL and VBMI2 with BMI2 (compress and expand)
+  bool neon = false;        // aarch64 Advanced SIMD: part of its base instruction set, never asked
 };
 
 inline ZETProcessorFeatures ZETAskProcessor() {
@@ -31,11 +32,14 @@ inline ZETProcessorFeatures ZETAskProcessor() {
   features.avx512Utf8 = avx512 && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2") &&
                         __builtin_cpu_supports("bmi2");
 #endif
+#if defined(__aarch64__)
+  features.neon = true;
+#endif
   const char* ceiling = std::getenv("ZETV4_ISA");
   if (ceiling != nullptr && (std::strcmp(ceiling, "scalar") == 0 || std::strcmp(ceiling, "avx2") == 0)) {
     features.avx512Vbmi = false;
     features.avx512Utf8 = false;
-    if (std::strcmp(ceiling, "scalar") == 0) features.avx2 = false;
+    if (std::strcmp(ceiling, "scalar") == 0) features.avx2 = features.neon = false;
   }
   return features;
 }

@@ -54,8 +54,14 @@ std::vector<TableCase> GeneratedTables() {
   return cases;
 }
 
+// The paths of this build's processor family (a path the processor at hand
+// lacks is skipped with a message).
 std::vector<SingleByteLookupPath> AllPaths() {
+#if defined(__aarch64__)
+  return {SingleByteLookupPath::Scalar, SingleByteLookupPath::Neon};
+#else
   return {SingleByteLookupPath::Scalar, SingleByteLookupPath::Avx2, SingleByteLookupPath::Avx512Vbmi};
+#endif
 }
 
 std::vector<unsigned char> RandomBytes(size_t n, unsigned seed) {

@@ -31,8 +31,11 @@ need() { command -v "$1" >/dev/null 2>&1 || skip "no $1 on this machine"; }
 
 # The library's own settings, not the caller's: a Western European session,
 # no table path (the library finds its installed folder), no settings.
+# CONSUMER_RUNNER runs a program of another processor (a cross build's
+# emulator); empty, the program runs as it is.
 run_consumer() {
-  env -u ZETReffilesPath -u ZETSettingsPath -u LC_ALL -u LC_CTYPE LANG=en_US.UTF-8 "$@"
+  # shellcheck disable=SC2086
+  env -u ZETReffilesPath -u ZETSettingsPath -u LC_ALL -u LC_CTYPE LANG=en_US.UTF-8 ${CONSUMER_RUNNER:-} "$@"
 }
 
 # The installed library folder: lib, lib64 or a multiarch lib/TRIPLET.

@@ -16,7 +16,7 @@ set(single_dir ${SCRATCH}/single)
 file(REMOVE_RECURSE ${SCRATCH})
 
 # Exit status 3: some converter is missing, its files are not written.
-execute_process(COMMAND ${GENERATOR} --all ${all_dir}
+execute_process(COMMAND ${EMULATOR} ${GENERATOR} --all ${all_dir}
   RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
 if(NOT result EQUAL 0 AND NOT result EQUAL 3)
   message(FATAL_ERROR "v4tablegen --all failed (${result}): ${errors}")
@@ -37,7 +37,7 @@ foreach(name IN LISTS generated)
 endforeach()
 foreach(name IN LISTS committed)
   string(REGEX REPLACE "\\.codepage$" "" base ${name})
-  execute_process(COMMAND ${GENERATOR} ${base} ${single_dir}
+  execute_process(COMMAND ${EMULATOR} ${GENERATOR} ${base} ${single_dir}
     RESULT_VARIABLE single_result OUTPUT_QUIET ERROR_VARIABLE single_errors)
   if(single_result EQUAL 3)
     string(STRIP "${single_errors}" single_errors)

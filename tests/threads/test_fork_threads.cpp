@@ -121,6 +121,9 @@ class ForkThreads : public ::testing::Test {
 };
 
 TEST_F(ForkThreads, ChildrenLoadAndConvertWhileThreadsHoldTheLocks) {
+  // qemu-user's own locks are not safe across a fork while other threads run
+  // (a child can hang inside the emulator before any code of ours runs).
+  if (std::getenv("ZETV4_UNDER_EMULATOR") != nullptr) GTEST_SKIP() << "fork with threads under qemu-user";
   std::atomic<bool> done{false};
   std::atomic<int> wrong{0};
   std::atomic<int> working{0};  // threads past their first round

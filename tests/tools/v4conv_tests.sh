@@ -561,6 +561,7 @@ no_output_after_failure)
   ;;
 bounded_memory)
   if [ -n "${V4CONV_SANITIZED:-}" ]; then echo "skipped: address-space limits do not apply under the sanitizers"; exit 77; fi
+  if [ -n "${V4CONV_EMULATOR:-}" ]; then echo "skipped: address-space limits do not apply under the emulator (qemu-user maps memory of its own)"; exit 77; fi
   # 256 MiB through each direction under a 160 MiB address-space limit.
   ( ulimit -v 163840
     head -c 268435456 /dev/zero | tr '\0' 'A' | "$v4conv" encode --set 20 2>err | "$v4conv" decode --set 20 2>>err | tail -c 4 > tail.txt
@@ -786,6 +787,7 @@ long_records)
 huge_record_length)
   # Memory stays small whatever the record length (peak resident set size).
   if [ -n "${V4CONV_SANITIZED:-}" ]; then echo "skipped: the sanitizers' own memory"; exit 77; fi
+  if [ -n "${V4CONV_EMULATOR:-}" ]; then echo "skipped: the emulator's own memory (qemu-user)"; exit 77; fi
   [ -x /usr/bin/time ] || { echo "skipped: no /usr/bin/time"; exit 77; }
   limit_kb=49152
   printf 'A' > one.bin; head -c 3000000 /dev/zero | tr '\0' 'A' > few.bin
@@ -818,9 +820,12 @@ installed)
   # Installed under a prefix, the program finds its libraries and the table
   # files installed beside it.
   "$V4CONV_CMAKE" --install "$V4CONV_BUILD_DIR" --prefix "$work/prefix" >install.log 2>&1 || { cat install.log >&2; fail "install failed"; }
-  run 0 "$work/prefix/bin/v4conv" sets
+  # (A cross build's program runs through the emulator, V4CONV_EMULATOR.)
+  # shellcheck disable=SC2086
+  run 0 ${V4CONV_EMULATOR:-} "$work/prefix/bin/v4conv" sets
   expect_out "reference path: $work/prefix/bin/../share/ZETV4DataAdmin/reffiles"
-  run 0 "$work/prefix/bin/v4conv" decode --set 80 "$examples/korean-euckr.txt"
+  # shellcheck disable=SC2086
+  run 0 ${V4CONV_EMULATOR:-} "$work/prefix/bin/v4conv" decode --set 80 "$examples/korean-euckr.txt"
   [ "$(cat out)" = "부품 목록: 볼트와 너트 123개" ] || fail "the installed program decodes '$(cat out)'"
   [ -f "$work/prefix/lib/pkgconfig/ZETV4DataAdmin.pc" ] || fail "no pkg-config file"
   [ -f "$work/prefix/lib/cmake/ZETV4DataAdmin/ZETV4DataAdminConfig.cmake" ] || fail "no CMake package"

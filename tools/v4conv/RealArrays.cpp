@@ -113,17 +113,22 @@ template <typename Format, bool swapIn>
 bool AllCertainBaseline(const unsigned char* bytes, size_t count) {
   return AllCertainIn<Format, swapIn>(bytes, count);
 }
+#if defined(__x86_64__)
 template <typename Format, bool swapIn>
 __attribute__((target("avx2"))) bool AllCertainAvx2(const unsigned char* bytes, size_t count) {
   return AllCertainIn<Format, swapIn>(bytes, count);
 }
+#endif
 
 // The AVX2 copy where the library's array converter runs its AVX2 path: the
-// same question about the processor, asked once, by the library.
+// same question about the processor, asked once, by the library. (On
+// aarch64 the baseline copy is NEON already.)
 template <typename Format, bool swapIn>
 bool AllCertain(const unsigned char* bytes, size_t count) {
-  return RealArrayPathRuns(RealArrayPath::Avx2Blocks) ? AllCertainAvx2<Format, swapIn>(bytes, count)
-                                                      : AllCertainBaseline<Format, swapIn>(bytes, count);
+#if defined(__x86_64__)
+  if (RealArrayPathRuns(RealArrayPath::Avx2Blocks)) return AllCertainAvx2<Format, swapIn>(bytes, count);
+#endif
+  return AllCertainBaseline<Format, swapIn>(bytes, count);
 }
 
 template <typename Format, bool swapIn, bool swapOut>
