@@ -139,7 +139,7 @@ ZETUTF8_WIDE_TARGET void EncodeBmpBlocks(const void* in0, size_t count, size_t& 
   o0 = o;
 }
 
-#else
+#elif !defined(__aarch64__)  // aarch64: ZETUtf8WideBlocksNeon.cpp
 
 bool Runs() { return false; }
 void DecodeBmpBlocks(const unsigned char*, size_t, size_t&, void*, size_t&) {}

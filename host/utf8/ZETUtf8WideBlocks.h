@@ -1,4 +1,6 @@
-// The UTF-8 codec's wide path, with AVX-512. Decoding: well-formed
+// The UTF-8 codec's wide path: with AVX-512 on x86-64 (ZETUtf8WideBlocks.cpp),
+// with NEON on aarch64 (ZETUtf8WideBlocksNeon.cpp: blocks of 16 characters of
+// one width), none elsewhere. The AVX-512 form, decoding: well-formed
 // characters of one to three bytes decoded 32 character starts at a time
 // (byte compares into masks, the values worked out for every position at
 // once, the units of the character starts compressed together). Encoding:

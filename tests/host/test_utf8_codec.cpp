@@ -237,6 +237,31 @@ TEST(Utf8Codec, DecodesThreeAndFourByteSequencesAsTheReference) {
   }
 }
 
+// Sequences amid long runs of characters of one width, as text of one script
+// is: the blocks that take such runs whole (16 or 32 characters of one width
+// at a time) meet each sequence at every offset, near both ends of a block.
+TEST(Utf8Codec, DecodesSequencesAmidRunsOfOneWidthAsTheReference) {
+  const char* const runsOf[] = {"q", "\xC3\xA9", "\xDF\xBF", "\xC2\x80", "\xE3\x81\x82", "\xEF\xBF\xBF", "\xE0\xA0\x80"};
+  const char* const sequences[] = {"",         "z",        "\xC0\xAF", "\xC1\xBF",     "\xC2",         "\x80",
+                                   "\xE3\x81", "\xE0\x80\x80", "\xED\xA0\x80", "\xED\x9F\xBF", "\xF0\x9F\x98\x80", "\xFF"};
+  int failures = 0;
+  for (const char* run : runsOf) {
+    const Bytes character(run, run + std::char_traits<char>::length(run));
+    for (const char* text : sequences) {
+      const Bytes sequence(text, text + std::char_traits<char>::length(text));
+      for (size_t before = 0; before < 70 && failures < 10; before += 3) {
+        for (size_t after : {size_t{0}, size_t{1}, size_t{17}, size_t{40}}) {
+          Bytes bytes;
+          for (size_t k = 0; k < before; ++k) bytes.insert(bytes.end(), character.begin(), character.end());
+          bytes.insert(bytes.end(), sequence.begin(), sequence.end());
+          for (size_t k = 0; k < after; ++k) bytes.insert(bytes.end(), character.begin(), character.end());
+          failures += CheckAllPaths(bytes, Hex(sequence) + " after " + std::to_string(before) + " of" + Hex(character));
+        }
+      }
+    }
+  }
+}
+
 TEST(Utf8Codec, NamedCasesOfTheContract) {
   struct Case {
     const char* text;
