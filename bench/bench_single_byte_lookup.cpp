@@ -6,7 +6,9 @@
 // table whose entries all need both bytes shows the cost of the high plane.
 // Every implementation's result is compared with the plain loop's before it
 // is timed; one that differs is reported failed.
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 #include <stdint.h>
 
 #include <string>
@@ -32,7 +34,7 @@ const size_t kTextBytes = 16 * kMiB;
 const size_t kFieldCount = kMiB / kFieldLength;
 
 // Chosen: SingleByteLookup::LookUp, the path it takes on this processor.
-enum class Implementation { Chosen, Scalar, Avx2, Avx512Vbmi, Gather, Icu };
+enum class Implementation { Chosen, Scalar, Avx2, Avx512Vbmi, Neon, Gather, Icu };
 
 struct Variant {
   const char* name;
@@ -42,11 +44,13 @@ const Variant kVariants[] = {{"chosen", Implementation::Chosen},
                              {"scalar", Implementation::Scalar},
                              {"AVX2", Implementation::Avx2},
                              {"AVX512VBMI", Implementation::Avx512Vbmi},
+                             {"NEON", Implementation::Neon},
                              {"gather", Implementation::Gather},
                              {kIcu, Implementation::Icu}};
 
 // The candidate not taken: vpgatherdd from the entries widened to 32 bits,
 // eight codes per gather, packed back to 16-bit units.
+#if defined(__x86_64__)
 __attribute__((target("avx2"))) void LookUpByGather(const unsigned char* in, size_t n, const uint32_t* wide,
                                                     unsigned short* out) {
   const int* base = reinterpret_cast<const int*>(wide);
@@ -62,6 +66,11 @@ __attribute__((target("avx2"))) void LookUpByGather(const unsigned char* in, siz
 }
 
 bool GatherRuns() { return ZETProcessor().avx2; }
+#else
+// An x86-64 candidate only.
+void LookUpByGather(const unsigned char*, size_t, const uint32_t*, unsigned short*) {}
+bool GatherRuns() { return false; }
+#endif
 
 // A table and the text looked up through it.
 struct Subject {
@@ -110,6 +119,9 @@ bool PathOf(Implementation implementation, SingleByteLookupPath* path) {
       return true;
     case Implementation::Avx512Vbmi:
       *path = SingleByteLookupPath::Avx512Vbmi;
+      return true;
+    case Implementation::Neon:
+      *path = SingleByteLookupPath::Neon;
       return true;
     default:
       *path = SingleByteLookupPath::Scalar;
@@ -199,6 +211,7 @@ class Converter {
         return true;
       case Implementation::Avx2:
       case Implementation::Avx512Vbmi:
+      case Implementation::Neon:
         return _prepared.LookUpWith(_path, in, n, out);
       case Implementation::Gather:
         LookUpByGather(in, n, _subject.wide.data(), out);
