@@ -17,10 +17,11 @@ import sys
 
 PROGRAMS = ["bench_limits", "bench_text_engine", "bench_session_fields", "bench_single_byte_lookup",
             "bench_numeric_arrays", "bench_table_loads", "bench_threads"]
-# What a missing peer, a path of another processor or a case without a
-# subject says: the case is skipped, not failed.
+# What a missing peer, a path of another processor, a case without a
+# subject or more threads than the machine allows says: the case is skipped,
+# not failed.
 SKIP_REASONS = ("not installed", "no ICU converter", "ICU has no converter", "on this processor",
-                "no set uses this file")
+                "no set uses this file", "fewer allowed cores")
 
 
 def main():
