@@ -5,7 +5,9 @@
 #ifndef ZETV4CSRESULTBUFFERS_H
 #define ZETV4CSRESULTBUFFERS_H
 
+#if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,16 @@
 
 #include <stddef.h>
 
+// On Windows the foundation DLL exports what it defines and its callers import it.
+#if defined(_WIN32)
+#if defined(ZETFOUNDATION_BUILDING)
+#define ZETFOUNDATION_API __declspec(dllexport)
+#else
+#define ZETFOUNDATION_API __declspec(dllimport)
+#endif
+#else
 #define ZETFOUNDATION_API __attribute__((visibility("default")))
+#endif
 
 class ZETUnicodeString;
 

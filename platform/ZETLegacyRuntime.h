@@ -7,7 +7,17 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// On Windows the runtime DLL exports what it defines and its callers import
+// it: the common-data blocks are data, which a caller reaches only so.
+#if defined(_WIN32)
+#if defined(ZETLEGACY_BUILDING)
+#define ZETLEGACY_API __declspec(dllexport)
+#else
+#define ZETLEGACY_API __declspec(dllimport)
+#endif
+#else
 #define ZETLEGACY_API __attribute__((visibility("default")))
+#endif
 
 // Documented sizes of the common-data blocks of the runtime: data is 4 MiB
 // (4194304 bytes), decale 16 signed 64-bit entries (128 bytes), toler 64 KiB

@@ -2,12 +2,11 @@
 // same search and the same reader as the loaders, with the reason kept. A
 // candidate that exists but does not open (no permission, a directory, a
 // device, a broken link) is unreadable rather than not found.
-#include <sys/stat.h>
-
 #include <cstring>
 #include <new>
 
 #include "ZETFoundation.h"
+#include "tables/ZETV4CSTableEntry.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTableProblem.h"
 
@@ -18,18 +17,6 @@ struct Diagnosing {
   int index;  // of the candidate being visited
   ZETV4CSTableFileDiagnosis* diagnosis;
 };
-
-// The name the foundation library opens for a candidate: "\" is "/".
-bool EntryExists(const char* candidate) {
-  const size_t length = std::strlen(candidate);
-  char* name = new (std::nothrow) char[length + 1];
-  if (name == nullptr) return false;
-  for (size_t i = 0; i <= length; ++i) name[i] = candidate[i] == '\\' ? '/' : candidate[i];
-  struct stat status;
-  const bool exists = lstat(name, &status) == 0;
-  delete[] name;
-  return exists;
-}
 
 bool Diagnose(const char* candidate, void* context) {
   Diagnosing& state = *static_cast<Diagnosing*>(context);

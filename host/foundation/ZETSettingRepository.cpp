@@ -11,13 +11,9 @@
 //
 // Only a regular file of at most kMaxSettingsFileBytes is read: a FIFO would
 // block every caller, and a device such as /dev/zero would never end.
-#include <errno.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <map>
 #include <mutex>
@@ -62,36 +58,13 @@ bool UsableName(const char* name) {
   return name != nullptr && name[0] != '\0' && strpbrk(name, "/\\") == nullptr;
 }
 
-// The whole content of a regular file of at most kMaxSettingsFileBytes;
-// false for anything else.
-bool ReadRegularFile(const std::string& path, std::string& content) {
-  // Opened without blocking, so that a FIFO does not wait for a writer.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  struct stat status;
-  bool whole = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-               static_cast<unsigned long long>(status.st_size) <= kMaxSettingsFileBytes;
-  content.clear();
-  char chunk[4096];
-  while (whole) {
-    const ssize_t got = read(descriptor, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      whole = got == 0;
-      break;
-    }
-    content.append(chunk, static_cast<size_t>(got));
-    whole = content.size() <= kMaxSettingsFileBytes;  // the file may grow while it is read
-  }
-  close(descriptor);
-  return whole;
-}
-
 bool ReadSettingsFile(const std::string& name, std::map<std::string, std::string>& values) {
   const char* directory = getenv("ZETSettingsPath");
   if (directory == nullptr || directory[0] == '\0') return false;
   std::string content;
-  if (!ReadRegularFile(std::string(directory) + "/" + name + ".settings", content)) return false;
+  if (!zethost::detail::ReadRegularFile(std::string(directory) + "/" + name + ".settings", kMaxSettingsFileBytes,
+                                        content))
+    return false;
   std::istringstream file(content);
   std::string line;
   while (std::getline(file, line)) {

@@ -1,5 +1,5 @@
 // Text files for the library's readers. Paths come as UCS-2 with Windows
-// separators; they are opened as UTF-8 with every backslash turned into "/".
+// separators; how a path names a file is the system's (ZETRegularFile*.cpp).
 // Handles are small positive numbers (index in the open-file table plus one).
 //
 // Any thread may open, read and close. The table is guarded by a lock; each
@@ -8,9 +8,6 @@
 // touching a closed stream.
 #include <stdio.h>
 #include <string.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 #include <mutex>
@@ -20,7 +17,6 @@
 #include "ZETFoundation.h"
 #include "ZETFoundationInternal.h"
 #include "ZETHostControl.h"
-#include "ZETUtf8.h"
 
 namespace {
 
@@ -73,48 +69,16 @@ std::shared_ptr<OpenFile> Unregister(unsigned int handle) {
   return entry;
 }
 
-// The file-system name of a library path; false when it cannot name a file.
-bool FileSystemName(const ZETUnicodeString& path, std::string& name) {
-  const unsigned short* units = path.ConvertToUCChar();
-  size_t count = static_cast<size_t>(path.GetLengthInChar());
-  if (count == 0) return false;
-  for (size_t i = 0; i < count; ++i)
-    if (units[i] == 0) return false;  // a NUL would silently cut the name
-  // A surrogate unit is no character: no UTF-8 name is the one asked for.
-  name.resize(zethost::utf8::MaxUtf8Bytes(count));
-  const zethost::utf8::Result result = zethost::utf8::FromUcs2(
-      units, count, reinterpret_cast<unsigned char*>(&name[0]), zethost::utf8::Mode::kStrict);
-  if (result.status != zethost::utf8::Status::kOk) return false;
-  name.resize(result.written);
-  for (char& c : name)
-    if (c == '\\') c = '/';
-  return true;
-}
-
 }  // namespace
 
 long ZETFOpen(ZETUnicodeString* path, const char* mode, unsigned int* handle) {
   if (handle != nullptr) *handle = 0;
   if (path == nullptr || mode == nullptr || handle == nullptr) return kBadArgument;
   if (strcmp(mode, "r") != 0) return kUnsupportedMode;
-  std::string name;
-  if (!FileSystemName(*path, name)) return kBadArgument;
-  // Regular files only: a device such as /dev/zero would feed a reader
-  // forever, and opening a pipe would block. Opened without blocking, checked,
-  // then read normally.
-  const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return kNotOpened;
-  struct stat status;
-  const int flags = fcntl(descriptor, F_GETFL);
   FILE* file = nullptr;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && flags != -1 &&
-      fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) {
-    file = fdopen(descriptor, "r");
-  }
-  if (file == nullptr) {
-    close(descriptor);
-    return kNotOpened;
-  }
+  const long opened = zethost::detail::OpenRegularFile(path->ConvertToUCChar(),
+                                                       static_cast<size_t>(path->GetLengthInChar()), file);
+  if (opened != kOpened) return opened;
   *handle = Register(file);
   return kOpened;
 }

@@ -5,7 +5,6 @@
 
 #include "ZETFoundation.h"
 #include "ZETFoundationInternal.h"
-#include "ZETIconvCodec.h"
 #include "ZETSpareBuffers.h"
 
 namespace {
@@ -66,7 +65,7 @@ int ZETUnicodeString::BuildFromUCChar(const unsigned short* text, int count) {
 }
 
 const char* ZETUnicodeString::ConvertToChar() const {
-  zethost::detail::IconvCodec& codec = zethost::detail::SessionCodec();
+  zethost::detail::SessionTextCodec& codec = zethost::detail::SessionCodec();
   if (_textGeneration != codec.id() || _text == nullptr) {
     codec.Encode(_units, static_cast<size_t>(_count), _text, _textCapacity);
     _textGeneration = codec.id();

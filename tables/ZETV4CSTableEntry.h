@@ -1,0 +1,9 @@
+// Whether a table-file candidate names an entry of the file system at all
+// (a file, a directory, a device, a link even when broken): what tells an
+// unreadable candidate from a missing one.
+#ifndef ZETV4CSTABLEENTRY_H
+#define ZETV4CSTABLEENTRY_H
+
+bool EntryExists(const char* candidate);
+
+#endif
