@@ -17,13 +17,16 @@ struct ByteRange {
 
 constexpr ByteRange kNoBytes{0xFF, 0x00};
 
-// The single shifts of an EUC file (SS2 0x8E and SS3 0x8F). Each names the
-// longest codes of its family; the table format holds two-byte codes only.
+// The single shifts of an EUC file (SS2 0x8E and SS3 0x8F), as each family
+// has them; the table format holds two-byte codes only. A byte that is no
+// shift of its family is a byte like any other: what the table gives it, or
+// one substitute, and the byte after it is read anew.
 enum class EucKind : unsigned char {
   None,       // no EUC file
-  Plain,      // EUC-KR, EUC-CN: SS3 and two code bytes are one character the table cannot hold
-  Japanese,   // EUC-JP: SS2 and a half-width katakana byte are a two-byte code of the table; SS3 as Plain
-  Taiwanese,  // EUC-TW: SS2, a plane byte and two code bytes; plane 1 reads as its two-byte code; SS3 as Plain
+  Plain,      // EUC-KR, EUC-CN: no single shifts
+  Japanese,   // EUC-JP: SS2 and a half-width katakana byte are a two-byte code of the table; SS3 and two
+              // code bytes are one character the table cannot hold (JIS X 0212)
+  Taiwanese,  // EUC-TW: SS2, a plane byte and two code bytes; plane 1 reads as its two-byte code; no SS3
 };
 
 // Bytes of an EUC code set 1 code, and of the codes that follow SS3.

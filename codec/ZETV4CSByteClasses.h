@@ -17,8 +17,10 @@ constexpr unsigned char kSingleShiftByte = 4;  // an EUC single shift of the fil
 
 // Whether byte is a single shift of an EUC file of kind euc.
 constexpr bool IsEucSingleShift(EucKind euc, unsigned byte) {
-  if (euc == EucKind::None) return false;
-  return byte == kEucSingleShift3 || (byte == kEucSingleShift2 && euc != EucKind::Plain);
+  // SS3 is a shift of EUC-JP alone (JIS X 0212); SS2 of EUC-JP and EUC-TW.
+  // Elsewhere the byte leads nothing and reads as what the table gives it.
+  if (byte == kEucSingleShift3) return euc == EucKind::Japanese;
+  return byte == kEucSingleShift2 && (euc == EucKind::Japanese || euc == EucKind::Taiwanese);
 }
 
 struct ByteClasses {

@@ -112,7 +112,7 @@ class Model {
       const unsigned char b = text_[i];
       const bool unmappedSingle = table_[b] == kLowLine;
       auto at = [&](int k, unsigned first, unsigned last) { return i + k < end && Between(text_[i + k], first, last); };
-      if (euc != zetv4::EucKind::None && unmappedSingle && b == 0x8F) {
+      if (euc == zetv4::EucKind::Japanese && unmappedSingle && b == 0x8F) {
         const bool code = at(1, 0xA1, 0xFE) && at(2, 0xA1, 0xFE);
         Push(kLowLine, false);
         i += code ? 3 : 1;

@@ -42,7 +42,8 @@ const BadCode kBadCodes[] = {
     {"EUC-JP SS2 before a byte that is no katakana", 83, "932", "\x8E\xE0" "A", u"__A", 2},
     {"EUC-KR code without a character", 80, "949", "\xA2\xF0\xB0\xA1", u"_\uAC00", 1},
     {"EUC-CN code without a character", 82, "936", "\xAA\xA1\xB0\xA1" "A", u"_\u554AA", 1},
-    {"EUC-CN SS3 code", 82, "936", "\x8F\xA1\xA1\xB0\xA1", u"_\u554A", 1},
+    // 0x8F is no single shift in EUC-CN: one substitute, and the codes after it read as themselves.
+    {"EUC-CN stray 0x8F", 82, "936", "\x8F\xA1\xA1\xB0\xA1", u"_\u3000\u554A", 1},
     {"EUC-TW plane 2 code", 81, "950", "\x8E\xA2\xA1\xA1\xC4\xA1", u"_\u4E00", 1},
     {"EUC-TW plane 1 four-byte form", 81, "950", "\x8E\xA1\xC4\xA1" "A", u"\u4E00A", 0},
     {"EUC-TW SS2 alone", 15, "950", "\x8E" "A\xC4\xA1", u"_A\u4E00", 1},
@@ -78,6 +79,14 @@ TEST_F(BadCodes, ByTableFileName) {
       {"EUC-TW", "CPETW", "\x8E\xA3\xA1\xA1\xC4\xA1", u"_\u4E00"},
       // The file gives 0x8F a character of its own (a C1 control), so it is no single shift.
       {"EUC-KR file's own 0x8F", "CPEKR", "\x8F\xB0\xA1", u"\u008F\uAC00"},
+      // 0x8F is a single shift of EUC-JP alone: a stray one in EUC-CN and
+      // EUC-TW is one substitute, and the code after it reads as itself (as
+      // glibc, ICU and Python read it); EUC-JP's SS3 code is one substitute.
+      {"EUC-CN stray 0x8F", "CPECN", "A\x8F\xA1\xA1" "B", u"A_\u3000B"},
+      {"EUC-TW stray 0x8F", "CPETW", "A\x8F\xA1\xA1" "B", u"A_\u3000B"},
+      {"EUC-JP SS3 code", "CPEJP", "A\x8F\xA1\xA1" "B", u"A_B"},
+      // 0x8E: EUC-JP's and EUC-TW's SS2; EUC-CN's a byte without a character.
+      {"EUC-CN stray 0x8E", "CPECN", "A\x8E\xA1\xA1" "B", u"A_\u3000B"},
   };
   for (const Case& c : cases) {
     ZETUnicodeString text;
