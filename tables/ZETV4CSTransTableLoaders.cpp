@@ -212,7 +212,7 @@ const TransTableVersion* LoadOfSet(TransTableHalf half, const ZETV4CSLegacySet& 
   const TransTableVersion* version =
       PartnerKeyOf(set, &partner) ? VersionOf(half, set.file, set.type, partner, &size, rank) : nullptr;
   if (version == nullptr) return nullptr;
-  RememberTransTable(set, half, version->rank, version);
+  RememberTransTable(set, half, version);
   ClearTableProblem();
   return version;
 }

@@ -28,21 +28,20 @@ const TransTableVersion* RecalledTransTable(const ZETV4CSLegacySet& set, TransTa
   // The version of a file and partner never changes once published, so a
   // memo of the same resolution names the very table a search would find.
   if (memo == nullptr || !SameResolution(*memo, set)) return nullptr;
-  *rank = memo->rank;
+  *rank = memo->version->rank;
   return memo->version;
 }
 
-void RememberTransTable(const ZETV4CSLegacySet& set, TransTableHalf half, int rank,
-                        const TransTableVersion* version) {
+void RememberTransTable(const ZETV4CSLegacySet& set, TransTableHalf half, const TransTableVersion* version) {
   TransTableMemoEntry* entry = EntryOf(set, half);
-  if (entry == nullptr || version == nullptr || rank < 0 || rank >= ZETV4CS_CACHE_SLOTS) return;
+  if (entry == nullptr || version == nullptr) return;
   TransTableCacheLock lock;
   TransTableMemo* memo = entry->memos;
-  while (memo != nullptr && !(SameResolution(*memo, set) && memo->rank == rank && memo->version == version)) {
+  while (memo != nullptr && !(SameResolution(*memo, set) && memo->version == version)) {
     memo = memo->older;
   }
   if (memo == nullptr) {
-    memo = new (std::nothrow) TransTableMemo{set.national, set.partner, rank, version, entry->memos};
+    memo = new (std::nothrow) TransTableMemo{set.national, set.partner, version, entry->memos};
     if (memo == nullptr) return;
     entry->memos = memo;
   }

@@ -22,9 +22,8 @@
 const TransTableVersion* RecalledTransTable(const ZETV4CSLegacySet& set, TransTableHalf half, int* rank);
 
 // Remembers that a load of half of set, resolved as it is, handed out
-// version from slot rank. Without memory it remembers nothing.
-void RememberTransTable(const ZETV4CSLegacySet& set, TransTableHalf half, int rank,
-                        const TransTableVersion* version);
+// version (which knows its slot). Without memory it remembers nothing.
+void RememberTransTable(const ZETV4CSLegacySet& set, TransTableHalf half, const TransTableVersion* version);
 
 // Static build only: forget every memo. Part of ResetTransTableCache.
 void ResetTransTableMemo();

@@ -12,7 +12,6 @@
 struct TransTableMemo {
   int national;  // what the set resolved to
   int partner;
-  int rank;      // the slot the version belongs to
   const TransTableVersion* version;
   TransTableMemo* older;  // the memo made before it for the same set and half
 };

@@ -23,6 +23,11 @@
 #include "tables/ZETV4CSTablesReset.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
+// The partner merged into the inverse table slot rank published last, or null.
+inline const char* InversePartner(int rank) {
+  const TransTableVersion* version = NewestTransTable(rank, kInverseHalf);
+  return version != nullptr ? version->sbcsFile : nullptr;
+}
 
 class TableFileTest : public ::testing::Test {
  protected:

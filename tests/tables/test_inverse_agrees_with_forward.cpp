@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "TableFileFixture.h"
 #include "ZETHostControl.h"
 #include "ZETV4CSInterop.h"
 #include "session/ZETV4CSSessionState.h"
@@ -26,12 +27,6 @@
 #include "tables/ZETV4CSTablesReset.h"
 
 namespace {
-
-// The partner merged into the inverse table slot rank published last, or null.
-const char* InversePartner(int rank) {
-  const TransTableVersion* version = NewestTransTable(rank, kInverseHalf);
-  return version != nullptr ? version->sbcsFile : nullptr;
-}
 
 const std::string kShippedFolder = std::string(ZETV4_SOURCE_DIR) + "/reffiles/NLS/codepage/";
 const unsigned int kNoCode = 0xFFFF;

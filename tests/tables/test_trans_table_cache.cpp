@@ -7,12 +7,6 @@
 
 namespace {
 
-// The partner merged into the inverse table slot rank published last, or null.
-const char* InversePartner(int rank) {
-  const TransTableVersion* version = NewestTransTable(rank, kInverseHalf);
-  return version != nullptr ? version->sbcsFile : nullptr;
-}
-
 using TransTableCacheTest = TableFileTest;
 
 unsigned short* NewForward(int size) { return new unsigned short[size](); }
