@@ -29,11 +29,6 @@ struct LegacySet {
   bool IsDoubleWidth(char16_t unit) const { return inverse[2u * unit] != 0; }
   unsigned char Blank() const { return base == 1 ? 0x40 : 0x20; }
   std::string Describe() const;
-
-  LegacySet() = default;
-  // The decoder may point at classes: a copy would point at the original's.
-  LegacySet(const LegacySet&) = delete;
-  LegacySet& operator=(const LegacySet&) = delete;
 };
 
 // From --set N|NAME or --file NAME; false with error when the choice is not a
