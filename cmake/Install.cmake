@@ -24,8 +24,19 @@ install(TARGETS ZETV4DataAdmin ZETFoundation ZETLegacyRuntime EXPORT ZETV4DataAd
 # generated version header. The stand-ins' test controls (locale answers,
 # in-memory settings, the model store's logs) go into testing/, out of the
 # default view: a real host supplies the same libraries without them.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ ${PROJECT_SOURCE_DIR}/platform/
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin FILES_MATCHING PATTERN "*.h" PATTERN "*.fi")
+# On Windows the locale service is the system's: its header there is the
+# thin one over windows.h, in the place of the Linux stand-in's.
+if(WIN32)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ ${PROJECT_SOURCE_DIR}/platform/
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin FILES_MATCHING PATTERN "*.h" PATTERN "*.fi"
+    PATTERN "win32" EXCLUDE PATTERN "ZETLocaleService.h" EXCLUDE)
+  install(FILES ${PROJECT_SOURCE_DIR}/platform/win32/ZETLocaleService.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin)
+else()
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ ${PROJECT_SOURCE_DIR}/platform/
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin FILES_MATCHING PATTERN "*.h" PATTERN "*.fi"
+    PATTERN "win32" EXCLUDE)
+endif()
 install(FILES ${ZETV4_GENERATED_INCLUDE_DIR}/ZETV4DataAdminVersion.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin)
 # Named one by one: host/include also holds headers of static helpers that no

@@ -7,6 +7,11 @@ set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+# The Fortran calling-convention check, when gfortran-mingw-w64-x86-64-posix is there.
+find_program(ZETV4_MINGW_FORTRAN x86_64-w64-mingw32-gfortran-posix)
+if(ZETV4_MINGW_FORTRAN)
+  set(CMAKE_Fortran_COMPILER ${ZETV4_MINGW_FORTRAN})
+endif()
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
@@ -29,7 +34,8 @@ if(ZETV4_WINE AND CMAKE_BINARY_DIR)
       "#!/bin/sh\n"
       "# Runs a Windows program of this build under Wine (written by the toolchain file).\n"
       "export WINEPREFIX=\"${CMAKE_BINARY_DIR}/wineprefix\"\n"
-      "export WINEPATH=\"${CMAKE_BINARY_DIR}/bin;/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib\"\n"
+      "# A WINEPATH given by the caller comes first (an installed prefix's bin/).\n"
+      "export WINEPATH=\"\${WINEPATH:+\$WINEPATH;}${CMAKE_BINARY_DIR}/bin;/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib\"\n"
       "export WINEDEBUG=\"\${WINEDEBUG:--all}\"\n"
       "export WINEDLLOVERRIDES=\"\${WINEDLLOVERRIDES:-mscoree,mshtml=}\"\n"
       "exec \"${ZETV4_WINE}\" \"$@\"\n")

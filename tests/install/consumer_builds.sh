@@ -8,8 +8,10 @@
 # fortran, cxx or all. Each program converts a field with the installed
 # table files, ZETReffilesPath unset. Compilers come from CC, CXX and FC (cc, c++, gfortran by default),
 # cmake from CMAKE; CONSUMER_FLAGS go to every compile and link (the
-# sanitizers of a sanitized library). Exit 77: a tool the case needs is
-# missing.
+# sanitizers of a sanitized library); CONSUMER_TOOLCHAIN is the CMake
+# toolchain file of a cross build, for the C++ case. A prefix holding
+# bin/ZETV4DataAdmin.dll is a Windows one: DLLs in bin/, import libraries in
+# lib/, no run paths. Exit 77: a tool the case needs is missing.
 set -euo pipefail
 
 case_name=$1
@@ -21,6 +23,9 @@ CXX=${CXX:-c++}
 FC=${FC:-gfortran}
 CMAKE=${CMAKE:-cmake}
 read -r -a flags <<<"${CONSUMER_FLAGS:-}"
+windows=false
+exe=
+if [ -f "$prefix/bin/ZETV4DataAdmin.dll" ]; then windows=true; exe=.exe; fi
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -32,10 +37,19 @@ need() { command -v "$1" >/dev/null 2>&1 || skip "no $1 on this machine"; }
 # The library's own settings, not the caller's: a Western European session,
 # no table path (the library finds its installed folder), no settings.
 # CONSUMER_RUNNER runs a program of another processor (a cross build's
-# emulator); empty, the program runs as it is.
+# emulator); empty, the program runs as it is. A Windows program finds the
+# installed DLLs through WINEPATH (the runner puts its own folders after it).
 run_consumer() {
+  local path_first=()
+  if $windows; then path_first=("WINEPATH=$prefix/bin"); fi
   # shellcheck disable=SC2086
-  env -u ZETReffilesPath -u ZETSettingsPath -u LC_ALL -u LC_CTYPE LANG=en_US.UTF-8 ${CONSUMER_RUNNER:-} "$@"
+  env -u ZETReffilesPath -u ZETSettingsPath -u LC_ALL -u LC_CTYPE LANG=en_US.UTF-8 "${path_first[@]}" \
+    ${CONSUMER_RUNNER:-} "$@"
+}
+
+# Where the installed libraries are for the program at run time.
+run_path_flags() {
+  if ! $windows; then printf '%s\n' "-Wl,-rpath,$libdir"; fi
 }
 
 # The installed library folder: lib, lib64 or a multiarch lib/TRIPLET.
@@ -75,8 +89,14 @@ check_layout() {
   [ "$(ls "$include/testing" | tr '\n' ' ')" = "ZETHostControl.h ZETLegacyModelStore.h " ] ||
     fail "testing/ holds $(ls "$include/testing" | tr '\n' ' ')"
   # The stand-ins' names carry no version, so that a real host's own libraries
-  # take their place; the library's carries its major version.
-  if command -v readelf >/dev/null 2>&1; then
+  # take their place; the library's carries its major version. On Windows
+  # the DLLs go to bin/, beside the programs, and their import libraries to lib/.
+  if $windows; then
+    for library in ZETV4DataAdmin ZETFoundation ZETLegacyRuntime; do
+      [ -f "$prefix/bin/$library.dll" ] || fail "$library.dll is not installed in bin/"
+      [ -f "$prefix/lib/$library.dll.a" ] || fail "the import library $library.dll.a is not installed in lib/"
+    done
+  elif command -v readelf >/dev/null 2>&1; then
     local library soname installed
     installed=$(installed_libdir)
     for library in libZETV4DataAdmin.so.1 libZETFoundation.so libZETLegacyRuntime.so; do
@@ -86,9 +106,11 @@ check_layout() {
   fi
   [ -f "$prefix/share/ZETV4DataAdmin/reffiles/NLS/codepage/CPPEUS.codepage" ] || fail "the table files are not installed"
   [ -f "$prefix/share/doc/ZETV4DataAdmin/LICENSE" ] || fail "the licence is not installed"
-  [ -f "$prefix/share/bash-completion/completions/v4conv" ] || fail "the bash completion of v4conv is not installed"
+  # Bash completion and the man page are for the Linux program.
+  $windows || [ -f "$prefix/share/bash-completion/completions/v4conv" ] ||
+    fail "the bash completion of v4conv is not installed"
   # The man page is made by help2man, where the build machine has it.
-  if command -v help2man >/dev/null 2>&1; then
+  if ! $windows && command -v help2man >/dev/null 2>&1; then
     [ -f "$prefix/share/man/man1/v4conv.1" ] || fail "the man page of v4conv is not installed"
   fi
   echo "LAYOUT OK"
@@ -116,26 +138,33 @@ build_c() {
   need "$CC"
   pkg_config_setup
   "$CC" -std=c99 -Wall -Wextra -Werror "${flags[@]}" "${cflags[@]}" "$here/consumer.c" -o c-consumer \
-    "${libs[@]}" "-Wl,-rpath,$libdir" || fail "the C program does not build"
-  run_consumer ./c-consumer || fail "the C program fails"
+    "${libs[@]}" $(run_path_flags) || fail "the C program does not build"
+  run_consumer "./c-consumer$exe" || fail "the C program fails"
 }
 
 build_fortran() {
   need "$FC"
   pkg_config_setup
   "$FC" -ffixed-form -fno-underscoring -Wall -Werror "${flags[@]}" "${cflags[@]}" "$here/consumer.f" \
-    -o fortran-consumer "${libs[@]}" "-Wl,-rpath,$libdir" || fail "the Fortran program does not build"
-  run_consumer ./fortran-consumer || fail "the Fortran program fails"
+    -o fortran-consumer "${libs[@]}" $(run_path_flags) || fail "the Fortran program does not build"
+  run_consumer "./fortran-consumer$exe" || fail "the Fortran program fails"
 }
 
 build_cxx() {
   need "$CMAKE"
   need "$CXX"
-  "$CMAKE" -S "$here/cxx" -B cxx -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$(command -v "$CXX")" \
+  # A cross toolchain looks for packages below its own root only: the
+  # package folder is named directly there.
+  local toolchain=()
+  if [ -n "${CONSUMER_TOOLCHAIN:-}" ]; then
+    toolchain=("-DCMAKE_TOOLCHAIN_FILE=$CONSUMER_TOOLCHAIN" "-DZETV4DataAdmin_DIR=$(installed_libdir)/cmake/ZETV4DataAdmin")
+  fi
+  "$CMAKE" -S "$here/cxx" -B cxx "${toolchain[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_COMPILER="$(command -v "$CXX")" \
     -DCMAKE_CXX_FLAGS="${CONSUMER_FLAGS:-} -Wall -Wextra -Werror" -DCMAKE_EXE_LINKER_FLAGS="${CONSUMER_FLAGS:-}" \
     >cxx-configure.log 2>&1 || { cat cxx-configure.log; fail "find_package(ZETV4DataAdmin) fails"; }
   "$CMAKE" --build cxx >cxx-build.log 2>&1 || { cat cxx-build.log; fail "the C++ program does not build"; }
-  run_consumer ./cxx/consumer || fail "the C++ program fails"
+  run_consumer "./cxx/consumer$exe" || fail "the C++ program fails"
 }
 
 case $case_name in
