@@ -32,7 +32,7 @@ bool SingleByteLookupPathRuns(SingleByteLookupPath path) {
     case SingleByteLookupPath::Avx2:
       return Processor().avx2;
     case SingleByteLookupPath::Avx512Vbmi:
-      return Processor().avx512Vbmi;
+      return Processor().avx512;
     case SingleByteLookupPath::Neon:
       return Processor().neon;
   }
@@ -40,7 +40,7 @@ bool SingleByteLookupPathRuns(SingleByteLookupPath path) {
 }
 
 SingleByteLookupPath BestSingleByteLookupPath() {
-  if (Processor().avx512Vbmi) return SingleByteLookupPath::Avx512Vbmi;
+  if (Processor().avx512) return SingleByteLookupPath::Avx512Vbmi;
   if (Processor().avx2) return SingleByteLookupPath::Avx2;
   if (Processor().neon) return SingleByteLookupPath::Neon;
   return SingleByteLookupPath::Scalar;

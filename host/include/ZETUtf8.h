@@ -63,12 +63,13 @@ Result FromUcs2(const char16_t* units, size_t count, unsigned char* bytes, Mode 
 Result FromUcs2(const unsigned short* units, size_t count, unsigned char* bytes, Mode mode);
 
 // The ways the conversions can run: kPortable, the loops that take ASCII 16
-// at a time and every other character on its own, on any processor; kWide
-// adds AVX-512 blocks (characters of up to three bytes decoded 32 at a time,
-// units without surrogates encoded 16 at a time), where the processor has
-// AVX-512 VBMI2. ToUcs2 and FromUcs2 take the best one; both give the same
-// results, and the tests run each.
-enum class DecodePath { kPortable, kWide };
+// at a time and every other character on its own, on any processor; the
+// others add blocks of characters of up to three bytes (units without
+// surrogates) of one kernel family: kAvx512 (32 character starts decoded,
+// 16 units encoded at a time), kAvx2 (16 character starts, 16 units), kNeon
+// (16 characters of one width). ToUcs2 and FromUcs2 take the widest the
+// processor runs; all give the same results, and the tests run each.
+enum class DecodePath { kPortable, kAvx2, kAvx512, kNeon };
 bool DecodePathRuns(DecodePath path);
 // ToUcs2 and FromUcs2 on path; a path the processor does not run falls back
 // to kPortable.

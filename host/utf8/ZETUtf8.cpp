@@ -62,18 +62,18 @@ inline size_t Sequence(const unsigned char* p, size_t avail, char32_t& code, siz
 }
 
 template <typename Unit>
-Result Decode(const unsigned char* in, size_t length, Unit* out, Mode mode, bool wideBlocks) {
+Result Decode(const unsigned char* in, size_t length, Unit* out, Mode mode, const wide::BlockPath* blocks) {
   static_assert(sizeof(Unit) == 2, "UCS-2 units");
   Result result;
   size_t i = 0, o = 0;  // o <= i throughout, so a block store stays inside the output
   size_t portableUntil = 0;  // where the wide blocks may be tried again
   while (i < length) {
-    if (wideBlocks && i >= portableUntil && length - i >= wide::kWindow) {
+    if (blocks != nullptr && i >= portableUntil && length - i >= blocks->window) {
       const size_t from = i;
-      wide::DecodeBmpBlocks(in, length, i, out, o);
-      // Something in the next block is not for the wide path: the loop below
+      blocks->decode(in, length, i, out, o);
+      // Something in the next block is not for the blocks: the loop below
       // takes it, and a few characters after it, one by one.
-      if (i == from) portableUntil = i + wide::kWindow / 2;
+      if (i == from) portableUntil = i + blocks->window / 2;
       continue;
     }
     const unsigned char lead = in[i];
@@ -135,17 +135,17 @@ Result Decode(const unsigned char* in, size_t length, Unit* out, Mode mode, bool
 }
 
 template <typename Unit>
-Result Encode(const Unit* in, size_t count, unsigned char* out, Mode mode, bool wideBlocks) {
+Result Encode(const Unit* in, size_t count, unsigned char* out, Mode mode, const wide::BlockPath* blocks) {
   static_assert(sizeof(Unit) == 2, "UCS-2 units");
   Result result;
   size_t i = 0, o = 0;  // o <= 3 x i throughout
   size_t portableUntil = 0;  // where the wide blocks may be tried again
   while (i < count) {
-    if (wideBlocks && i >= portableUntil && count - i >= wide::kUnitWindow) {
+    if (blocks != nullptr && i >= portableUntil && count - i >= blocks->unitWindow) {
       const size_t from = i;
-      wide::EncodeBmpBlocks(in, count, i, out, o);
+      blocks->encode(in, count, i, out, o);
       // A surrogate in the next block: the loop below takes that block.
-      if (i == from) portableUntil = i + wide::kUnitWindow / 2;
+      if (i == from) portableUntil = i + blocks->unitWindow / 2;
       continue;
     }
     const unsigned unit = in[i];
@@ -188,32 +188,58 @@ Result Encode(const Unit* in, size_t count, unsigned char* out, Mode mode, bool 
   return result;
 }
 
+// The blocks of path, null for the portable loops or a family this
+// processor does not run.
+const wide::BlockPath* BlocksOf(DecodePath path) {
+  switch (path) {
+    case DecodePath::kAvx512:
+      return wide::Avx512Blocks();
+    case DecodePath::kAvx2:
+      return wide::Avx2Blocks();
+    case DecodePath::kNeon:
+      return wide::NeonBlocks();
+    case DecodePath::kPortable:
+      break;
+  }
+  return nullptr;
+}
+
+// The widest blocks that run, asked once.
+const wide::BlockPath* BestBlocks() {
+  static const wide::BlockPath* const best = [] {
+    if (const wide::BlockPath* blocks = wide::Avx512Blocks()) return blocks;
+    if (const wide::BlockPath* blocks = wide::Avx2Blocks()) return blocks;
+    return wide::NeonBlocks();
+  }();
+  return best;
+}
+
 }  // namespace
 
-bool DecodePathRuns(DecodePath path) { return path == DecodePath::kPortable || wide::Runs(); }
+bool DecodePathRuns(DecodePath path) { return path == DecodePath::kPortable || BlocksOf(path) != nullptr; }
 
 Result ToUcs2On(DecodePath path, const unsigned char* bytes, size_t length, char16_t* units, Mode mode) {
-  return Decode(bytes, length, units, mode, path == DecodePath::kWide && wide::Runs());
+  return Decode(bytes, length, units, mode, BlocksOf(path));
 }
 
 Result ToUcs2(const unsigned char* bytes, size_t length, char16_t* units, Mode mode) {
-  return Decode(bytes, length, units, mode, wide::Runs());
+  return Decode(bytes, length, units, mode, BestBlocks());
 }
 
 Result ToUcs2(const unsigned char* bytes, size_t length, unsigned short* units, Mode mode) {
-  return Decode(bytes, length, units, mode, wide::Runs());
+  return Decode(bytes, length, units, mode, BestBlocks());
 }
 
 Result FromUcs2On(DecodePath path, const char16_t* units, size_t count, unsigned char* bytes, Mode mode) {
-  return Encode(units, count, bytes, mode, path == DecodePath::kWide && wide::Runs());
+  return Encode(units, count, bytes, mode, BlocksOf(path));
 }
 
 Result FromUcs2(const char16_t* units, size_t count, unsigned char* bytes, Mode mode) {
-  return Encode(units, count, bytes, mode, wide::Runs());
+  return Encode(units, count, bytes, mode, BestBlocks());
 }
 
 Result FromUcs2(const unsigned short* units, size_t count, unsigned char* bytes, Mode mode) {
-  return Encode(units, count, bytes, mode, wide::Runs());
+  return Encode(units, count, bytes, mode, BestBlocks());
 }
 
 size_t CompletePrefix(const unsigned char* bytes, size_t length) {

@@ -1,7 +1,10 @@
-// AVX-512 decoding of well-formed one- to three-byte UTF-8 (see
-// ZETUtf8WideBlocks.h). Compiled for AVX-512 BW/VBMI2 through target
-// attributes only, so the library needs no such processor: Runs() is asked
-// before any of it is called.
+// AVX-512 blocks of the UTF-8 codec (see ZETUtf8WideBlocks.h). Decoding:
+// 32 character starts at a time (byte compares into masks, the values worked
+// out for every position at once, the units of the character starts
+// compressed together). Encoding: 16 units at a time, each unit's one to
+// three bytes worked out in a lane of four and the unused bytes compressed
+// away. Compiled for AVX-512 BW/VBMI2 through target attributes only, so the
+// library needs no such processor: Avx512Blocks() is asked first.
 #include "ZETUtf8WideBlocks.h"
 
 #include <stdint.h>
@@ -27,6 +30,10 @@ namespace wide {
 
 namespace {
 
+// Bytes (units) the blocks read from where they stand.
+constexpr size_t kWindow = 64;
+constexpr size_t kUnitWindow = 32;
+
 #define ZETUTF8_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi,bmi2,lzcnt,popcnt")))
 
 constexpr uint64_t kStarts = 0xFFFFFFFFu;  // the character starts of one block: its first 32 bytes
@@ -39,10 +46,6 @@ ZETUTF8_WIDE_TARGET inline uint64_t InRange(__m512i bytes, unsigned char low, un
 ZETUTF8_WIDE_TARGET inline __m512i Widened(const unsigned char* at) {
   return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
 }
-
-}  // namespace
-
-bool Runs() { return ZETProcessor().avx512Utf8; }
 
 ZETUTF8_WIDE_TARGET void DecodeBmpBlocks(const unsigned char* in, size_t length, size_t& i0, void* out0, size_t& o0) {
   size_t i = i0, o = o0;
@@ -139,11 +142,15 @@ ZETUTF8_WIDE_TARGET void EncodeBmpBlocks(const void* in0, size_t count, size_t& 
   o0 = o;
 }
 
-#elif !defined(__aarch64__)  // aarch64: ZETUtf8WideBlocksNeon.cpp
+constexpr BlockPath kAvx512Blocks = {kWindow, kUnitWindow, DecodeBmpBlocks, EncodeBmpBlocks};
 
-bool Runs() { return false; }
-void DecodeBmpBlocks(const unsigned char*, size_t, size_t&, void*, size_t&) {}
-void EncodeBmpBlocks(const void*, size_t, size_t&, unsigned char*, size_t&) {}
+}  // namespace
+
+const BlockPath* Avx512Blocks() { return ZETProcessor().avx512 ? &kAvx512Blocks : nullptr; }
+
+#else
+
+const BlockPath* Avx512Blocks() { return nullptr; }
 
 #endif
 

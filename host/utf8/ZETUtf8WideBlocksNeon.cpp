@@ -1,5 +1,5 @@
-// NEON form of the UTF-8 codec's wide path on aarch64 (see
-// ZETUtf8WideBlocks.h), where every processor has NEON. Blocks of 16
+// NEON blocks of the UTF-8 codec on aarch64 (see ZETUtf8WideBlocks.h),
+// where every processor has NEON. Blocks of 16
 // characters of one width: the structure loads (LD2, LD3) take two- and
 // three-byte characters apart into one register per byte of a character, and
 // the structure stores (ST2, ST3) put them together again; a block of mixed
@@ -66,9 +66,9 @@ inline bool DecodeAsciiBlock(const unsigned char* in, uint16_t* out) {
 
 inline uint8x16_t Narrowed(uint16x8_t low, uint16x8_t high) { return vcombine_u8(vmovn_u16(low), vmovn_u16(high)); }
 
-}  // namespace
-
-bool Runs() { return ZETProcessor().neon; }
+// Bytes (units) the blocks read from where they stand.
+constexpr size_t kWindow = 64;
+constexpr size_t kUnitWindow = 32;
 
 void DecodeBmpBlocks(const unsigned char* in, size_t length, size_t& i0, void* out0, size_t& o0) {
   size_t i = i0, o = o0;
@@ -128,6 +128,22 @@ void EncodeBmpBlocks(const void* in0, size_t count, size_t& i0, unsigned char* o
   o0 = o;
 }
 
+constexpr BlockPath kNeonBlocks = {kWindow, kUnitWindow, DecodeBmpBlocks, EncodeBmpBlocks};
+
+}  // namespace
+
+const BlockPath* NeonBlocks() { return ZETProcessor().neon ? &kNeonBlocks : nullptr; }
+
+}  // namespace wide
+}  // namespace utf8
+}  // namespace zethost
+
+#else
+
+namespace zethost {
+namespace utf8 {
+namespace wide {
+const BlockPath* NeonBlocks() { return nullptr; }
 }  // namespace wide
 }  // namespace utf8
 }  // namespace zethost

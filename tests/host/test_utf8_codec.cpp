@@ -5,8 +5,9 @@
 // encodings of every scalar value. Inputs are generated: every one- and
 // two-byte sequence, longer ones over the byte values where the rules change,
 // cuts at the end of the input, and random mixes that cross the codec's
-// 16-byte ASCII blocks and its wide blocks (32 character starts in 64 bytes).
-// Every decoding check runs on each path the processor runs.
+// 16-byte ASCII blocks and its wide blocks (AVX-512: 32 character starts in
+// 64 bytes; AVX2: 16 starts in 32 bytes; NEON: 16 characters of one width).
+// Every check runs on each path the processor runs.
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -125,14 +126,26 @@ Decoded ReferenceDecode(const Bytes& bytes, Mode mode) {
 const std::vector<DecodePath>& Paths() {
   static const std::vector<DecodePath> paths = [] {
     std::vector<DecodePath> runs;
-    for (DecodePath path : {DecodePath::kPortable, DecodePath::kWide})
+    for (DecodePath path : {DecodePath::kPortable, DecodePath::kAvx2, DecodePath::kAvx512, DecodePath::kNeon})
       if (zethost::utf8::DecodePathRuns(path)) runs.push_back(path);
     return runs;
   }();
   return paths;
 }
 
-const char* NameOf(DecodePath path) { return path == DecodePath::kWide ? "wide" : "portable"; }
+const char* NameOf(DecodePath path) {
+  switch (path) {
+    case DecodePath::kAvx2:
+      return "AVX2";
+    case DecodePath::kAvx512:
+      return "AVX-512";
+    case DecodePath::kNeon:
+      return "NEON";
+    case DecodePath::kPortable:
+      break;
+  }
+  return "portable";
+}
 
 Decoded Decode(const Bytes& bytes, Mode mode, DecodePath path) {
   // Exactly the maximum, so that a write past it trips AddressSanitizer.
