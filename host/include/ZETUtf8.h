@@ -66,7 +66,7 @@ Result FromUcs2(const unsigned short* units, size_t count, unsigned char* bytes,
 // at a time and every other character on its own, on any processor; the
 // others add blocks of characters of up to three bytes (units without
 // surrogates) of one kernel family: kAvx512 (32 character starts decoded,
-// 16 units encoded at a time), kAvx2 (16 character starts, 16 units), kNeon
+// 16 units encoded at a time), kAvx2 (the same with shuffles), kNeon
 // (16 characters of one width). ToUcs2 and FromUcs2 take the widest the
 // processor runs; all give the same results, and the tests run each.
 enum class DecodePath { kPortable, kAvx2, kAvx512, kNeon };

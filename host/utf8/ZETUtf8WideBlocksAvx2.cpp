@@ -2,7 +2,7 @@
 // processors without AVX-512. AVX2 has no compress instruction: what the
 // AVX-512 blocks compress together is gathered here by byte shuffles whose
 // patterns are looked up by a mask, one 128-bit lane at a time. Decoding:
-// the character starts among 16 bytes at a time, each start's unit worked
+// the character starts among 32 bytes at a time, each start's unit worked
 // out at every position at once and the starts' units gathered, eight
 // positions per shuffle. Encoding: 16 units at a time, each unit's one to
 // three bytes worked out in a lane of four, four units' bytes gathered per
@@ -23,9 +23,9 @@ namespace wide {
 
 namespace {
 
-// Decoding reads 32 bytes and takes the characters that start in the first
-// 16; encoding reads 16 units and stores up to 52 bytes from where it stands.
-constexpr size_t kWindow = 32;
+// Decoding reads 64 bytes and takes the characters that start in the first
+// 32; encoding reads 16 units and stores up to 52 bytes from where it stands.
+constexpr size_t kWindow = 64;
 constexpr size_t kUnitWindow = 32;
 
 // Shuffles that gather the 16-bit units of the set bits of an 8-bit mask to
@@ -95,60 +95,70 @@ ZETUTF8_AVX2_TARGET inline __m128i Gathered(__m128i lane, const uint8_t* pattern
   return _mm_shuffle_epi8(lane, _mm_load_si128(reinterpret_cast<const __m128i*>(pattern)));
 }
 
+// The units of the characters that start at 16 positions from at, where
+// starts (16 bits) marks the starts: stored from out[o], o moved past them.
+ZETUTF8_AVX2_TARGET inline void DecodeSixteen(const unsigned char* at, unsigned starts, uint16_t* out, size_t& o) {
+  const __m256i sixBits = _mm256_set1_epi16(0x3F);
+  // Every position's value as the start of a character of each length; at a
+  // start, a first byte from C0 leads two bytes, from E0 three.
+  const __m256i first = Widened(at);
+  const __m256i second = _mm256_and_si256(Widened(at + 1), sixBits);
+  const __m256i third = _mm256_and_si256(Widened(at + 2), sixBits);
+  const __m256i two =
+      _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(first, _mm256_set1_epi16(0x1F)), 6), second);
+  // E0..EF shifted by 12 leaves just the lead's four value bits in 16 bits.
+  const __m256i three =
+      _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(first, 12), _mm256_slli_epi16(second, 6)), third);
+  __m256i value = _mm256_blendv_epi8(first, two, _mm256_cmpgt_epi16(first, _mm256_set1_epi16(0xBF)));
+  value = _mm256_blendv_epi8(value, three, _mm256_cmpgt_epi16(first, _mm256_set1_epi16(0xDF)));
+  const unsigned lowStarts = starts & 0xFF, highStarts = starts >> 8;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o),
+                   Gathered(_mm256_castsi256_si128(value), kUnitGathers.pattern[lowStarts]));
+  o += static_cast<size_t>(_mm_popcnt_u32(lowStarts));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o),
+                   Gathered(_mm256_extracti128_si256(value, 1), kUnitGathers.pattern[highStarts]));
+  o += static_cast<size_t>(_mm_popcnt_u32(highStarts));
+}
+
+// The 64 bytes at two registers' worth as masks: bit k for byte k.
+ZETUTF8_AVX2_TARGET inline uint64_t Mask64(uint32_t low, uint32_t high) { return low | uint64_t{high} << 32; }
+
 ZETUTF8_AVX2_TARGET void DecodeBmpBlocks(const unsigned char* in, size_t length, size_t& i0, void* out0, size_t& o0) {
-  constexpr uint32_t kStarts = 0xFFFF;  // the character starts of one block: its first 16 bytes
+  constexpr uint64_t kStarts = 0xFFFFFFFFu;  // the character starts of one block: its first 32 bytes
   size_t i = i0, o = o0;
   uint16_t* out = static_cast<uint16_t*>(out0);
-  const __m256i sixBits = _mm256_set1_epi16(0x3F);
-  const __m256i fiveBits = _mm256_set1_epi16(0x1F);
   while (length - i >= kWindow) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-    const uint32_t ascii = ~static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
-    if (ascii == ~uint32_t{0}) {  // 32 ASCII bytes
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 32));
+    const uint32_t lowAscii = ~static_cast<uint32_t>(_mm256_movemask_epi8(low));
+    if (lowAscii == ~uint32_t{0}) {  // 32 ASCII bytes
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), Widened(in + i));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o + 16), Widened(in + i + 16));
       i += 32;
       o += 32;
       continue;
     }
-    const uint32_t continuation = InRange(bytes, 0x80, 0x40);  // 80..BF
-    const uint32_t lead2 = InRange(bytes, 0xC2, 0x1E);         // C2..DF (C0, C1 would be overlong)
-    const uint32_t lead3 = InRange(bytes, 0xE0, 0x10);         // E0..EF
-    const uint32_t starts = (ascii | lead2 | lead3) & kStarts;
+    const uint64_t ascii = Mask64(lowAscii, ~static_cast<uint32_t>(_mm256_movemask_epi8(high)));
+    const uint64_t continuation = Mask64(InRange(low, 0x80, 0x40), InRange(high, 0x80, 0x40));  // 80..BF
+    const uint64_t lead2 = Mask64(InRange(low, 0xC2, 0x1E), InRange(high, 0xC2, 0x1E));  // C2..DF (no overlong C0, C1)
+    const uint64_t lead3 = Mask64(InRange(low, 0xE0, 0x10), InRange(high, 0xE0, 0x10));  // E0..EF
+    const uint64_t starts = (ascii | lead2 | lead3) & kStarts;
     if (starts == 0) break;
-    // The characters that start in the first 16 bytes end at `end`, 1 to 18.
-    const unsigned last = 31u - static_cast<unsigned>(_lzcnt_u32(starts));
-    const unsigned end = last + 1 + ((lead2 >> last) & 1) + 2 * ((lead3 >> last) & 1);
-    const uint32_t inside = (uint32_t{1} << end) - 1;
+    // The characters that start in the first 32 bytes end at `end`, 1 to 34.
+    const unsigned last = 63u - static_cast<unsigned>(_lzcnt_u64(starts));
+    const unsigned end = last + 1 + static_cast<unsigned>((lead2 >> last) & 1) + 2 * static_cast<unsigned>((lead3 >> last) & 1);
+    const uint64_t inside = (uint64_t{1} << end) - 1;
     // Well-formed: continuation bytes exactly where the leads want them,
     // nothing but starts elsewhere, no overlong E0 80..9F, no surrogate ED A0..BF.
-    const uint32_t expected = ((lead2 | lead3) & kStarts) << 1 | (lead3 & kStarts) << 2;
-    const uint32_t belowA0 = InRange(bytes, 0x00, 0xA0);
-    const uint32_t e0 = Equal(bytes, 0xE0) & kStarts;
-    const uint32_t ed = Equal(bytes, 0xED) & kStarts;
-    const uint32_t other = ~(ascii | lead2 | lead3 | continuation);
-    const uint32_t wrongSecond = ((e0 << 1) & belowA0) | ((ed << 1) & ~belowA0);
+    const uint64_t expected = ((lead2 | lead3) & kStarts) << 1 | (lead3 & kStarts) << 2;
+    const uint64_t belowA0 = Mask64(InRange(low, 0x00, 0xA0), InRange(high, 0x00, 0xA0));
+    const uint64_t e0 = Equal(low, 0xE0);
+    const uint64_t ed = Equal(low, 0xED);
+    const uint64_t other = ~(ascii | lead2 | lead3 | continuation);
+    const uint64_t wrongSecond = ((e0 << 1) & belowA0) | ((ed << 1) & ~belowA0);
     if ((continuation & inside) != expected || (other & inside) != 0 || wrongSecond != 0) break;
-
-    // Every position's value as the start of a character of each length;
-    // at a start, a first byte from C0 leads two bytes, from E0 three.
-    const __m256i first = Widened(in + i);
-    const __m256i second = _mm256_and_si256(Widened(in + i + 1), sixBits);
-    const __m256i third = _mm256_and_si256(Widened(in + i + 2), sixBits);
-    const __m256i two = _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(first, fiveBits), 6), second);
-    // E0..EF shifted by 12 leaves just the lead's four value bits in 16 bits.
-    const __m256i three =
-        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(first, 12), _mm256_slli_epi16(second, 6)), third);
-    __m256i value = _mm256_blendv_epi8(first, two, _mm256_cmpgt_epi16(first, _mm256_set1_epi16(0xBF)));
-    value = _mm256_blendv_epi8(value, three, _mm256_cmpgt_epi16(first, _mm256_set1_epi16(0xDF)));
-
-    const unsigned lowStarts = starts & 0xFF, highStarts = starts >> 8;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o),
-                     Gathered(_mm256_castsi256_si128(value), kUnitGathers.pattern[lowStarts]));
-    o += static_cast<size_t>(_mm_popcnt_u32(lowStarts));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o),
-                     Gathered(_mm256_extracti128_si256(value, 1), kUnitGathers.pattern[highStarts]));
-    o += static_cast<size_t>(_mm_popcnt_u32(highStarts));
+    DecodeSixteen(in + i, static_cast<unsigned>(starts & 0xFFFF), out, o);
+    DecodeSixteen(in + i + 16, static_cast<unsigned>(starts >> 16), out, o);
     i += end;
   }
   i0 = i;

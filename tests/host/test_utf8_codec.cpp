@@ -6,7 +6,7 @@
 // two-byte sequence, longer ones over the byte values where the rules change,
 // cuts at the end of the input, and random mixes that cross the codec's
 // 16-byte ASCII blocks and its wide blocks (AVX-512: 32 character starts in
-// 64 bytes; AVX2: 16 starts in 32 bytes; NEON: 16 characters of one width).
+// 64 bytes, and AVX2 alike; NEON: 16 characters of one width).
 // Every check runs on each path the processor runs.
 #include <gtest/gtest.h>
 
