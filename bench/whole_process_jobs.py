@@ -464,7 +464,50 @@ def report(jobs, linearity, runs):
     return targets
 
 
+def processor_families():
+    """The kernel families this processor runs, narrowest first, as ZETV4_ISA
+    names them (the library's own rule: AVX-512 needs F, BW, VL, VBMI and
+    VBMI2 with BMI2)."""
+    flags = set()
+    try:
+        with open("/proc/cpuinfo") as cpuinfo:
+            for line in cpuinfo:
+                if line.startswith(("flags", "Features")):
+                    flags = set(line.split(":", 1)[1].split())
+                    break
+    except OSError:
+        pass
+    if "asimd" in flags:
+        return ["scalar", "neon"]
+    families = ["scalar"]
+    if "avx2" in flags:
+        families.append("avx2")
+        if {"avx512f", "avx512bw", "avx512vl", "avx512vbmi", "avx512_vbmi2", "bmi2"} <= flags:
+            families.append("avx512")
+    return families
+
+
+def chosen_families(option):
+    """--families: empty for the library's own choice, "all" for every family
+    the processor runs, or a comma-separated list of them."""
+    if not option:
+        return [None]
+    available = processor_families()
+    if option == "all":
+        return available
+    wanted = [name.strip() for name in option.split(",") if name.strip()]
+    missing = [name for name in wanted if name not in available]
+    if missing:
+        sys.exit("this processor does not run the kernel families %s (it runs %s)" % (
+            ", ".join(missing), ", ".join(available)))
+    return wanted
+
+
 def add_arguments(parser):
+    parser.add_argument("--families", default="",
+                        help="run the whole-process jobs once per kernel family, v4conv held to it with ZETV4_ISA: "
+                             "'all' (every family this processor runs) or a list such as 'avx2,avx512' "
+                             "(default: the library's own choice, once)")
     parser.add_argument("--runs", type=int, default=5, help="timed runs of each command; the median is reported")
     parser.add_argument("--inputs", default=None,
                         help="folder of the generated inputs (default: whole-process-inputs/ in the build folder)")
@@ -473,24 +516,40 @@ def add_arguments(parser):
 
 
 def run_whole_process_jobs(options):
-    """Runs every job and prints its tables; returns the target rows."""
+    """Runs every job (once per chosen kernel family) and prints its tables;
+    returns the target rows."""
     bench = Bench(options)
+    targets = []
     try:
         bench.inputs.make()
         for program in (bench.v4conv, bench.measure):
             if not os.access(program, os.X_OK):
                 sys.exit("%s is missing: build the v4conv and zetv4_benchmarks targets" % program)
-        jobs = build_jobs(bench.v4conv, os.path.join(options.build_dir, "bin", "segyio_reals"))
-        for job in jobs:
-            print("+ whole process: %s" % job.name, file=sys.stderr)
-            bench.run_job(job)
-        print("+ whole process: linearity", file=sys.stderr)
-        linearity = bench.linearity()
+        for family in chosen_families(options.families):
+            # Only v4conv reads ZETV4_ISA; the peers run as they are.
+            if family is None:
+                os.environ.pop("ZETV4_ISA", None)
+            else:
+                os.environ["ZETV4_ISA"] = family
+                print("+ whole process: kernel family %s" % family, file=sys.stderr)
+            jobs = build_jobs(bench.v4conv, os.path.join(options.build_dir, "bin", "segyio_reals"))
+            for job in jobs:
+                print("+ whole process: %s" % job.name, file=sys.stderr)
+                bench.run_job(job)
+            print("+ whole process: linearity", file=sys.stderr)
+            linearity = bench.linearity()
+            if family is not None:
+                print("### v4conv with ZETV4_ISA=%s\n" % family)
+            rows = report(jobs, linearity, options.runs)
+            if family is not None:
+                rows = [[row[0] + " (" + family + ")"] + row[1:] for row in rows]
+            targets += rows
     finally:
         bench.close()
+        os.environ.pop("ZETV4_ISA", None)
     for problem in bench.inputs.problems:
         print("note: " + problem)
-    return report(jobs, linearity, options.runs)
+    return targets
 
 
 def main():
