@@ -129,6 +129,30 @@ inline size_t EncodeCapacity(const EncodeCodec& codec, size_t length) {
   return codec.singleCodesOnly ? length : 2 * length;
 }
 
+// Text of both widths in one pass, as a legacy text or field holds it (the
+// letters and kanji of a double-byte set). units[0, length) up to their first
+// 0 unit are cut into runs of one width as EndOfWidthRun cuts them
+// (ZETV4CSLegacyRuns.h: a character without a code goes with the run it
+// stands in, a leading one with the first run), and each run is written as
+// EncodeLegacyText writes it; with shiftBytes (EBCDIC double-byte sets) each
+// double-byte run stands between shift-out and shift-in. out has room for
+// MixedWidthCapacity(codec, length). False only when the set has no stand-in
+// code.
+struct MixedWidthOutcome {
+  size_t bytes = 0;                        // bytes written, shift bytes among them
+  size_t substituted = 0;                  // characters written as a stand-in
+  size_t firstSubstitute = kNoSubstitute;  // index of the first of them
+};
+
+bool EncodeMixedWidthText(const EncodeCodec& codec, bool shiftBytes, const unsigned short* units, size_t length,
+                          unsigned char* out, MixedWidthOutcome& outcome);
+
+// Room EncodeMixedWidthText needs for length units: two shift bytes for each
+// double-byte run, and runs alternate in width.
+inline size_t MixedWidthCapacity(const EncodeCodec& codec, size_t length) {
+  return EncodeCapacity(codec, length) + length + 2;
+}
+
 }  // namespace zetv4
 
 #endif

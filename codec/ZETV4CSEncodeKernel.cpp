@@ -8,28 +8,13 @@
 
 #include "catalogue/ZETV4Codes.h"
 #include "codec/ZETV4CSCodec.h"
+#include "codec/ZETV4CSInverseCodes.h"
 #include "codec/ZETV4CSSingleByteLookup.h"
 
 namespace zetv4 {
 
-namespace {
-
-struct Code {
-  unsigned char first;   // 0 for a single-byte code, else the lead byte
-  unsigned char second;  // the single-byte code or the trail byte
-};
-
-inline Code EntryOf(const unsigned char* inverse, unsigned short ucs) {
-  const unsigned char* entry = inverse + 2 * static_cast<unsigned>(ucs);
-  return Code{entry[0], entry[1]};
-}
-
-inline bool Unmappable(Code code) { return code.first == kNoCodeByte && code.second == kNoCodeByte; }
-inline bool DoubleWidth(Code code) { return code.first != 0; }
-
-// Units before the first 0 unit, at most length; eight at a time where the
-// processor has SSE2 (every x86-64 does).
-size_t TextLength(const unsigned short* text, size_t length) {
+// Eight units at a time where the processor has SSE2 (every x86-64 does).
+size_t UnitsBeforeZero(const unsigned short* text, size_t length) {
   size_t end = 0;
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();
@@ -42,6 +27,8 @@ size_t TextLength(const unsigned short* text, size_t length) {
   while (end < length && text[end] != 0) ++end;
   return end;
 }
+
+namespace {
 
 // Text whose units are all below 0x100 and have single-byte codes, through
 // the first page prepared for the vector lookup: units narrowed to bytes,
@@ -99,7 +86,7 @@ struct Writer {
 bool ConvertSingleWidth(const unsigned char* inverse, const unsigned short* text, size_t& i, size_t end,
                         unsigned char replacement, Writer& w) {
   for (; i < end; ++i) {
-    const Code code = EntryOf(inverse, text[i]);
+    const InverseCode code = InverseCodeOf(inverse, text[i]);
     if (code.first == 0) {
       w.out[w.n++] = code.second;
     } else if (Unmappable(code)) {
@@ -114,9 +101,9 @@ bool ConvertSingleWidth(const unsigned char* inverse, const unsigned short* text
 
 // The rest of a double-width result from unit i on; false at a single-width character.
 bool ConvertDoubleWidth(const unsigned char* inverse, const unsigned short* text, size_t& i, size_t end,
-                        Code replacement, Writer& w) {
+                        InverseCode replacement, Writer& w) {
   for (; i < end; ++i) {
-    Code code = EntryOf(inverse, text[i]);
+    InverseCode code = InverseCodeOf(inverse, text[i]);
     if (Unmappable(code)) {
       code = replacement;
       ++w.substituted;
@@ -144,18 +131,11 @@ bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, siz
   if (codec.inverse == nullptr || units == nullptr || out == nullptr) return Fail(outcome, 0);
 
   const unsigned char* inverse = codec.inverse;
-  const Code lowLine = EntryOf(inverse, kLowLine);
-  if (Unmappable(lowLine)) return Fail(outcome, 0);
+  InverseCode lowLine, doubleReplacement;
+  if (!StandInsOf(codec, lowLine, doubleReplacement)) return Fail(outcome, 0);
   const unsigned char singleReplacement = lowLine.second;
-  // A set that is not converted as double-byte has no FULLWIDTH LOW LINE of
-  // its own to stand in; two of its LOW LINE codes do.
-  Code doubleReplacement{singleReplacement, singleReplacement};
-  if (codec.width > 1 && !codec.singleCodesOnly) {
-    doubleReplacement = EntryOf(inverse, kFullwidthLowLine);
-    if (Unmappable(doubleReplacement)) return Fail(outcome, 0);
-  }
 
-  const size_t end = TextLength(units, length);
+  const size_t end = UnitsBeforeZero(units, length);
   if (codec.firstPage != nullptr && end > 0 && EncodeOnFirstPage(*codec.firstPage, units, end, out)) {
     outcome.bytes = end;
     outcome.width = 1;
@@ -165,19 +145,19 @@ bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, siz
   bool doubleWidth = false;
   if (codec.singleCodesOnly) {
     for (size_t i = 0; i < end; ++i) {
-      const Code code = EntryOf(inverse, units[i]);
+      const InverseCode code = InverseCodeOf(inverse, units[i]);
       const bool single = code.first == 0;
       w.out[w.n++] = single ? code.second : singleReplacement;
       w.substituted += !single;
     }
   } else if (end > 0) {
     size_t i = 0;
-    if (Unmappable(EntryOf(inverse, units[0]))) {
+    if (Unmappable(InverseCodeOf(inverse, units[0]))) {
       // A leading run of unmappable characters takes the width of the first
       // mappable character after it; with none, single-byte replacements.
       size_t k = 1;
-      while (k < end && Unmappable(EntryOf(inverse, units[k]))) ++k;
-      doubleWidth = k < end && DoubleWidth(EntryOf(inverse, units[k]));
+      while (k < end && Unmappable(InverseCodeOf(inverse, units[k]))) ++k;
+      doubleWidth = k < end && DoubleWidth(InverseCodeOf(inverse, units[k]));
       for (size_t r = 0; r < k; ++r) {
         if (doubleWidth) {
           w.out[w.n++] = doubleReplacement.first;
@@ -189,7 +169,7 @@ bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, siz
       w.substituted = k;
       i = k;
     } else {
-      doubleWidth = DoubleWidth(EntryOf(inverse, units[0]));
+      doubleWidth = DoubleWidth(InverseCodeOf(inverse, units[0]));
     }
     const bool converted = doubleWidth ? ConvertDoubleWidth(inverse, units, i, end, doubleReplacement, w)
                                        : ConvertSingleWidth(inverse, units, i, end, singleReplacement, w);
