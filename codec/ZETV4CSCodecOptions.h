@@ -20,7 +20,11 @@ enum class NewLine : unsigned char {
 // A shift byte out of place in EBCDIC text (a shift-in in single-byte state,
 // a shift-out in double-byte state, any shift byte in single-byte text).
 enum class MisplacedShift : unsigned char {
-  Fail,  // the text fails at it
+  Fail,     // the text fails at it
+  Recover,  // a stand-in: left out where a shift byte was out of place (a repeated
+            // shift-out, a shift-in in single-byte state, a shift-out that ends
+            // the text), LOW LINE for a lead byte whose trail is a shift-in or
+            // that ends the text, and for a shift byte in single-byte text
 };
 
 // How the shift bytes of an EBCDIC double-byte result are written.

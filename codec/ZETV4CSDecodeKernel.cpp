@@ -76,6 +76,11 @@ class Store {
     Note(at, true);
     out_[n_++] = kLowLine;
   }
+  // A shift byte out of place that is left out: a stand-in without a unit.
+  void Dropped(size_t at) {
+    ++dropped_;
+    if (kTrack && first_ == kNoSubstitute) first_ = at;
+  }
   // A tracking pass that only looks for the first stand-in has found it.
   bool FoundAll() const { return kTrack && offsets_ == nullptr && first_ != kNoSubstitute; }
 
@@ -90,7 +95,7 @@ class Store {
 
   bool Finish(DecodeOutcome& outcome, bool shiftedOut, size_t read) const {
     outcome.units = n_;
-    outcome.substituted = CountUnits(out_, n_, kLowLine) - (ownIsLowLine_ ? owns_ : 0);
+    outcome.substituted = CountUnits(out_, n_, kLowLine) - (ownIsLowLine_ ? owns_ : 0) + dropped_;
     outcome.shiftedOut = shiftedOut;
     outcome.read = read;
     if (kTrack) outcome.firstSubstitute = first_;
@@ -111,7 +116,10 @@ class Store {
   bool ownIsLowLine_;
   size_t n_ = 0;
   size_t owns_ = 0;
+  size_t dropped_ = 0;
 };
+
+inline bool RecoversShifts(const DecodeCodec& codec) { return codec.options.misplacedShift == MisplacedShift::Recover; }
 
 inline bool Fail(DecodeOutcome& outcome, size_t at) {
   outcome.failedAt = at;
@@ -267,8 +275,11 @@ bool ConvertSingleBytePrepared(const Run& run, const SingleByteLookup& prepared,
     }
     i += stop;
     if (stop < block) {
-      if (bytes[i] != 0) return Fail(outcome, i);  // a shift byte in single-byte EBCDIC text
-      break;
+      if (bytes[i] == 0) break;
+      // A shift byte in single-byte EBCDIC text.
+      if (!RecoversShifts(run.codec)) return Fail(outcome, i);
+      run.out[i++] = kLowLine;
+      ++substituted;
     }
   }
   outcome.units = i;
@@ -287,13 +298,22 @@ bool ConvertSingleByte(const Run& run, DecodeOutcome& outcome) {
   const unsigned short* table = run.codec.table;
   const unsigned char own = run.codec.lowLineByte;
   const size_t end = TextLength(bytes, run.length);
-  if (kEbcdic && (std::memchr(bytes, kShiftOut, end) != nullptr || std::memchr(bytes, kShiftIn, end) != nullptr))
-    return Fail(outcome, FirstRefusedSingleByte(bytes, end, table, true));
+  const bool hasShifts =
+      kEbcdic && (std::memchr(bytes, kShiftOut, end) != nullptr || std::memchr(bytes, kShiftIn, end) != nullptr);
+  const bool recovers = hasShifts && RecoversShifts(run.codec);
+  if (hasShifts && !recovers) return Fail(outcome, FirstRefusedSingleByte(bytes, end, table, true));
   size_t lowLines = 0;
   const bool converted = end < kFoldedTableFrom
                              ? LookUpSingleBytes<R>(bytes, end, table, run.out, lowLines)
                              : LookUpSingleBytesFolded<R>(bytes, end, table, own, run.out, lowLines);
-  if (!converted) return Fail(outcome, FirstRefusedSingleByte(bytes, end, table, kEbcdic));
+  if (!converted) return Fail(outcome, FirstRefusedSingleByte(bytes, end, table, kEbcdic && !recovers));
+  if (recovers) {  // each shift byte stands in as LOW LINE
+    for (size_t k = 0; k < end; ++k) {
+      if (bytes[k] != kShiftOut && bytes[k] != kShiftIn) continue;
+      lowLines += run.out[k] != kLowLine;
+      run.out[k] = kLowLine;
+    }
+  }
   // The set's own LOW LINE byte converts to LOW LINE without standing in.
   const size_t ownLowLines = lowLines > 0 && table[own] == kLowLine ? CountOf(bytes, end, own) : 0;
   outcome.units = end;
@@ -524,11 +544,17 @@ bool ConvertTableDecided(const Run& run, DecodeOutcome& outcome) {
 // ---- EBCDIC double-byte text: SO and SI switch; trail bytes are never
 // taken for shift bytes.
 
+// Recovering from shift bytes out of place (MisplacedShift::Recover), a
+// shift-in in single-byte state and a shift-out in double-byte state are left
+// out, a shift-out that no code follows at the end too, and a lead byte whose
+// trail is a shift-in, or that ends the text alone, stands in on its own;
+// each counts as a stand-in.
 template <Restriction R, bool kTrack>
 bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
   const size_t length = run.length;
+  const bool recovers = RecoversShifts(run.codec);
   Store<kTrack> store(run.out, run.codec, run.offsets);
   size_t i = 0;
   while (i + 1 < length) {
@@ -541,7 +567,11 @@ bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
         ++i;
         continue;
       }
-      if (byte == kShiftIn) return Fail(outcome, i);
+      if (byte == kShiftIn) {
+        if (!recovers) return Fail(outcome, i);
+        store.Dropped(i++);
+        continue;
+      }
       const unsigned short single = table[byte];
       if (single == kForbiddenCode) return Fail(outcome, i);
       store.template Single<R>(i, byte, single);
@@ -554,10 +584,18 @@ bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
         if (lead != kShiftIn) return Fail(outcome, i);
         return store.Finish(outcome, false, i + 1);
       }
-      if (lead == kShiftOut) return Fail(outcome, i);
+      if (lead == kShiftOut) {
+        if (!recovers) return Fail(outcome, i);
+        store.Dropped(i++);
+        continue;
+      }
       if (lead == kShiftIn) {
         doubleByte = false;
         ++i;
+        continue;
+      }
+      if (trail == kShiftIn && recovers) {
+        store.StandIn(i++);
         continue;
       }
       const unsigned short pair = table[(lead << 8) | trail];
@@ -572,10 +610,23 @@ bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
   if (i < length && bytes[i] != 0) {
     const unsigned char byte = bytes[i];
     if (doubleByte) {
-      if (byte != kShiftIn) return run.moreFollows ? store.Finish(outcome, true, i) : Fail(outcome, i);
-      doubleByte = false;
+      if (byte == kShiftIn) {
+        doubleByte = false;
+      } else if (run.moreFollows) {
+        return store.Finish(outcome, true, i);
+      } else if (!recovers) {
+        return Fail(outcome, i);
+      } else if (byte == kShiftOut) {
+        store.Dropped(i);
+      } else {
+        store.StandIn(i);
+      }
     } else {
       if (byte == kShiftOut && run.moreFollows) return store.Finish(outcome, false, i);
+      if ((byte == kShiftOut || byte == kShiftIn) && recovers) {
+        store.Dropped(i);
+        return store.Finish(outcome, false, i + 1);
+      }
       if (byte == kShiftOut || byte == kShiftIn) return Fail(outcome, i);
       const unsigned short single = table[byte];
       if (single == kForbiddenCode) return Fail(outcome, i);
