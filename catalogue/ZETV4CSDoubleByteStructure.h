@@ -24,14 +24,15 @@ constexpr ByteRange kNoBytes{0xFF, 0x00};
 enum class EucKind : unsigned char {
   None,       // no EUC file
   Plain,      // EUC-KR, EUC-CN: no single shifts
-  Japanese,   // EUC-JP: SS2 and a half-width katakana byte are a two-byte code of the table; SS3 and two
-              // code bytes are one character the table cannot hold (JIS X 0212)
+  Japanese,   // EUC-JP: SS2 and a code byte are a two-byte code of the table (half-width katakana, and
+              // the few symbols after them that later EUC-JP tables have); SS3 and two code bytes are
+              // one character the table cannot hold (JIS X 0212)
   Taiwanese,  // EUC-TW: SS2, a plane byte and two code bytes; plane 1 reads as its two-byte code; no SS3
 };
 
 // Bytes of an EUC code set 1 code, and of the codes that follow SS3.
 constexpr ByteRange kEucCodeBytes{0xA1, 0xFE};
-// EUC-JP: the byte after SS2 (JIS X 0201 katakana).
+// EUC-JP: the byte after SS2 that makes a JIS X 0201 katakana.
 constexpr ByteRange kEucJpKatakanaBytes{0xA1, 0xDF};
 // EUC-TW: the plane byte after SS2 (CNS 11643 planes 1 to 16); plane 1 is the table's own.
 constexpr ByteRange kEucTwPlaneBytes{0xA1, 0xB0};

@@ -366,7 +366,7 @@ EucCode ReadEucSingleShift(const Run& run, size_t i, size_t end) {
   if (bytes[i] == kEucSingleShift3)
     return orCut(code(i + 1, kEucCodeBytes) && code(i + 2, kEucCodeBytes) ? EucCode{3, true, kLowLine, false} : alone);
   if (run.codec.euc == EucKind::Japanese) {
-    if (!code(i + 1, kEucJpKatakanaBytes)) return orCut(alone);
+    if (!code(i + 1, kEucCodeBytes)) return orCut(alone);
     return EucCode{2, false, table[(kEucSingleShift2 << 8) | bytes[i + 1]], false};
   }
   // EUC-TW: a plane and two code bytes; plane 1 is the table's own two-byte code.

@@ -52,7 +52,7 @@ TEST(DoubleByteStructure, ShippedCodesFitTheirRow) {
       ++doubleByteCodes;
       const unsigned lead = code >> 8, trail = code & 0xFF;
       if (row.euc == EucKind::Japanese && lead == kEucSingleShift2) {
-        EXPECT_TRUE(InRange(kEucJpKatakanaBytes, trail)) << std::hex << code;
+        EXPECT_TRUE(InRange(kEucCodeBytes, trail)) << std::hex << code;
         continue;
       }
       EXPECT_TRUE(InAny(row.lead, lead) && InAny(row.trail, trail)) << std::hex << code;

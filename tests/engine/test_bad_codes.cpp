@@ -39,7 +39,8 @@ const BadCode kBadCodes[] = {
     {"EUC-JP JIS X 0212 code", 83, "932", "\x8F\xB0\xA1\xB0\xA1" "A", u"_\u4E9CA", 1},
     {"EUC-JP SS3 without its code", 83, "932", "\x8F" "A\xB0\xA1", u"_A\u4E9C", 1},
     {"EUC-JP half-width katakana", 83, "932", "\x8E\xB1\xB0\xA1", u"\uFF71\u4E9C", 0},
-    {"EUC-JP SS2 before a byte that is no katakana", 83, "932", "\x8E\xE0" "A", u"__A", 2},
+    {"EUC-JP SS2 before a code byte that is no katakana: one code", 83, "932", "\x8E\xF0" "A", u"_A", 1},
+    {"EUC-JP SS2 before a byte that is no code byte", 83, "932", "\x8E" "AB", u"_AB", 1},
     {"EUC-KR code without a character", 80, "949", "\xA2\xF0\xB0\xA1", u"_\uAC00", 1},
     {"EUC-CN code without a character", 82, "936", "\xAA\xA1\xB0\xA1" "A", u"_\u554AA", 1},
     // 0x8F is no single shift in EUC-CN: one substitute, and the codes after it read as themselves.

@@ -100,7 +100,7 @@ size_t EucCode(const DecodeCodec& codec, const std::vector<unsigned char>& bytes
   value = kLowLine;
   if (bytes[i] == kEucSingleShift3) return in(i + 1, kEucCodeBytes) && in(i + 2, kEucCodeBytes) ? 3 : 1;
   if (codec.euc == EucKind::Japanese) {
-    if (!in(i + 1, kEucJpKatakanaBytes)) return 1;
+    if (!in(i + 1, kEucCodeBytes)) return 1;
     value = codec.table[(kEucSingleShift2 << 8) | bytes[i + 1]];
     return 2;
   }
