@@ -102,6 +102,7 @@ inline bool DecodeLegacyText(const DecodeCodec& codec, const unsigned char* byte
 struct EncodeCodec {
   const unsigned char* inverse = nullptr;  // 65536 two-byte entries
   int width = 1;                           // of the set: 2 has a FULLWIDTH LOW LINE stand-in
+  bool ebcdic = false;                     // an EBCDIC set (its SUB code is 0x3F)
   bool singleCodesOnly = false;            // the result holds single-byte codes only
   // The inverse table's first 256 units prepared for the vector lookup
   // (ZETV4CSPreparedLookups.h), or null: text whose units all have

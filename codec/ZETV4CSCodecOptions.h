@@ -7,9 +7,14 @@
 
 namespace zetv4 {
 
-// What stands in for a code or character the set cannot hold.
+// What stands in for a code or character the set cannot hold; the counts of
+// stand-ins and where the first is are the same whichever it is.
 enum class Substitute : unsigned char {
-  LowLine,  // LOW LINE (U+005F); encoded, FULLWIDTH LOW LINE's code in a double-byte result
+  LowLine,      // LOW LINE (U+005F); encoded, FULLWIDTH LOW LINE's code in a double-byte result
+  Sub,          // SUBSTITUTE: decoded U+001A; encoded 0x3F in EBCDIC (0xFEFE among double-byte
+                // codes), 0x1A in ASCII-based sets
+  Replacement,  // decoded U+FFFD; encoded as Sub (no legacy set has a code for U+FFFD)
+  Skip,         // nothing is written
 };
 
 // What EBCDIC NL (0x15) is.

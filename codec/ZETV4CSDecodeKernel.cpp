@@ -46,12 +46,20 @@ inline size_t TextLength(const unsigned char* bytes, size_t length) {
 
 size_t CountUnits(const unsigned short* units, size_t count, unsigned short unit);
 
+// What stands in on decoding, when not LOW LINE: the value, or none for Skip.
+inline bool SubstituteValueOf(Substitute substitute, unsigned short& value) {
+  value = substitute == Substitute::Sub ? 0x001A : 0xFFFD;
+  return substitute != Substitute::Skip;
+}
+
 // Stores values. The stand-ins among them are the LOW LINE values that do not
 // come from the set's own LOW LINE byte: counted once at the end, from the
 // units written and the own LOW LINE bytes met. A tracking store (the plain
 // passes that say where characters are) also notes the offset of the first
 // stand-in and, when asked, of every unit; the loops that fill it stop once
-// the first stand-in is found when that is all they are asked for.
+// the first stand-in is found when that is all they are asked for. When the
+// codec's stand-in is not LOW LINE, a tracking store writes that instead (or
+// nothing) and counts the stand-ins itself, and runs to the end.
 template <bool kTrack>
 class Store {
  public:
@@ -59,30 +67,25 @@ class Store {
       : out_(out),
         offsets_(offsets),
         ownLowLine_(codec.lowLineByte),
-        ownIsLowLine_(codec.table[codec.lowLineByte] == kLowLine) {}
+        ownIsLowLine_(codec.table[codec.lowLineByte] == kLowLine),
+        rewrites_(kTrack && codec.options.substitute != Substitute::LowLine),
+        writesSubstitute_(SubstituteValueOf(codec.options.substitute, substitute_)) {}
 
-  void Pair(size_t at, unsigned short value) {
-    Note(at, value == kLowLine);
-    out_[n_++] = value;
-  }
+  void Pair(size_t at, unsigned short value) { Put(at, value, value == kLowLine); }
   template <Restriction R>
   void Single(size_t at, unsigned char byte, unsigned short value) {
     owns_ += byte == ownLowLine_;
     const unsigned short restricted = Restrict<R>(value);
-    Note(at, restricted == kLowLine && !(byte == ownLowLine_ && ownIsLowLine_));
-    out_[n_++] = restricted;
+    Put(at, restricted, restricted == kLowLine && !(byte == ownLowLine_ && ownIsLowLine_));
   }
-  void StandIn(size_t at) {
-    Note(at, true);
-    out_[n_++] = kLowLine;
-  }
+  void StandIn(size_t at) { Put(at, kLowLine, true); }
   // A shift byte out of place that is left out: a stand-in without a unit.
   void Dropped(size_t at) {
     ++dropped_;
     if (kTrack && first_ == kNoSubstitute) first_ = at;
   }
   // A tracking pass that only looks for the first stand-in has found it.
-  bool FoundAll() const { return kTrack && offsets_ == nullptr && first_ != kNoSubstitute; }
+  bool FoundAll() const { return kTrack && offsets_ == nullptr && !rewrites_ && first_ != kNoSubstitute; }
 
   // For loops that store many values themselves: where the next value goes,
   // and how many they stored, of which how many from the own LOW LINE byte.
@@ -95,7 +98,8 @@ class Store {
 
   bool Finish(DecodeOutcome& outcome, bool shiftedOut, size_t read) const {
     outcome.units = n_;
-    outcome.substituted = CountUnits(out_, n_, kLowLine) - (ownIsLowLine_ ? owns_ : 0) + dropped_;
+    outcome.substituted =
+        (rewrites_ ? standIns_ : CountUnits(out_, n_, kLowLine) - (ownIsLowLine_ ? owns_ : 0)) + dropped_;
     outcome.shiftedOut = shiftedOut;
     outcome.read = read;
     if (kTrack) outcome.firstSubstitute = first_;
@@ -103,10 +107,19 @@ class Store {
   }
 
  private:
-  void Note(size_t at, bool standIn) {
-    if (!kTrack) return;
-    if (offsets_ != nullptr) offsets_[n_] = at;
-    if (standIn && first_ == kNoSubstitute) first_ = at;
+  void Put(size_t at, unsigned short value, bool standIn) {
+    if (kTrack) {
+      if (standIn) {
+        ++standIns_;
+        if (first_ == kNoSubstitute) first_ = at;
+        if (rewrites_) {
+          if (!writesSubstitute_) return;
+          value = substitute_;
+        }
+      }
+      if (offsets_ != nullptr) offsets_[n_] = at;
+    }
+    out_[n_++] = value;
   }
 
   unsigned short* out_;
@@ -114,9 +127,13 @@ class Store {
   size_t first_ = kNoSubstitute;
   unsigned char ownLowLine_;
   bool ownIsLowLine_;
+  bool rewrites_;
+  unsigned short substitute_;
+  bool writesSubstitute_;
   size_t n_ = 0;
   size_t owns_ = 0;
   size_t dropped_ = 0;
+  size_t standIns_ = 0;
 };
 
 inline bool RecoversShifts(const DecodeCodec& codec) { return codec.options.misplacedShift == MisplacedShift::Recover; }
@@ -325,13 +342,31 @@ bool ConvertSingleByte(const Run& run, DecodeOutcome& outcome) {
 
 // Single-byte text converted: unit i is byte i, so the first stand-in is the
 // first LOW LINE that is not the set's own byte, and the offsets are plain.
+// Stand-ins of another value are written over, or left out.
 __attribute__((noinline)) void NoteSingleBytes(const Run& run, DecodeOutcome& outcome) {
   const unsigned char own = run.codec.lowLineByte;
   const bool ownIsLowLine = run.codec.table[own] == kLowLine;
+  auto standsIn = [&](size_t i) { return run.out[i] == kLowLine && !(run.bytes[i] == own && ownIsLowLine); };
   if (outcome.substituted > 0) {
     size_t i = 0;
-    while (run.out[i] != kLowLine || (run.bytes[i] == own && ownIsLowLine)) ++i;
+    while (!standsIn(i)) ++i;
     outcome.firstSubstitute = i;
+  }
+  const Substitute substitute = run.codec.options.substitute;
+  if (outcome.substituted > 0 && substitute != Substitute::LowLine) {
+    unsigned short value;
+    const bool written = SubstituteValueOf(substitute, value);
+    size_t n = 0;
+    for (size_t i = 0; i < outcome.units; ++i) {
+      if (standsIn(i)) {
+        if (!written) continue;
+        run.out[i] = value;
+      }
+      if (run.offsets != nullptr) run.offsets[n] = i;
+      run.out[n++] = run.out[i];
+    }
+    outcome.units = n;
+    return;
   }
   if (run.offsets != nullptr)
     for (size_t i = 0; i < outcome.units; ++i) run.offsets[i] = i;
@@ -658,10 +693,12 @@ bool ConvertAlong(const Run& run, DecodeOutcome& outcome, bool startsShiftedOut)
   if (run.offsets != nullptr) return ConvertDoubleByte<R, true>(run, outcome, startsShiftedOut);
   if (!ConvertDoubleByte<R, false>(run, outcome, startsShiftedOut)) return false;
   if (outcome.substituted > 0) {
-    // The same units again, up to the first stand-in.
+    // The same units again, up to the first stand-in (to the end when the
+    // stand-ins are written as another value or left out).
     DecodeOutcome tracked;
     ConvertDoubleByte<R, true>(run, tracked, startsShiftedOut);
     outcome.firstSubstitute = tracked.firstSubstitute;
+    if (codec.options.substitute != Substitute::LowLine) outcome.units = tracked.units;
   }
   return true;
 }

@@ -84,13 +84,13 @@ struct Writer {
 
 // The rest of a single-width result from unit i on; false at a double-width character.
 bool ConvertSingleWidth(const unsigned char* inverse, const unsigned short* text, size_t& i, size_t end,
-                        unsigned char replacement, Writer& w) {
+                        const StandInBytes& replacement, Writer& w) {
   for (; i < end; ++i) {
     const InverseCode code = InverseCodeOf(inverse, text[i]);
     if (code.first == 0) {
       w.out[w.n++] = code.second;
     } else if (Unmappable(code)) {
-      w.out[w.n++] = replacement;
+      replacement.WriteAt(w.out, w.n);
       ++w.substituted;
     } else {
       return false;
@@ -101,15 +101,15 @@ bool ConvertSingleWidth(const unsigned char* inverse, const unsigned short* text
 
 // The rest of a double-width result from unit i on; false at a single-width character.
 bool ConvertDoubleWidth(const unsigned char* inverse, const unsigned short* text, size_t& i, size_t end,
-                        InverseCode replacement, Writer& w) {
+                        const StandInBytes& replacement, Writer& w) {
   for (; i < end; ++i) {
-    InverseCode code = InverseCodeOf(inverse, text[i]);
+    const InverseCode code = InverseCodeOf(inverse, text[i]);
     if (Unmappable(code)) {
-      code = replacement;
+      replacement.WriteAt(w.out, w.n);
       ++w.substituted;
-    } else if (code.first == 0) {
-      return false;
+      continue;
     }
+    if (code.first == 0) return false;
     w.out[w.n] = code.first;
     w.out[w.n + 1] = code.second;
     w.n += 2;
@@ -131,9 +131,8 @@ bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, siz
   if (codec.inverse == nullptr || units == nullptr || out == nullptr) return Fail(outcome, 0);
 
   const unsigned char* inverse = codec.inverse;
-  InverseCode lowLine, doubleReplacement;
-  if (!StandInsOf(codec, lowLine, doubleReplacement)) return Fail(outcome, 0);
-  const unsigned char singleReplacement = lowLine.second;
+  StandInBytes singleReplacement, doubleReplacement;
+  if (!StandInsOf(codec, singleReplacement, doubleReplacement)) return Fail(outcome, 0);
 
   const size_t end = UnitsBeforeZero(units, length);
   if (codec.firstPage != nullptr && end > 0 && EncodeOnFirstPage(*codec.firstPage, units, end, out)) {
@@ -146,9 +145,12 @@ bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, siz
   if (codec.singleCodesOnly) {
     for (size_t i = 0; i < end; ++i) {
       const InverseCode code = InverseCodeOf(inverse, units[i]);
-      const bool single = code.first == 0;
-      w.out[w.n++] = single ? code.second : singleReplacement;
-      w.substituted += !single;
+      if (code.first == 0) {
+        w.out[w.n++] = code.second;
+      } else {
+        singleReplacement.WriteAt(w.out, w.n);
+        ++w.substituted;
+      }
     }
   } else if (end > 0) {
     size_t i = 0;
@@ -158,14 +160,7 @@ bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, siz
       size_t k = 1;
       while (k < end && Unmappable(InverseCodeOf(inverse, units[k]))) ++k;
       doubleWidth = k < end && DoubleWidth(InverseCodeOf(inverse, units[k]));
-      for (size_t r = 0; r < k; ++r) {
-        if (doubleWidth) {
-          w.out[w.n++] = doubleReplacement.first;
-          w.out[w.n++] = doubleReplacement.second;
-        } else {
-          w.out[w.n++] = singleReplacement;
-        }
-      }
+      for (size_t r = 0; r < k; ++r) (doubleWidth ? doubleReplacement : singleReplacement).WriteAt(w.out, w.n);
       w.substituted = k;
       i = k;
     } else {

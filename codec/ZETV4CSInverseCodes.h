@@ -24,16 +24,48 @@ inline InverseCode InverseCodeOf(const unsigned char* inverse, unsigned short uc
 inline bool Unmappable(InverseCode code) { return code.first == kNoCodeByte && code.second == kNoCodeByte; }
 inline bool DoubleWidth(InverseCode code) { return code.first != 0; }
 
-// The codes that stand for a character the set cannot hold: its LOW LINE,
-// and among double-byte codes its FULLWIDTH LOW LINE (two LOW LINE codes in a
-// set that is not converted as double-byte). False when the set lacks one.
-inline bool StandInsOf(const EncodeCodec& codec, InverseCode& single, InverseCode& doubleWidth) {
-  single = InverseCodeOf(codec.inverse, kLowLine);
-  if (Unmappable(single)) return false;
-  doubleWidth = InverseCode{single.second, single.second};
+// The bytes that stand for a character the set cannot hold: none, one or two.
+struct StandInBytes {
+  unsigned char bytes[2] = {0, 0};
+  size_t length = 0;
+
+  // Stand-ins are rare: the bytes are written one by one, never past them.
+  void WriteAt(unsigned char* out, size_t& n) const {
+    for (size_t k = 0; k < length; ++k) out[n++] = bytes[k];
+  }
+};
+
+constexpr unsigned char kEbcdicSubByte = 0x3F;
+constexpr unsigned char kAsciiSubByte = 0x1A;
+constexpr unsigned char kEbcdicDoubleSubByte = 0xFE;  // 0xFEFE, among double-byte codes
+
+// What stands in among single-byte codes and among double-byte ones, as the
+// codec's Substitute says: by default the set's LOW LINE and its FULLWIDTH
+// LOW LINE (two LOW LINE codes in a set that is not converted as double-byte);
+// false when the set lacks one. SUB: 0x3F and 0xFEFE in EBCDIC sets, 0x1A in
+// others (one byte among double-byte codes too: they have no shift state).
+// Skip: nothing.
+inline bool StandInsOf(const EncodeCodec& codec, StandInBytes& single, StandInBytes& doubleWidth) {
+  switch (codec.options.substitute) {
+    case Substitute::Skip:
+      single = doubleWidth = StandInBytes{};
+      return true;
+    case Substitute::Sub:
+    case Substitute::Replacement:
+      single = StandInBytes{{codec.ebcdic ? kEbcdicSubByte : kAsciiSubByte, 0}, 1};
+      doubleWidth = codec.ebcdic ? StandInBytes{{kEbcdicDoubleSubByte, kEbcdicDoubleSubByte}, 2} : single;
+      return true;
+    case Substitute::LowLine:
+      break;
+  }
+  const InverseCode lowLine = InverseCodeOf(codec.inverse, kLowLine);
+  if (Unmappable(lowLine)) return false;
+  single = StandInBytes{{lowLine.second, 0}, 1};
+  doubleWidth = StandInBytes{{lowLine.second, lowLine.second}, 2};
   if (codec.width > 1 && !codec.singleCodesOnly) {
-    doubleWidth = InverseCodeOf(codec.inverse, kFullwidthLowLine);
-    if (Unmappable(doubleWidth)) return false;
+    const InverseCode fullwidth = InverseCodeOf(codec.inverse, kFullwidthLowLine);
+    if (Unmappable(fullwidth)) return false;
+    doubleWidth = StandInBytes{{fullwidth.first, fullwidth.second}, 2};
   }
   return true;
 }

@@ -63,6 +63,7 @@ struct LoadedTable {
     EncodeCodec codec;
     codec.inverse = inverse;
     codec.width = type == kSingleByteType ? 1 : 2;
+    codec.ebcdic = base == kEbcdicBase;
     codec.singleCodesOnly = singleCodesOnly;
     codec.firstPage = firstPage;
     return codec;

@@ -15,7 +15,7 @@ bool EncodeMixedWidthText(const EncodeCodec& codec, bool shiftBytes, const unsig
   if (length == 0) return true;
   if (codec.inverse == nullptr || units == nullptr || out == nullptr) return false;
   const unsigned char* inverse = codec.inverse;
-  InverseCode single, doubleWidth;
+  StandInBytes single, doubleWidth;
   if (!StandInsOf(codec, single, doubleWidth)) return false;
   const size_t end = UnitsBeforeZero(units, length);
   size_t n = 0;
@@ -23,9 +23,12 @@ bool EncodeMixedWidthText(const EncodeCodec& codec, bool shiftBytes, const unsig
   if (codec.singleCodesOnly) {  // one width: a double-byte code is a stand-in too
     for (size_t i = 0; i < end; ++i) {
       const InverseCode code = InverseCodeOf(inverse, units[i]);
-      const bool held = code.first == 0;
-      out[n++] = held ? code.second : single.second;
-      if (!held && outcome.substituted++ == 0) outcome.firstSubstitute = i;
+      if (code.first == 0) {
+        out[n++] = code.second;
+      } else {
+        single.WriteAt(out, n);
+        if (outcome.substituted++ == 0) outcome.firstSubstitute = i;
+      }
     }
     outcome.bytes = n;
     return true;
@@ -40,24 +43,18 @@ bool EncodeMixedWidthText(const EncodeCodec& codec, bool shiftBytes, const unsig
     outcome.substituted = i;
     outcome.firstSubstitute = 0;
     if (leadsDouble && shiftBytes) out[n++] = kShiftOut;
-    for (size_t k = 0; k < i; ++k) {
-      if (leadsDouble) {
-        out[n++] = doubleWidth.first;
-        out[n++] = doubleWidth.second;
-      } else {
-        out[n++] = single.second;
-      }
-    }
+    for (size_t k = 0; k < i; ++k) (leadsDouble ? doubleWidth : single).WriteAt(out, n);
   }
-  // shiftedOut: a double-byte run is open (its shift-out written). A
-  // double-byte run of the leading stand-ins is open already.
+  // inDouble: the run is of double-byte codes (with shift bytes: its
+  // shift-out written). A run of the leading stand-ins is open already.
   const size_t shifts = shiftBytes ? 1 : 0;
   size_t inDouble = i > 0 && leadsDouble ? 1 : 0;
   for (; i < end; ++i) {
-    InverseCode code = InverseCodeOf(inverse, units[i]);
+    const InverseCode code = InverseCodeOf(inverse, units[i]);
     if (Unmappable(code)) {  // stands in the run it is in
-      code = inDouble ? doubleWidth : InverseCode{0, single.second};
+      (inDouble ? doubleWidth : single).WriteAt(out, n);
       if (outcome.substituted++ == 0) outcome.firstSubstitute = i;
+      continue;
     }
     const size_t isDouble = code.first != 0 ? 1 : 0;
     out[n] = kShiftIn;

@@ -3,7 +3,8 @@
 // EncodeLegacyText, shift-out and shift-in around each double-byte run of an
 // EBCDIC set. Generated texts of the shipped double-byte sets mix single-byte
 // and double-byte characters, characters without a code (leading, inside
-// and after runs of each width, and texts of nothing else) and 0 units.
+// and after runs of each width, and texts of nothing else) and 0 units, with
+// each kind of stand-in.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -118,8 +119,10 @@ TEST_P(MixedWidthEncode, WritesWhatTheRunByRunPathWrites) {
   ASSERT_FALSE(kinds.doubles.empty());
   std::mt19937 random(static_cast<unsigned>(GetParam().set));
   int failures = 0;
-  for (const bool singleCodesOnly : {false, true}) {
-    const EncodeCodec codec = table->Encoder(singleCodesOnly);
+  for (int variant = 0; variant < 8; ++variant) {
+    const bool singleCodesOnly = variant % 2 == 1;
+    EncodeCodec codec = table->Encoder(singleCodesOnly);
+    codec.options.substitute = static_cast<Substitute>(variant / 2);  // LowLine, Sub, Replacement, Skip
     std::vector<Units> texts = {{}, {0}, {kinds.unmappable[0]}, {kinds.unmappable[0], kinds.doubles[0]},
                                 {kinds.unmappable[0], kinds.singles[0], kinds.doubles[0], kinds.unmappable[1]}};
     for (int round = 0; round < 3000; ++round) texts.push_back(GeneratedText(kinds, random));
@@ -134,7 +137,8 @@ TEST_P(MixedWidthEncode, WritesWhatTheRunByRunPathWrites) {
       bytes.resize(outcome.bytes);
       if (bytes != expected.bytes || outcome.substituted != expected.substituted ||
           outcome.firstSubstitute != expected.firstSubstitute) {
-        ADD_FAILURE() << (singleCodesOnly ? "single codes only: " : "") << "units" << Shown(units);
+        ADD_FAILURE() << (singleCodesOnly ? "single codes only, " : "") << "stand-in " << variant / 2 << ": units"
+                      << Shown(units);
         ++failures;
       }
     }
