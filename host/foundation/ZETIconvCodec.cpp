@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "ZETAsciiBlocks.h"
+#include "ZETSameCharacterForms.h"
 #include "ZETSpareBuffers.h"
 
 namespace zethost {
@@ -222,9 +223,10 @@ uint32_t IconvCodec::ProbePair(unsigned char lead, unsigned char trail) {
   return kInvalidPairEntry;
 }
 
-uint32_t IconvCodec::ProbeUnit(unsigned short unit) {
-  Borrowed descriptors(*this);
-  if (!descriptors.held()) return 0;
+// The unit's code when the page holds it as itself: iconv's answer read back
+// gives the unit again (iconv writes some characters the page lacks as a
+// look-alike that reads back as another one).
+uint32_t IconvCodec::OwnCode(const Borrowed& descriptors, unsigned short unit) {
   unsigned char out[4] = {};
   size_t written = 0;
   // Pages converted by table have at most two bytes per character.
@@ -233,8 +235,23 @@ uint32_t IconvCodec::ProbeUnit(unsigned short unit) {
   if (!ConvertWhole(descriptors.fromUcs2(), &unit, sizeof unit, out, sizeof out, written) || written == 0 ||
       written > 2)
     return kNoCodeEntry;
+  unsigned short back = 0;
+  size_t backBytes = 0;
+  if (!ConvertWhole(descriptors.toUcs2(), out, written, &back, sizeof back, backBytes) || backBytes != sizeof back ||
+      back != unit)
+    return kNoCodeEntry;
   const uint32_t bytes = written == 1 ? out[0] : out[0] | (uint32_t{out[1]} << 8);
   return kUnitProbed | (static_cast<uint32_t>(written) << kLengthShift) | bytes;
+}
+
+// A character the page lacks is written as its other form when the page has
+// that (ZETSameCharacterForms.h).
+uint32_t IconvCodec::ProbeUnit(unsigned short unit) {
+  Borrowed descriptors(*this);
+  if (!descriptors.held()) return 0;
+  const uint32_t own = OwnCode(descriptors, unit);
+  const unsigned short otherForm = OtherFormOf(unit);
+  return own != kNoCodeEntry || otherForm == 0 ? own : OwnCode(descriptors, otherForm);
 }
 
 // Tabled pages take their ASCII 16 bytes or units at a time in the table

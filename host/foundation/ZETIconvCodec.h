@@ -17,9 +17,11 @@ namespace detail {
 
 // Stateless pages of at most two bytes per character are converted through
 // tables read out of iconv: the single bytes when the codec is opened, byte
-// pairs and units the first time each one is met. The result is exactly what
-// iconv gives, several times faster. Stateful pages (whose converters hold
-// back a base character for a following combining mark) run through iconv.
+// pairs and units the first time each one is met. The result is what iconv
+// gives, several times faster, except that a character iconv writes as a
+// look-alike which reads back as another character is "?" (or its other form,
+// ZETSameCharacterForms.h). Stateful pages (whose converters hold back a base
+// character for a following combining mark) run through iconv.
 //
 // A codec is shared by every thread. Its table entries are filled at most
 // once each (every thread that probes an entry finds the same value), so they
@@ -66,6 +68,7 @@ class IconvCodec {
   // A table entry as iconv answers it; 0 when no descriptor could be had.
   uint32_t ProbePair(unsigned char lead, unsigned char trail);
   uint32_t ProbeUnit(unsigned short unit);
+  uint32_t OwnCode(const Borrowed& descriptors, unsigned short unit);
   size_t DecodeByTable(const unsigned char* bytes, size_t length, unsigned short* units);
   size_t EncodeByTable(const unsigned short* units, size_t count, char* buffer);
   size_t DecodeByIconv(const unsigned char* bytes, size_t length, unsigned short* units);

@@ -10,6 +10,7 @@
 
 #include "ZETFoundation.h"
 #include "ZETHostControl.h"
+#include "../host/foundation/ZETSameCharacterForms.h"
 
 namespace {
 
@@ -196,15 +197,27 @@ Units ReferenceDecode(iconv_t descriptor, const std::string& text) {
   return units;
 }
 
-std::string ReferenceEncode(iconv_t descriptor, unsigned short unit) {
-  iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+// iconv's code for a unit when it reads back as the unit itself, else that
+// of the unit's other form when it reads back as that, else "?".
+std::string ReferenceOwnCode(iconv_t encoder, iconv_t decoder, unsigned short unit) {
+  iconv(encoder, nullptr, nullptr, nullptr, nullptr);
   char bytes[8];
   char* in = reinterpret_cast<char*>(&unit);
   size_t inLeft = 2;
   char* out = bytes;
   size_t outLeft = sizeof bytes;
-  if (iconv(descriptor, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) return "?";
+  if (iconv(encoder, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) || out == bytes) return "";
+  unsigned short back = 0;
+  int error = 0;
+  if (!ReferenceCharacter(decoder, bytes, static_cast<size_t>(out - bytes), back, error) || back != unit) return "";
   return std::string(bytes, out).c_str();  // as far as a C string shows it
+}
+
+std::string ReferenceEncode(iconv_t encoder, iconv_t decoder, unsigned short unit) {
+  std::string code = ReferenceOwnCode(encoder, decoder, unit);
+  const unsigned short otherForm = zethost::detail::OtherFormOf(unit);
+  if (code.empty() && unit != 0 && otherForm != 0) code = ReferenceOwnCode(encoder, decoder, otherForm);
+  return code.empty() && unit != 0 ? "?" : code;
 }
 
 TEST_F(SessionText, AgreesWithIconvOnEveryByteSequenceAndUnit) {
@@ -224,7 +237,7 @@ TEST_F(SessionText, AgreesWithIconvOnEveryByteSequenceAndUnit) {
         ++mismatches;
         ADD_FAILURE() << name << " decodes bytes " << std::hex << code << " differently";
       }
-      if (Encode({static_cast<unsigned short>(code)}) != ReferenceEncode(encoder, static_cast<unsigned short>(code))) {
+      if (Encode({static_cast<unsigned short>(code)}) != ReferenceEncode(encoder, decoder, static_cast<unsigned short>(code))) {
         ++mismatches;
         ADD_FAILURE() << name << " encodes U+" << std::hex << code << " differently";
       }
@@ -264,7 +277,7 @@ TEST_F(SessionText, AgreesWithIconvAcrossRunsOfAscii) {
         units.insert(units.end(), after, 'z');
         units.push_back(0x3000 + static_cast<unsigned short>(before));  // may have no code
         std::string expected;
-        for (unsigned short unit : units) expected += ReferenceEncode(encoder, unit);
+        for (unsigned short unit : units) expected += ReferenceEncode(encoder, decoder, unit);
         EXPECT_EQ(Decode(text), ReferenceDecode(decoder, text)) << name << " " << before << "+" << after;
         EXPECT_EQ(Encode(units), expected) << name << " " << before << "+" << after;
         const std::string cut = text + page.other.substr(0, 1);
