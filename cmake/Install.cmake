@@ -53,11 +53,19 @@ endif()
 
 install(EXPORT ZETV4DataAdminTargets NAMESPACE ZETV4DataAdmin::
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ZETV4DataAdmin)
+# The package names the tables the installed library finds by itself,
+# relative to where the package is (a moved prefix keeps them).
+set(ZETV4_INSTALLED_REFFILES ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles)
 file(WRITE ${PROJECT_BINARY_DIR}/ZETV4DataAdminConfig.cmake.in
-  "@PACKAGE_INIT@\ninclude(\"\${CMAKE_CURRENT_LIST_DIR}/ZETV4DataAdminTargets.cmake\")\n")
+  "@PACKAGE_INIT@\n"
+  "include(\"\${CMAKE_CURRENT_LIST_DIR}/ZETV4DataAdminTargets.cmake\")\n"
+  "# The code-page tables the library finds by itself (ZETReffilesPath goes first).\n"
+  "set_and_check(ZETV4DataAdmin_REFFILES_DIR \"@PACKAGE_ZETV4_INSTALLED_REFFILES@\")\n"
+  "check_required_components(ZETV4DataAdmin)\n")
 configure_package_config_file(${PROJECT_BINARY_DIR}/ZETV4DataAdminConfig.cmake.in
   ${PROJECT_BINARY_DIR}/ZETV4DataAdminConfig.cmake
-  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ZETV4DataAdmin)
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ZETV4DataAdmin
+  PATH_VARS ZETV4_INSTALLED_REFFILES)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/ZETV4DataAdminConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/ZETV4DataAdminConfig.cmake ${PROJECT_BINARY_DIR}/ZETV4DataAdminConfigVersion.cmake

@@ -1,6 +1,9 @@
 # Compares the dynamic symbols a shared library defines with a list of
 # expected ones: nothing missing, nothing extra, each with its linkage and kind.
-# Usage: cmake -DLIBRARY=... | -DIMPORT_LIBRARY=... -DEXPECTED=... -DNM=... -DCXXFILT=... -P CheckExportedSymbols.cmake
+# An ELF library's symbols carry a version: VERSION_NODE, or for the lines of
+# the list that start with "private ", PRIVATE_NODE.
+# Usage: cmake -DLIBRARY=... [-DVERSION_NODE=... -DPRIVATE_NODE=...] | -DIMPORT_LIBRARY=...
+#              -DEXPECTED=... -DNM=... -DCXXFILT=... -P CheckExportedSymbols.cmake
 # A Windows DLL's exports are read from its import library: every export has
 # an __imp_ pointer there, and a function has a call thunk of its name besides
 # (data has none).
@@ -43,10 +46,21 @@ else()
     endif()
   endforeach()
 endif()
+set(versions)  # "node kind linkage name" of every versioned symbol
 foreach(symbol IN LISTS symbols)
   string(REGEX MATCH "^([A-Za-z]) (.+)$" ignored "${symbol}")
   set(letter ${CMAKE_MATCH_1})
   set(raw ${CMAKE_MATCH_2})
+  # name@@NODE: the version the symbol is defined with; a version node
+  # itself is an absolute symbol of its name.
+  set(node "")
+  if(raw MATCHES "^([^@]+)@@?(.+)$")
+    set(raw ${CMAKE_MATCH_1})
+    set(node ${CMAKE_MATCH_2})
+  endif()
+  if(letter STREQUAL "A" AND raw MATCHES "^ZETV4DATAADMIN_")
+    continue()
+  endif()
   # Symbols the linker itself defines are not part of the interface.
   if(raw MATCHES "^(_init|_fini|_edata|_end|__bss_start)$")
     continue()
@@ -62,19 +76,28 @@ foreach(symbol IN LISTS symbols)
   endif()
   if(raw MATCHES "^_Z")
     execute_process(COMMAND ${CXXFILT} ${raw} OUTPUT_VARIABLE name OUTPUT_STRIP_TRAILING_WHITESPACE)
-    list(APPEND actual "c++ ${kind} ${name}")
+    set(entry "c++ ${kind} ${name}")
   else()
-    list(APPEND actual "c ${kind} ${raw}")
+    set(entry "c ${kind} ${raw}")
   endif()
+  list(APPEND actual "${entry}")
+  list(APPEND versions "${node} ${entry}")
 endforeach()
 
 file(STRINGS ${EXPECTED} expected_lines)
 set(expected)
+set(expected_versions)
 foreach(line IN LISTS expected_lines)
   if(line MATCHES "^#" OR line STREQUAL "")
     continue()
   endif()
-  list(APPEND expected "${line}")
+  if(line MATCHES "^private (.+)$")
+    list(APPEND expected "${CMAKE_MATCH_1}")
+    list(APPEND expected_versions "${PRIVATE_NODE} ${CMAKE_MATCH_1}")
+  else()
+    list(APPEND expected "${line}")
+    list(APPEND expected_versions "${VERSION_NODE} ${line}")
+  endif()
 endforeach()
 
 set(missing ${expected})
@@ -89,6 +112,16 @@ if(missing OR extra)
     message("unexpected: ${e}")
   endforeach()
   message(FATAL_ERROR "the exported symbols of ${LIBRARY}${IMPORT_LIBRARY} differ from ${EXPECTED}")
+endif()
+if(VERSION_NODE)
+  set(misversioned ${versions})
+  list(REMOVE_ITEM misversioned ${expected_versions})
+  if(misversioned)
+    foreach(m IN LISTS misversioned)
+      message("wrong version: ${m}")
+    endforeach()
+    message(FATAL_ERROR "symbols of ${LIBRARY} carry another version than ${VERSION_NODE} (${PRIVATE_NODE} for the private ones)")
+  endif()
 endif()
 list(LENGTH expected count)
 message("all ${count} expected symbols are exported, and nothing else")

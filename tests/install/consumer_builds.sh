@@ -73,6 +73,9 @@ pkg_config_setup() {
   read -r -a cflags <<<"$(pkg-config --cflags ZETV4DataAdmin)"
   read -r -a libs <<<"$(pkg-config --libs ZETV4DataAdmin)"
   libdir=$(pkg-config --variable=libdir ZETV4DataAdmin)
+  local tables
+  tables=$(pkg-config --variable=reffilesdir ZETV4DataAdmin)
+  [ -f "$tables/NLS/codepage/CPPEUS.codepage" ] || fail "ZETV4DataAdmin.pc's reffilesdir '$tables' holds no tables"
 }
 
 check_layout() {
