@@ -19,7 +19,10 @@ enum class Substitute : unsigned char {
 
 // What EBCDIC NL (0x15) is.
 enum class NewLine : unsigned char {
-  AsTable,  // whatever the table maps it to, and LF (U+000A) to whatever code the table has
+  AsTable,    // whatever the table maps it to, and LF (U+000A) to whatever code the table has
+  SwapLfNl,   // EBCDIC sets whose table maps NL to NEL (U+0085) and LF (0x25) to LF: the two
+              // swapped both ways, so that text of a host's UNIX side has its line ends
+              // (decoding: with no restriction; a restricted codec keeps its table's values)
 };
 
 // A shift byte out of place in EBCDIC text (a shift-in in single-byte state,

@@ -138,6 +138,24 @@ class Store {
 
 inline bool RecoversShifts(const DecodeCodec& codec) { return codec.options.misplacedShift == MisplacedShift::Recover; }
 
+// NewLine::SwapLfNl: NL (0x15) reads as LF and LF (0x25) as NEL where the
+// table reads them the other way round (EBCDIC text, no restriction).
+constexpr unsigned char kEbcdicNewLineByte = 0x15;
+constexpr unsigned char kEbcdicLineFeedByte = 0x25;
+constexpr unsigned short kLineFeedUnit = 0x000A;
+constexpr unsigned short kNextLineUnit = 0x0085;
+
+template <Restriction R>
+inline bool SwapsNewLines(const DecodeCodec& codec) {
+  return R == Restriction::None && codec.ebcdic && codec.options.newLine == NewLine::SwapLfNl;
+}
+
+inline unsigned short SwappedNewLine(unsigned char byte, unsigned short value) {
+  if (byte == kEbcdicNewLineByte && value == kNextLineUnit) return kLineFeedUnit;
+  if (byte == kEbcdicLineFeedByte && value == kLineFeedUnit) return kNextLineUnit;
+  return value;
+}
+
 inline bool Fail(DecodeOutcome& outcome, size_t at) {
   outcome.failedAt = at;
   outcome.read = at;
@@ -590,6 +608,7 @@ bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
   const unsigned short* table = run.codec.table;
   const size_t length = run.length;
   const bool recovers = RecoversShifts(run.codec);
+  const bool swapsNewLines = SwapsNewLines<R>(run.codec);
   Store<kTrack> store(run.out, run.codec, run.offsets);
   size_t i = 0;
   while (i + 1 < length) {
@@ -607,8 +626,9 @@ bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
         store.Dropped(i++);
         continue;
       }
-      const unsigned short single = table[byte];
+      unsigned short single = table[byte];
       if (single == kForbiddenCode) return Fail(outcome, i);
+      if (swapsNewLines) single = SwappedNewLine(byte, single);
       store.template Single<R>(i, byte, single);
       ++i;
     } else {
@@ -663,8 +683,9 @@ bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
         return store.Finish(outcome, false, i + 1);
       }
       if (byte == kShiftOut || byte == kShiftIn) return Fail(outcome, i);
-      const unsigned short single = table[byte];
+      unsigned short single = table[byte];
       if (single == kForbiddenCode) return Fail(outcome, i);
+      if (swapsNewLines) single = SwappedNewLine(byte, single);
       store.template Single<R>(i, byte, single);
     }
     ++i;
@@ -687,6 +708,9 @@ bool ConvertAlong(const Run& run, DecodeOutcome& outcome, bool startsShiftedOut)
   if (codec.width == 1) {
     const bool converted =
         codec.ebcdic ? ConvertSingleByte<R, true>(run, outcome) : ConvertSingleByte<R, false>(run, outcome);
+    if (converted && SwapsNewLines<R>(codec)) {  // unit i is byte i
+      for (size_t i = 0; i < outcome.units; ++i) run.out[i] = SwappedNewLine(run.bytes[i], run.out[i]);
+    }
     if (converted && (outcome.substituted > 0 || run.offsets != nullptr)) NoteSingleBytes(run, outcome);
     return converted;
   }

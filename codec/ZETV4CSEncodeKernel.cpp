@@ -76,6 +76,18 @@ bool EncodeOnFirstPage(const SingleByteLookup& page, const unsigned short* units
   return true;
 }
 
+// The first page's codes of LF and NEL written over by each other's; false
+// when one of them has no single-byte code (the character loops then decide).
+bool SwapNewLines(const InverseCodes& codes, const unsigned short* units, size_t count, unsigned char* out) {
+  for (size_t i = 0; i < count; ++i) {
+    if (units[i] != kLineFeed && units[i] != kNextLine) continue;
+    const InverseCode code = codes(units[i]);
+    if (code.first != 0) return false;
+    out[i] = code.second;
+  }
+  return true;
+}
+
 struct Writer {
   unsigned char* out;
   size_t n = 0;
@@ -83,10 +95,10 @@ struct Writer {
 };
 
 // The rest of a single-width result from unit i on; false at a double-width character.
-bool ConvertSingleWidth(const unsigned char* inverse, const unsigned short* text, size_t& i, size_t end,
+bool ConvertSingleWidth(const InverseCodes& codes, const unsigned short* text, size_t& i, size_t end,
                         const StandInBytes& replacement, Writer& w) {
   for (; i < end; ++i) {
-    const InverseCode code = InverseCodeOf(inverse, text[i]);
+    const InverseCode code = codes(text[i]);
     if (code.first == 0) {
       w.out[w.n++] = code.second;
     } else if (Unmappable(code)) {
@@ -100,10 +112,10 @@ bool ConvertSingleWidth(const unsigned char* inverse, const unsigned short* text
 }
 
 // The rest of a double-width result from unit i on; false at a single-width character.
-bool ConvertDoubleWidth(const unsigned char* inverse, const unsigned short* text, size_t& i, size_t end,
+bool ConvertDoubleWidth(const InverseCodes& codes, const unsigned short* text, size_t& i, size_t end,
                         const StandInBytes& replacement, Writer& w) {
   for (; i < end; ++i) {
-    const InverseCode code = InverseCodeOf(inverse, text[i]);
+    const InverseCode code = codes(text[i]);
     if (Unmappable(code)) {
       replacement.WriteAt(w.out, w.n);
       ++w.substituted;
@@ -130,12 +142,13 @@ bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, siz
   if (length == 0) return true;
   if (codec.inverse == nullptr || units == nullptr || out == nullptr) return Fail(outcome, 0);
 
-  const unsigned char* inverse = codec.inverse;
+  const InverseCodes codes = InverseCodesOf(codec);
   StandInBytes singleReplacement, doubleReplacement;
   if (!StandInsOf(codec, singleReplacement, doubleReplacement)) return Fail(outcome, 0);
 
   const size_t end = UnitsBeforeZero(units, length);
-  if (codec.firstPage != nullptr && end > 0 && EncodeOnFirstPage(*codec.firstPage, units, end, out)) {
+  if (codec.firstPage != nullptr && end > 0 && EncodeOnFirstPage(*codec.firstPage, units, end, out) &&
+      (codes.swapMask == 0 || SwapNewLines(codes, units, end, out))) {
     outcome.bytes = end;
     outcome.width = 1;
     return true;
@@ -144,7 +157,7 @@ bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, siz
   bool doubleWidth = false;
   if (codec.singleCodesOnly) {
     for (size_t i = 0; i < end; ++i) {
-      const InverseCode code = InverseCodeOf(inverse, units[i]);
+      const InverseCode code = codes(units[i]);
       if (code.first == 0) {
         w.out[w.n++] = code.second;
       } else {
@@ -154,20 +167,20 @@ bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, siz
     }
   } else if (end > 0) {
     size_t i = 0;
-    if (Unmappable(InverseCodeOf(inverse, units[0]))) {
+    if (Unmappable(codes(units[0]))) {
       // A leading run of unmappable characters takes the width of the first
       // mappable character after it; with none, single-byte replacements.
       size_t k = 1;
-      while (k < end && Unmappable(InverseCodeOf(inverse, units[k]))) ++k;
-      doubleWidth = k < end && DoubleWidth(InverseCodeOf(inverse, units[k]));
+      while (k < end && Unmappable(codes(units[k]))) ++k;
+      doubleWidth = k < end && DoubleWidth(codes(units[k]));
       for (size_t r = 0; r < k; ++r) (doubleWidth ? doubleReplacement : singleReplacement).WriteAt(w.out, w.n);
       w.substituted = k;
       i = k;
     } else {
-      doubleWidth = DoubleWidth(InverseCodeOf(inverse, units[0]));
+      doubleWidth = DoubleWidth(codes(units[0]));
     }
-    const bool converted = doubleWidth ? ConvertDoubleWidth(inverse, units, i, end, doubleReplacement, w)
-                                       : ConvertSingleWidth(inverse, units, i, end, singleReplacement, w);
+    const bool converted = doubleWidth ? ConvertDoubleWidth(codes, units, i, end, doubleReplacement, w)
+                                       : ConvertSingleWidth(codes, units, i, end, singleReplacement, w);
     if (!converted) return Fail(outcome, i);
   }
 

@@ -24,6 +24,26 @@ inline InverseCode InverseCodeOf(const unsigned char* inverse, unsigned short uc
 inline bool Unmappable(InverseCode code) { return code.first == kNoCodeByte && code.second == kNoCodeByte; }
 inline bool DoubleWidth(InverseCode code) { return code.first != 0; }
 
+constexpr unsigned short kLineFeed = 0x000A;
+constexpr unsigned short kNextLine = 0x0085;
+
+// An inverse table as a codec reads it: with NewLine::SwapLfNl in an EBCDIC
+// set, LF and NEL look up each other's codes.
+struct InverseCodes {
+  const unsigned char* inverse;
+  unsigned short swapMask;  // 0, or LF ^ NEL
+
+  InverseCode operator()(unsigned short unit) const {
+    const unsigned short looked = unit == kLineFeed || unit == kNextLine ? unit ^ swapMask : unit;
+    return InverseCodeOf(inverse, looked);
+  }
+};
+
+inline InverseCodes InverseCodesOf(const EncodeCodec& codec) {
+  const bool swaps = codec.ebcdic && codec.options.newLine == NewLine::SwapLfNl;
+  return InverseCodes{codec.inverse, static_cast<unsigned short>(swaps ? kLineFeed ^ kNextLine : 0)};
+}
+
 // The bytes that stand for a character the set cannot hold: none, one or two.
 struct StandInBytes {
   unsigned char bytes[2] = {0, 0};

@@ -14,7 +14,7 @@ bool EncodeMixedWidthText(const EncodeCodec& codec, bool shiftBytes, const unsig
   outcome = MixedWidthOutcome{};
   if (length == 0) return true;
   if (codec.inverse == nullptr || units == nullptr || out == nullptr) return false;
-  const unsigned char* inverse = codec.inverse;
+  const InverseCodes codes = InverseCodesOf(codec);
   StandInBytes single, doubleWidth;
   if (!StandInsOf(codec, single, doubleWidth)) return false;
   const size_t end = UnitsBeforeZero(units, length);
@@ -22,7 +22,7 @@ bool EncodeMixedWidthText(const EncodeCodec& codec, bool shiftBytes, const unsig
 
   if (codec.singleCodesOnly) {  // one width: a double-byte code is a stand-in too
     for (size_t i = 0; i < end; ++i) {
-      const InverseCode code = InverseCodeOf(inverse, units[i]);
+      const InverseCode code = codes(units[i]);
       if (code.first == 0) {
         out[n++] = code.second;
       } else {
@@ -37,8 +37,8 @@ bool EncodeMixedWidthText(const EncodeCodec& codec, bool shiftBytes, const unsig
   // Characters without a code before the first with one take its width
   // (single-byte when there is none).
   size_t i = 0;
-  while (i < end && Unmappable(InverseCodeOf(inverse, units[i]))) ++i;
-  const bool leadsDouble = i < end && DoubleWidth(InverseCodeOf(inverse, units[i]));
+  while (i < end && Unmappable(codes(units[i]))) ++i;
+  const bool leadsDouble = i < end && DoubleWidth(codes(units[i]));
   if (i > 0) {
     outcome.substituted = i;
     outcome.firstSubstitute = 0;
@@ -50,7 +50,7 @@ bool EncodeMixedWidthText(const EncodeCodec& codec, bool shiftBytes, const unsig
   const size_t shifts = shiftBytes ? 1 : 0;
   size_t inDouble = i > 0 && leadsDouble ? 1 : 0;
   for (; i < end; ++i) {
-    const InverseCode code = InverseCodeOf(inverse, units[i]);
+    const InverseCode code = codes(units[i]);
     if (Unmappable(code)) {  // stands in the run it is in
       (inDouble ? doubleWidth : single).WriteAt(out, n);
       if (outcome.substituted++ == 0) outcome.firstSubstitute = i;
