@@ -602,13 +602,15 @@ bool ConvertTableDecided(const Run& run, DecodeOutcome& outcome) {
 // out, a shift-out that no code follows at the end too, and a lead byte whose
 // trail is a shift-in, or that ends the text alone, stands in on its own;
 // each counts as a stand-in.
-template <Restriction R, bool kTrack>
+// kChoices: the codec recovers from shift bytes or swaps line ends; the
+// common loop without either tests for neither.
+template <Restriction R, bool kTrack, bool kChoices>
 bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
   const unsigned char* bytes = run.bytes;
   const unsigned short* table = run.codec.table;
   const size_t length = run.length;
-  const bool recovers = RecoversShifts(run.codec);
-  const bool swapsNewLines = SwapsNewLines<R>(run.codec);
+  const bool recovers = kChoices && RecoversShifts(run.codec);
+  const bool swapsNewLines = kChoices && SwapsNewLines<R>(run.codec);
   Store<kTrack> store(run.out, run.codec, run.offsets);
   size_t i = 0;
   while (i + 1 < length) {
@@ -695,8 +697,12 @@ bool ConvertShifted(const Run& run, DecodeOutcome& outcome, bool doubleByte) {
 
 template <Restriction R, bool kTrack>
 bool ConvertDoubleByte(const Run& run, DecodeOutcome& outcome, bool startsShiftedOut) {
-  return run.codec.ebcdic ? ConvertShifted<R, kTrack>(run, outcome, startsShiftedOut)
-                          : ConvertTableDecided<R, kTrack>(run, outcome);
+  if (run.codec.ebcdic) {
+    return RecoversShifts(run.codec) || SwapsNewLines<R>(run.codec)
+               ? ConvertShifted<R, kTrack, true>(run, outcome, startsShiftedOut)
+               : ConvertShifted<R, kTrack, false>(run, outcome, startsShiftedOut);
+  }
+  return ConvertTableDecided<R, kTrack>(run, outcome);
 }
 
 // Double-byte text takes its fast paths, and a plain second pass up to the
