@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferencePathVariable.h"
 #include "support/TableFileReading.h"
 #include "VendorConverters.h"
 #include "tables/ZETV4CSTableFile.h"
@@ -28,8 +29,8 @@ const char* const kSessionText[] = {
 
 TEST(CodePage932Session, TextRoundTripsThroughCPIA932) {
   std::string probe;
-  if (!IconvConvert("CP932", "UTF-8", "A", &probe)) GTEST_SKIP() << "glibc iconv has no CP932";
-  setenv("ZETReffilesPath", kReffiles.c_str(), 1);
+  if (!IconvConvert("CP932", "UTF-8", "A", &probe)) GTEST_SKIP() << "glibc iconv has no CP932 (or, on Windows, there is no glibc iconv)";
+  SetReferencePathVariable(kReffiles);
   ResetReferencePath();
   std::vector<unsigned short> forward(65536, 0xFFFF);
   std::vector<unsigned char> inverse(2 * ZETV4CS_INVERSE_ENTRIES, 0xFF);
