@@ -1,7 +1,8 @@
 // Ctrl-C, Ctrl-Break and the closing of the console on Windows: the console
 // calls the handler on a thread of its own, which removes the one temporary
-// output file and lets the default handler end the process
-// (STATUS_CONTROL_C_EXIT). What POSIX does by blocking signals is done here
+// output file and ends the process with STATUS_CONTROL_C_EXIT, as the
+// system's default handler would (Wine's ends it with 0, which would read
+// as success). What POSIX does by blocking signals is done here
 // by a lock the handler takes first: while the converting thread holds it,
 // the handler waits. A process started with Ctrl-C ignored (a new process
 // group) is not called for it, so it stays ignored.
@@ -24,6 +25,9 @@ namespace {
 constexpr int kControlC = 2;      // SIGINT's number, as MinGW has it
 constexpr int kControlBreak = 21;  // SIGBREAK's
 constexpr int kConsoleClosed = 15;  // SIGTERM's
+
+// The exit status of a process that Ctrl-C stopped (ntstatus.h).
+constexpr UINT kControlCExit = 0xC000013A;
 
 // The longest path the system takes, with its terminator.
 constexpr size_t kLongestPath = 32768;
@@ -75,8 +79,8 @@ BOOL WINAPI RemovePendingAndEnd(DWORD event) {
   if (pending.active) DeleteFileW(pending.path);
   pending.active = false;
   // The guard stays taken: nothing creates another file before the
-  // default handler ends the process.
-  return FALSE;
+  // process ends.
+  ExitProcess(kControlCExit);
 }
 
 }  // namespace
