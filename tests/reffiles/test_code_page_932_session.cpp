@@ -1,8 +1,8 @@
 // Japanese session text is Windows code page 932. The characters that the old
 // CCSID 932 edition lost or changed now round-trip: session bytes read with
-// glibc's CP932, written through CPIA932's inverse table, give the same
-// Shift-JIS bytes, which read back through its forward table as the same
-// characters.
+// glibc's CP932 (on Windows with the system's own code page 932), written
+// through CPIA932's inverse table, give the same Shift-JIS bytes, which read
+// back through its forward table as the same characters.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,7 +29,7 @@ const char* const kSessionText[] = {
 
 TEST(CodePage932Session, TextRoundTripsThroughCPIA932) {
   std::string probe;
-  if (!IconvConvert("CP932", "UTF-8", "A", &probe)) GTEST_SKIP() << "glibc iconv has no CP932 (or, on Windows, there is no glibc iconv)";
+  if (!IconvConvert("CP932", "UTF-8", "A", &probe)) GTEST_SKIP() << "glibc iconv has no CP932";
   SetReferencePathVariable(kReffiles);
   ResetReferencePath();
   std::vector<unsigned short> forward(65536, 0xFFFF);

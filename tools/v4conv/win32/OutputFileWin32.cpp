@@ -277,7 +277,8 @@ bool Output::CopyIntoLinkedFile(std::string& error) {
     std::vector<unsigned char> buffer(kCopyBytes);
     LARGE_INTEGER start;
     start.QuadPart = 0;
-    rewritten = SetFilePointerEx(source, start, nullptr, FILE_BEGIN) && SetFilePointerEx(target, start, nullptr, FILE_BEGIN);
+    rewritten =
+        SetFilePointerEx(source, start, nullptr, FILE_BEGIN) && SetFilePointerEx(target, start, nullptr, FILE_BEGIN);
     for (long long offset = 0; rewritten && offset < size;) {
       DWORD got = 0;
       rewritten = ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0 &&

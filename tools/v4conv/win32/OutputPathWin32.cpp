@@ -87,8 +87,9 @@ std::string BaseNameOf(const std::string& path) {
 
 bool ResolveOutputPath(const std::string& path, OutputPath& resolved, std::string& error) {
   const std::wstring wide = WideFromUtf8(path);
-  const Handle file(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const Handle file(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
     const DWORD failure = GetLastError();
     const DWORD attributes = GetFileAttributesW(wide.c_str());
@@ -120,7 +121,8 @@ bool ResolveOutputPath(const std::string& path, OutputPath& resolved, std::strin
     return true;
   }
   resolved.info.st_mode = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? _S_IFDIR : _S_IFREG;
-  resolved.info.st_nlink = static_cast<short>(information.nNumberOfLinks > 0x7FFF ? 0x7FFF : information.nNumberOfLinks);
+  resolved.info.st_nlink =
+      static_cast<short>(information.nNumberOfLinks > 0x7FFF ? 0x7FFF : information.nNumberOfLinks);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
       !FinalName(file.get(), resolved.path)) {

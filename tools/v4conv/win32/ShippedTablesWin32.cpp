@@ -34,7 +34,8 @@ std::wstring ProgramDirectory() {
   }
   size_t end = program.size();
   while (end > 0 && program[end - 1] != L'\\' && program[end - 1] != L'/') --end;
-  return end == 0 ? std::wstring() : std::wstring(program.begin(), program.begin() + static_cast<std::ptrdiff_t>(end - 1));
+  return end == 0 ? std::wstring()
+                  : std::wstring(program.begin(), program.begin() + static_cast<std::ptrdiff_t>(end - 1));
 }
 
 bool HasTables(const std::wstring& folder) {

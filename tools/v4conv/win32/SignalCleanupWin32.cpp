@@ -22,8 +22,8 @@ namespace v4conv {
 namespace {
 
 // What TakeHeldSignal and SignalName call the console's events.
-constexpr int kControlC = 2;      // SIGINT's number, as MinGW has it
-constexpr int kControlBreak = 21;  // SIGBREAK's
+constexpr int kControlC = 2;        // SIGINT's number, as MinGW has it
+constexpr int kControlBreak = 21;   // SIGBREAK's
 constexpr int kConsoleClosed = 15;  // SIGTERM's
 
 // The exit status of a process that Ctrl-C stopped (ntstatus.h).

@@ -85,8 +85,9 @@ bool StagedFile::Create(const std::string& directory, const std::string& name, N
   for (int attempt = 0; file_ < 0 && attempt < kNameAttempts; ++attempt) {
     const std::string candidate = pattern.substr(0, pattern.size() - kRandomLetters) + RandomLetters();
     SignalsHeld held;
-    const HANDLE file = CreateFileW(WideFromUtf8(directory + "\\" + candidate).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileW(WideFromUtf8(directory + "\\" + candidate).c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       failure = GetLastError();
       if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) break;
@@ -143,9 +144,9 @@ bool StagedFile::Install(std::string& error) {
   const std::wstring temporary = WideFromUtf8(TemporaryPath());
   bool replaced = false;
   if (GetFileAttributesW(destination.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    const std::wstring backup = WideFromUtf8(directoryPath_ + "\\" +
-                                             std::string(kShortTemporaryName).substr(0, sizeof kShortTemporaryName - 1 - kRandomLetters) +
-                                             RandomLetters());
+    const std::wstring backup = WideFromUtf8(
+        directoryPath_ + "\\" +
+        std::string(kShortTemporaryName).substr(0, sizeof kShortTemporaryName - 1 - kRandomLetters) + RandomLetters());
     if (!ReplaceFileW(destination.c_str(), temporary.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                       nullptr)) {
       const DWORD failure = GetLastError();
