@@ -891,6 +891,8 @@ output_kept_on_failure)
   done
   run 1 "$v4conv" encode --set 20 --strict -o out.txt good.utf8 late-bad.utf8; cmp out.txt old.txt || fail "--strict changed out.txt"
   run 0 "$v4conv" encode --set 20 -o out.txt good.utf8; [ "$(hex out.txt)" = 9692 ] || fail "out.txt is not replaced whole: $(hex out.txt)"
+  # Nothing is left beside it either (on Windows the old file's backup name).
+  [ "$(ls -A | grep -c -e '^out\.txt\.' -e '^\.v4conv')" = 0 ] || fail "files left beside out.txt: $(ls -A)"
   if [ -n "$windows" ]; then
     # A device is written into and no file of its name is made.
     run 0 "$v4conv" encode --set 20 -o NUL good.utf8
