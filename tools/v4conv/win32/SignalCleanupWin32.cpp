@@ -1,8 +1,8 @@
 // Ctrl-C, Ctrl-Break and the closing of the console on Windows: the console
 // calls the handler on a thread of its own, which removes the one temporary
-// output file and ends the process with STATUS_CONTROL_C_EXIT, as the
-// system's default handler would (Wine's ends it with 0, which would read
-// as success). What POSIX does by blocking signals is done here
+// output file and ends the process with STATUS_CONTROL_C_EXIT, the status
+// the system's default handler gives (Wine's gives 0, which would read as
+// success). What POSIX does by blocking signals is done here
 // by a lock the handler takes first: while the converting thread holds it,
 // the handler waits. A process started with Ctrl-C ignored (a new process
 // group) is not called for it, so it stays ignored.
@@ -79,8 +79,11 @@ BOOL WINAPI RemovePendingAndEnd(DWORD event) {
   if (pending.active) DeleteFileW(pending.path);
   pending.active = false;
   // The guard stays taken: nothing creates another file before the
-  // process ends.
-  ExitProcess(kControlCExit);
+  // process ends. Ended at once, as a signal ends a POSIX run: the other
+  // threads may hold the C run-time library's locks, which an orderly exit
+  // would wait for.
+  TerminateProcess(GetCurrentProcess(), kControlCExit);
+  return TRUE;
 }
 
 }  // namespace
