@@ -27,6 +27,13 @@ file(GLOB generated RELATIVE ${all_dir} ${all_dir}/*.codepage)
 if(NOT committed)
   message(FATAL_ERROR "no table files in ${COMMITTED}")
 endif()
+# No converter at all (Windows has neither glibc iconv nor ICU): nothing
+# to compare, and no need to ask the generator file by file.
+if(result EQUAL 3 AND NOT generated)
+  string(STRIP "${errors}" errors)
+  message("SKIPPED: this machine lacks every converter the table files are made from:\n${errors}")
+  return()
+endif()
 
 set(problems "")
 set(skipped "")

@@ -38,10 +38,15 @@ std::string VersionOf(Backend backend);
 // no file names.
 std::unique_ptr<VendorConverter> OpenIcuVendorConverter(const char* name);
 std::string IcuVersion();
+// The same of glibc's iconv; without it (Windows), none.
+std::unique_ptr<VendorConverter> OpenIconvVendorConverter(const char* name);
+std::string IconvVersion();
 
 // UTF-8 text as UCS-2 units; false for text outside the BMP.
 bool Utf8ToUcs2(const std::string& utf8, std::u16string* units);
-// Text between UTF-8 and a legacy set with glibc's iconv; false when it does not convert.
+// Text between UTF-8 and a legacy set with glibc's iconv (on Windows with
+// the system's converters, for UTF-8, UTF-16BE and CP932 only); false when
+// it does not convert.
 bool IconvConvert(const char* to, const char* from, const std::string& input, std::string* output);
 
 }  // namespace reffiles

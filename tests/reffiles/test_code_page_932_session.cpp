@@ -1,14 +1,15 @@
 // Japanese session text is Windows code page 932. The characters that the old
 // CCSID 932 edition lost or changed now round-trip: session bytes read with
-// glibc's CP932, written through CPIA932's inverse table, give the same
-// Shift-JIS bytes, which read back through its forward table as the same
-// characters.
+// glibc's CP932 (on Windows with the system's own code page 932), written
+// through CPIA932's inverse table, give the same Shift-JIS bytes, which read
+// back through its forward table as the same characters.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ReferencePathVariable.h"
 #include "support/TableFileReading.h"
 #include "VendorConverters.h"
 #include "tables/ZETV4CSTableFile.h"
@@ -29,7 +30,7 @@ const char* const kSessionText[] = {
 TEST(CodePage932Session, TextRoundTripsThroughCPIA932) {
   std::string probe;
   if (!IconvConvert("CP932", "UTF-8", "A", &probe)) GTEST_SKIP() << "glibc iconv has no CP932";
-  setenv("ZETReffilesPath", kReffiles.c_str(), 1);
+  SetReferencePathVariable(kReffiles);
   ResetReferencePath();
   std::vector<unsigned short> forward(65536, 0xFFFF);
   std::vector<unsigned char> inverse(2 * ZETV4CS_INVERSE_ENTRIES, 0xFF);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferencePathVariable.h"
 #include "support/TableFileReading.h"
 #include "ShippedTableFiles.h"
 #include "tables/ZETV4CSTableFile.h"
@@ -29,7 +30,7 @@ struct Tables {
 
 // A file's tables as the library reads them along the given path.
 Tables ReadAlong(const std::string& path, const ShippedFile& file) {
-  setenv("ZETReffilesPath", path.c_str(), 1);
+  SetReferencePathVariable(path);
   ResetReferencePath();
   Tables tables{std::vector<unsigned short>(IsDoubleByte(file.layout) ? 65536 : 256, kUnset),
                 std::vector<unsigned char>(2 * ZETV4CS_INVERSE_ENTRIES, 0xFF)};

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferencePathVariable.h"
 #include "support/TableFileReading.h"
 #include "ShippedTableFiles.h"
 #include "VendorTable.h"
@@ -89,7 +90,7 @@ std::string SkipReason(const ShippedFile& file, VendorTable* vendor) {
 class ShippedTableFile : public ::testing::TestWithParam<ShippedFile> {
  protected:
   void SetUp() override {
-    setenv("ZETReffilesPath", kReffiles.c_str(), 1);
+    SetReferencePathVariable(kReffiles);
     ResetReferencePath();
   }
   void TearDown() override { ResetReferencePath(); }
@@ -311,7 +312,7 @@ const KnownCase kKnownCases[] = {
 };
 
 TEST(ShippedTableFiles, KnownCasesReadAndWriteAsListed) {
-  setenv("ZETReffilesPath", kReffiles.c_str(), 1);
+  SetReferencePathVariable(kReffiles);
   ResetReferencePath();
   for (const KnownCase& known : kKnownCases) {
     const ShippedFile* file = FindShippedFile(known.file);

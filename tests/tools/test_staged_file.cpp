@@ -3,16 +3,16 @@
 // that another user swapped is refused and nothing of theirs is put in
 // place or removed; a temporary name fits wherever the destination's does.
 #include <gtest/gtest.h>
-#include <dirent.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "SignalCleanup.h"
 #include "StagedFile.h"
@@ -32,29 +32,44 @@ void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
+// The longest name a directory of the system takes.
+size_t LongestName(const std::string& directory) {
+#ifdef _WIN32
+  (void)directory;
+  return 255;  // UTF-16 units, on NTFS as on FAT
+#else
+  return static_cast<size_t>(pathconf(directory.c_str(), _PC_NAME_MAX));
+#endif
+}
+
 class StagedFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/staged-file-test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
+    std::random_device random;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100 && directory_.empty(); ++attempt) {
+      const std::filesystem::path candidate = temporary / ("staged-file-test." + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) directory_ = candidate.string();
+    }
+    ASSERT_FALSE(directory_.empty());
   }
   void TearDown() override {
-    for (const std::string& name : Names()) unlink((directory_ + "/" + name).c_str());
-    rmdir(directory_.c_str());
+    std::error_code error;
+    std::filesystem::remove_all(directory_, error);
   }
   std::set<std::string> Names() const {
     std::set<std::string> names;
-    if (DIR* listing = opendir(directory_.c_str())) {
-      while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.insert(name);
-      }
-      closedir(listing);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_, error)) {
+      names.insert(entry.path().filename().string());
     }
     return names;
   }
-  std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
+  // With the system's separator, as the staged file names its temporary file.
+  std::string PathOf(const std::string& name) const {
+    return directory_ + static_cast<char>(std::filesystem::path::preferred_separator) + name;
+  }
   // Creates staged for name and writes content into it.
   void Stage(StagedFile& staged, const std::string& name, StagedFile::Naming naming, const std::string& content) {
     std::string error;
@@ -84,7 +99,7 @@ TEST_F(StagedFileTest, InstallsOverNothingOrAnExistingFileAndLeavesNoOtherName) 
       ASSERT_TRUE(Install(staged, error)) << error;
       EXPECT_EQ(Read(PathOf("out.txt")), "ours");
       EXPECT_EQ(Names(), std::set<std::string>{"out.txt"});
-      unlink(PathOf("out.txt").c_str());
+      std::remove(PathOf("out.txt").c_str());
     }
   }
 }
@@ -115,7 +130,7 @@ TEST_F(StagedFileTest, RemoveLeavesNothing) {
 
 TEST_F(StagedFileTest, TemporaryNameFitsWhereTheDestinationFits) {
   // The longest name a directory takes: NAME.XXXXXX would not fit it.
-  const std::string longest(static_cast<size_t>(pathconf(directory_.c_str(), _PC_NAME_MAX)), 'n');
+  const std::string longest(LongestName(directory_), 'n');
   for (StagedFile::Naming naming : {StagedFile::Naming::kNamed, StagedFile::Naming::kAnonymousWherePossible}) {
     WriteFile(PathOf(longest), "old content");
     StagedFile staged;

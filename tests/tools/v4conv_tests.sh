@@ -6,18 +6,26 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 examples=$source/examples
 unset ZETReffilesPath ZETSettingsPath
 export LANG=C.UTF-8 LC_ALL=
+# The Windows program (V4CONV_WINDOWS=1) runs under Wine.
+windows=${V4CONV_WINDOWS:-}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # run EXPECTED_STATUS COMMAND...: runs it with stdout in out, stderr in err.
+# (Wine, without the system's locales, takes the locale from LC_ALL alone:
+# a case's LANG is handed on as LC_ALL.)
 run() {
   local expected=$1; shift
-  "$@" >out 2>err
+  if [ -n "$windows" ]; then LC_ALL=$LANG "$@" >out 2>err; else "$@" >out 2>err; fi
   local status=$?
   [ "$status" -eq "$expected" ] || { cat err >&2; fail "'$*' exited $status, expected $expected"; }
 }
 expect_err() { grep -q -- "$1" err || { cat err >&2; fail "stderr lacks '$1'"; }; }
 expect_out() { grep -q -- "$1" out || { cat out >&2; fail "stdout lacks '$1'"; }; }
 hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
+# A case that rests on a POSIX notion Windows lacks.
+skip_on_windows() { if [ -n "$windows" ]; then echo "skipped: $*"; exit 77; fi; }
+# The paths of a listing with / for the \ that the Windows program writes.
+with_slashes() { if [ -n "$windows" ]; then tr '\\' / < out > out.slashes && mv out.slashes out; fi; }
 # holds_output PID [NAME]: the run has its staged output file of NAME
 # (default out.txt) in the work directory open: one without a name
 # ("#INODE (deleted)") or a temporary one beside NAME.
@@ -78,7 +86,7 @@ exit_codes)
   done
   ;;
 sets)
-  run 0 "$v4conv" sets
+  run 0 "$v4conv" sets; with_slashes
   expect_out "reference path: $source/reffiles"
   grep -q "^  20  EBCDIC-PV-US .* CPPEUS .*reffiles/NLS/codepage/CPPEUS.codepage$" out || fail "set 20 not listed with its file"
   grep -q "^  41  EBCDIC-882 .* CPIE882 .*not found$" out || fail "set 41 should say its file is not found"
@@ -111,7 +119,7 @@ sets_tsv)
   # columns per set under a header.
   run 0 "$v4conv" sets
   grep -A1 "^  47  EBCDIC-KJI " out | grep -q "also: IBM930, cp930" || fail "set 47's aliases are not listed"
-  run 0 "$v4conv" sets --tsv
+  run 0 "$v4conv" sets --tsv; with_slashes
   [ "$(head -1 out)" = "$(printf 'set\tname\ttype\tbase\tpartner\tfile\tfound at\taliases')" ] || fail "tsv header: $(head -1 out)"
   awk -F'\t' 'NF != 8 { exit 1 }' out || fail "a tsv row lacks a column"
   grep -q "^33	IBM-932	double	ASCII	31	CPIA932	$source/reffiles/NLS/codepage/CPIA932.codepage	IBM932,.*Shift_JIS" out ||
@@ -342,7 +350,13 @@ session_text_in)
   cmp ja.back ja.930 || fail "Japanese session text encodes differently"
   printf 'AB\x82\xa0\x81' > cut.932   # a lead byte without its trail byte at the end
   LANG=ja_JP.UTF-8 run 0 "$v4conv" encode --set 33 --from session cut.932
-  expect_err "1 character not in set 33 (IBM-932) replaced, the first at byte offset 4$"
+  if [ -z "$windows" ]; then
+    expect_err "1 character not in set 33 (IBM-932) replaced, the first at byte offset 4$"
+  else
+    # Windows reads session text with MultiByteToWideChar, which takes the
+    # lone lead byte as code page 932's default character, U+30FB (0x8145).
+    [ "$(hex out)" = 414282a08145 ] && [ ! -s err ] || fail "a cut code of Japanese session text gives $(hex out), '$(cat err)'"
+  fi
   ;;
 encode_round_trips)
   for pair in "20 40 parts-ebcdic-us.dat" "47 0 japanese-ibm930.txt" "80 0 korean-euckr.txt"; do
@@ -579,8 +593,15 @@ output_keeps_file)
   echo old > private.txt; chmod 0600 private.txt
   run 0 "$v4conv" decode --set 20 -o private.txt ab.ebc
   [ "$(cat private.txt)" = AB ] || fail "the output did not replace private.txt"
-  [ "$(stat -c %a private.txt)" = 600 ] || fail "a 0600 file came back $(stat -c %a private.txt)"
-  if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
+  if [ -n "$windows" ]; then
+    # Windows keeps attributes and ACL, not modes; a read-only file (a mode
+    # without write bits, under Wine) is refused, even to an administrator.
+    echo old > readonly.txt; chmod a-w readonly.txt
+    run 1 "$v4conv" decode --set 20 -o readonly.txt ab.ebc; expect_err "cannot write readonly.txt: "
+    [ "$(cat readonly.txt)" = old ] || fail "a read-only file was replaced"
+  fi
+  [ -n "$windows" ] || [ "$(stat -c %a private.txt)" = 600 ] || fail "a 0600 file came back $(stat -c %a private.txt)"
+  if [ -z "$windows" ] && [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
     echo old > owned.txt; chown nobody: owned.txt; chmod 0640 owned.txt
     run 0 "$v4conv" decode --set 20 -o owned.txt ab.ebc
     [ "$(stat -c %U:%a owned.txt)" = "nobody:640" ] || fail "owner and mode became $(stat -c %U:%a owned.txt)"
@@ -600,6 +621,7 @@ output_hard_links)
   [ "$(ls -A | grep -c -e '\.txt\.')" = 0 ] || fail "temporary files left: $(ls -A)"
   ;;
 output_symlinks)
+  skip_on_windows "Wine shows a Windows program a Unix symbolic link as the file it names, not as a link, and a Windows link cannot be made here"
   # Through a symlink the target gets the output and the link stays.
   printf '\xc1\xc2' > ab.ebc
   mkdir -p elsewhere; echo old > elsewhere/target.txt
@@ -613,6 +635,7 @@ output_symlinks)
   [ "$(ls -A . elsewhere | grep -c -e '\.txt\.')" = 0 ] || fail "temporary files left: $(ls -A . elsewhere)"
   ;;
 output_protected_symlinks)
+  skip_on_windows "Windows has no sticky directories and no protected-symlink rule"
   # In a sticky directory anyone may write (/tmp) a link is followed only
   # when it is the caller's or the directory's owner's, whatever
   # fs.protected_symlinks says: a link planted by another user is refused.
@@ -641,6 +664,7 @@ output_protected_symlinks)
   [ -z "$(ls -A . shared owned open sticky | grep -e '\.txt\.' -e '^\.v4conv')" ] || fail "temporary files left"
   ;;
 output_open_descriptors)
+  skip_on_windows "/dev/stdout, /dev/fd and /proc name nothing for a Windows program (its devices, NUL, are tested in output_kept_on_failure)"
   # A descriptor the run has open (/dev/stdout, /dev/fd/N, /proc/self/fd/N,
   # or a link to one) is written into as the shell left it: appending, or
   # after what the shell wrote before, or into a pipe.
@@ -695,6 +719,7 @@ output_long_names)
   [ "$(ls -A | sort | tr '\n' ' ')" = "ab.ebc err $long other.txt out " ] || fail "files left: $(ls -A)"
   ;;
 output_linked_rewrite)
+  skip_on_windows "the rewrite is slowed by strace delaying pwrite64 and stopped by POSIX signals; the Windows program writes with WriteFile and Wine turns only SIGINT into a console event"
   # While a file with several links is rewritten in place, the whole output
   # is on disk beside it: SIGKILL leaves it there. A stop signal waits until
   # the rewrite is done, and the run then ends as the success it is.
@@ -748,17 +773,25 @@ output_signals)
   # its output and dies of the signal.
   set -m  # background runs keep the default action of SIGINT
   mkfifo in.fifo
-  for signal in INT TERM HUP; do
+  signals="INT TERM HUP"
+  # Wine turns SIGINT into the console's Ctrl-C event; the run then ends with
+  # STATUS_CONTROL_C_EXIT (0xC000013A), of which a Unix parent sees 0x3A.
+  # SIGTERM and SIGHUP end Wine itself, as TerminateProcess would end the
+  # run, without the handler; Ctrl-Break cannot be sent here.
+  [ -z "$windows" ] || signals=INT
+  for signal in $signals; do
     "$v4conv" decode --set 20 -o out.txt in.fifo 2>err & pid=$!
     exec 3>in.fifo; printf '\xc1\xc2' >&3
     for _ in $(seq 200); do holds_output $pid && break; sleep 0.05; done
     holds_output $pid || fail "the run does not hold its output file while it waits for input"
     kill -s $signal $pid; wait $pid; status=$?; exec 3>&-
-    [ "$status" = $((128 + $(kill -l $signal))) ] || fail "SIG$signal: the run exited $status"
+    expected=$((128 + $(kill -l $signal))); [ -z "$windows" ] || expected=58
+    [ "$status" = $expected ] || fail "SIG$signal: the run exited $status"
     [ -z "$(ls -A | grep '^out\.txt')" ] || fail "SIG$signal left $(ls -A | grep '^out\.txt')"
   done
   ;;
 output_write_limit)
+  skip_on_windows "a write limit (ulimit -f) kills Wine itself with SIGXFSZ; Windows has no such limit"
   # A write limit fails the run with a message instead of killing it, and
   # its temporary file goes.
   head -c 1048576 /dev/zero | tr '\0' '\301' > big.ebc
@@ -816,16 +849,68 @@ bash_completion)
   expect_completion "ibm ieee " reals --from ""
   expect_completion "big little native " reals --out-order ""
   ;;
+binary_bytes)
+  # Bytes go through as they are, through pipes and files alike: CR, LF and
+  # 0x1A (which a Windows text stream would turn into CR LF or read as the
+  # end) decode and encode byte for byte.
+  printf 'A\r\nB\x1aC\r\n\x1a' > text.bin; printf '\xc1\x0d\x25\xc2\x3f\xc3\x0d\x25\x3f' > text.ebc
+  run 0 "$v4conv" decode --set 59 text.bin; cmp out text.bin || fail "decode from a file: $(hex out)"
+  run 0 "$v4conv" decode --set 59 < text.bin; cmp out text.bin || fail "decode through a pipe: $(hex out)"
+  cat text.bin | run 0 "$v4conv" encode --set 20; cmp out text.ebc || fail "encode through a pipe: $(hex out)"
+  run 0 "$v4conv" encode --set 20 -o back.ebc text.bin; cmp back.ebc text.ebc || fail "encode -o: $(hex back.ebc)"
+  cat text.ebc | run 0 "$v4conv" decode --set 20 -o back.txt; cmp back.txt text.bin || fail "decode -o: $(hex back.txt)"
+  run 0 "$v4conv" decode --set 20 --to utf-16le text.ebc
+  [ "$(hex out)" = 41000d000a0042001a0043000d000a001a00 ] || fail "UTF-16 with CR, LF and 0x1A: $(hex out)"
+  # Reals whose bytes are CR, LF and 0x1A come back the same.
+  printf '\x41\x1a\x0d\x0a\x42\x1a\x0a\x0d' > reals.ibm
+  cat reals.ibm | run 0 "$v4conv" reals --from ibm --to ieee --width 4 --quiet -o reals.ieee
+  run 0 "$v4conv" reals --from ieee --to ibm --width 4 --quiet < reals.ieee; cmp out reals.ibm || fail "reals: $(hex out)"
+  ;;
+non_ascii_names)
+  # Input and output files named outside ASCII (on Windows the program
+  # gets them in UTF-16) are opened and named in messages as they are.
+  printf '\xc1\xc2' > 'データ.ebc'
+  run 0 "$v4conv" decode --set 20 -o 'Ausgabe-äöü-出力.txt' 'データ.ebc'
+  [ "$(cat 'Ausgabe-äöü-出力.txt')" = AB ] || fail "the output of a non-ASCII name reads '$(cat 'Ausgabe-äöü-出力.txt')'"
+  [ "$(ls -A | sort | tr '\n' ' ')" = "Ausgabe-äöü-出力.txt err out データ.ebc " ] || fail "files: $(ls -A)"
+  run 1 "$v4conv" decode --set 20 'なし.ebc'; expect_err "cannot open なし.ebc"
+  mkdir 'フォルダ'; printf 'AB' > 'フォルダ/ä.utf8'
+  run 0 "$v4conv" encode --set 20 -o 'フォルダ/ä.ebc' 'フォルダ/ä.utf8'; [ "$(hex 'フォルダ/ä.ebc')" = c1c2 ] || fail "a file in a folder of a non-ASCII name"
+  ;;
+output_kept_on_failure)
+  # -o OUT over an existing file is all or nothing: an input that fails
+  # late (past the first chunk, and in a second input) leaves OUT as it was
+  # and no temporary file; a run that succeeds replaces it whole.
+  echo "the old content" > out.txt; cp out.txt old.txt
+  { head -c 3000000 /dev/zero | tr '\0' 'a'; printf '\377'; } > late-bad.utf8; printf 'ok' > good.utf8
+  for inputs in late-bad.utf8 "good.utf8 late-bad.utf8"; do
+    # shellcheck disable=SC2086
+    run 1 "$v4conv" encode --set 20 -o out.txt $inputs; expect_err "not UTF-8 at byte offset 3000000"
+    cmp out.txt old.txt || fail "a failed run ($inputs) changed out.txt"
+    [ "$(ls -A | grep -c -e '^out\.txt\.' -e '^\.v4conv')" = 0 ] || fail "temporary files left: $(ls -A)"
+  done
+  run 1 "$v4conv" encode --set 20 --strict -o out.txt good.utf8 late-bad.utf8; cmp out.txt old.txt || fail "--strict changed out.txt"
+  run 0 "$v4conv" encode --set 20 -o out.txt good.utf8; [ "$(hex out.txt)" = 9692 ] || fail "out.txt is not replaced whole: $(hex out.txt)"
+  # Nothing is left beside it either (on Windows the old file's backup name).
+  [ "$(ls -A | grep -c -e '^out\.txt\.' -e '^\.v4conv')" = 0 ] || fail "files left beside out.txt: $(ls -A)"
+  if [ -n "$windows" ]; then
+    # A device is written into and no file of its name is made.
+    run 0 "$v4conv" encode --set 20 -o NUL good.utf8
+    [ "$(ls -A | grep -ci '^nul')" = 0 ] || fail "-o NUL made a file: $(ls -A)"
+  fi
+  ;;
 installed)
   # Installed under a prefix, the program finds its libraries and the table
   # files installed beside it.
   "$V4CONV_CMAKE" --install "$V4CONV_BUILD_DIR" --prefix "$work/prefix" >install.log 2>&1 || { cat install.log >&2; fail "install failed"; }
-  # (A cross build's program runs through the emulator, V4CONV_EMULATOR.)
+  # (A cross build's program runs through the emulator, V4CONV_EMULATOR;
+  # Wine names the program's folder by its drive, Z: for /.)
+  program=$work/prefix/bin/v4conv${windows:+.exe}
   # shellcheck disable=SC2086
-  run 0 ${V4CONV_EMULATOR:-} "$work/prefix/bin/v4conv" sets
-  expect_out "reference path: $work/prefix/bin/../share/ZETV4DataAdmin/reffiles"
+  run 0 ${V4CONV_EMULATOR:-} "$program" sets; with_slashes
+  expect_out "reference path: ${windows:+Z:}$work/prefix/bin/../share/ZETV4DataAdmin/reffiles"
   # shellcheck disable=SC2086
-  run 0 ${V4CONV_EMULATOR:-} "$work/prefix/bin/v4conv" decode --set 80 "$examples/korean-euckr.txt"
+  run 0 ${V4CONV_EMULATOR:-} "$program" decode --set 80 "$examples/korean-euckr.txt"
   [ "$(cat out)" = "부품 목록: 볼트와 너트 123개" ] || fail "the installed program decodes '$(cat out)'"
   [ -f "$work/prefix/lib/pkgconfig/ZETV4DataAdmin.pc" ] || fail "no pkg-config file"
   [ -f "$work/prefix/lib/cmake/ZETV4DataAdmin/ZETV4DataAdminConfig.cmake" ] || fail "no CMake package"

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "catalogue/ZETV4Codes.h"
 
@@ -108,9 +110,11 @@ bool WriteTableFile(const std::string& directory, const TableFileRow& row, const
     written = false;
     writeErrno = errno;
   }
-  if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  if (written) writeErrno = errno;
-  *error = "cannot write " + path + ": " + std::strerror(writeErrno);
+  // std::filesystem::rename replaces an existing file on Windows too.
+  std::error_code renamed;
+  if (written) std::filesystem::rename(temporary, path, renamed);
+  if (written && !renamed) return true;
+  *error = "cannot write " + path + ": " + (written ? renamed.message() : std::string(std::strerror(writeErrno)));
   std::remove(temporary.c_str());
   return false;
 }

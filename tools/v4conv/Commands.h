@@ -7,6 +7,10 @@
 
 namespace v4conv {
 
+// The whole program: argv[1] is the command; arguments are UTF-8. Returns
+// the exit status.
+int RunProgram(int argc, char** argv);
+
 int RunSets(const std::vector<std::string>& arguments);
 int RunDecode(const std::vector<std::string>& arguments);
 int RunEncode(const std::vector<std::string>& arguments);

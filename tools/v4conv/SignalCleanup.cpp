@@ -2,8 +2,9 @@
 // use async-signal-safe calls, so the path is kept in a fixed buffer.
 #include "SignalCleanup.h"
 
-#include <limits.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -23,6 +24,10 @@ struct PendingRemoval {
   volatile sig_atomic_t active;
 };
 PendingRemoval pending;
+
+// The mask before the outermost SignalsHeld of this thread.
+thread_local sigset_t maskBeforeHold;
+thread_local int holdDepth = 0;
 
 void RemovePendingAndDie(int signalNumber) {
   if (pending.active) unlinkat(pending.directory, pending.name, 0);
@@ -48,13 +53,23 @@ void InstallSignalCleanup() {
 }
 
 SignalsHeld::SignalsHeld() {
+  if (holdDepth++ > 0) return;
   sigset_t held;
   sigemptyset(&held);
   for (int signalNumber : kCleanupSignals) sigaddset(&held, signalNumber);
-  sigprocmask(SIG_BLOCK, &held, &previous_);
+  pthread_sigmask(SIG_BLOCK, &held, &maskBeforeHold);
 }
 
-SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+SignalsHeld::~SignalsHeld() {
+  if (--holdDepth == 0) pthread_sigmask(SIG_SETMASK, &maskBeforeHold, nullptr);
+}
+
+void AcceptBrokenPipeSignal() {
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+}
 
 bool RemoveOnSignal(int directory, const std::string& name) {
   if (name.size() >= sizeof pending.name) return false;

@@ -5,8 +5,6 @@
 #ifndef V4CONV_SIGNALCLEANUP_H
 #define V4CONV_SIGNALCLEANUP_H
 
-#include <signal.h>
-
 #include <string>
 
 namespace v4conv {
@@ -16,17 +14,19 @@ namespace v4conv {
 void InstallSignalCleanup();
 
 // Holds the cleanup signals back while it lives, so that creating or
-// renaming a temporary file and registering it happen as one step.
+// renaming a temporary file and registering it happen as one step. Holds
+// nest: the outermost one lets them through again.
 class SignalsHeld {
  public:
   SignalsHeld();
   ~SignalsHeld();
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
 };
+
+// For the thread that writes the output: a closed pipe ends the run there,
+// as it would in a run without that thread.
+void AcceptBrokenPipeSignal();
 
 // The one temporary file a signal removes, by its name in the directory
 // open as directory; call with SignalsHeld alive. False when the name is
@@ -39,7 +39,7 @@ void ForgetOnSignal();
 // step that must not be undone once it is complete, such as putting OUT in
 // place, so that the exit status can tell that it was done.
 int TakeHeldSignal();
-// "SIGINT" and the like.
+// "SIGINT" and the like (on Windows "Ctrl-C" and "Ctrl-Break").
 const char* SignalName(int signalNumber);
 
 }  // namespace v4conv

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <sys/random.h>
 #include <time.h>
 #include <unistd.h>
@@ -102,11 +103,14 @@ bool StagedFile::Create(const std::string& directory, const std::string& name, N
       break;
     }
   }
-  if (file_ < 0 || fstat(file_, &identity_) != 0) {
+  struct stat identity;
+  if (file_ < 0 || fstat(file_, &identity) != 0) {
     error = failure + std::strerror(errno);
     Remove();
     return false;
   }
+  identityDevice_ = identity.st_dev;
+  identityFile_ = identity.st_ino;
   return true;
 }
 
@@ -121,8 +125,8 @@ bool StagedFile::LinkAt(const std::string& name) {
 
 bool StagedFile::IsThisFile(const std::string& name) const {
   struct stat info;
-  return fstatat(directory_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_dev == identity_.st_dev &&
-         info.st_ino == identity_.st_ino;
+  return fstatat(directory_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_dev == identityDevice_ &&
+         info.st_ino == identityFile_;
 }
 
 bool StagedFile::GiveName(std::string& error) {

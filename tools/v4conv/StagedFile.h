@@ -18,8 +18,6 @@
 #ifndef V4CONV_STAGEDFILE_H
 #define V4CONV_STAGEDFILE_H
 
-#include <sys/stat.h>
-
 #include <string>
 
 namespace v4conv {
@@ -63,7 +61,8 @@ class StagedFile {
 
   int directory_ = -1;
   int file_ = -1;
-  struct stat identity_ {};  // of file_: device and inode
+  // Of file_: device and inode (on Windows volume and file index).
+  unsigned long long identityDevice_ = 0, identityFile_ = 0;
   std::string directoryPath_;
   std::string name_;
   std::string shownAs_;        // the destination as the user named it

@@ -3,35 +3,13 @@
 
 #include "CommandLine.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace v4conv {
 
 namespace {
 constexpr int64_t kProgressThreshold = 64LL * 1024 * 1024;
-}
-
-bool Input::Open(const std::string& path, std::string& error) {
-  if (path.empty() || path == "-") {
-    file_ = stdin;
-    name_ = "standard input";
-  } else {
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) {
-      error = "cannot open " + path + ": " + std::strerror(errno);
-      return false;
-    }
-    ownsFile_ = true;
-    name_ = path;
-  }
-  struct stat info;
-  if (fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode)) knownSize_ = info.st_size;
-  return true;
 }
 
 Input::~Input() {
@@ -77,10 +55,9 @@ std::vector<std::string> InputPaths(const ParsedOptions& options) {
 int64_t KnownSizeOf(const std::vector<std::string>& paths) {
   int64_t total = 0;
   for (const std::string& path : paths) {
-    struct stat info;
-    const int status = path == "-" ? fstat(STDIN_FILENO, &info) : stat(path.c_str(), &info);
-    if (status != 0 || !S_ISREG(info.st_mode)) return -1;
-    total += info.st_size;
+    long long size, alreadyRead;
+    if (!RegularInputSize(path, size, alreadyRead)) return -1;
+    total += size;
   }
   return total;
 }
@@ -95,15 +72,10 @@ bool CheckWholeUnits(const ParsedOptions& options, long long unitBytes, const st
   const bool namesInput = options.positional.size() > 1;
   for (const std::string& path : InputPaths(options)) {
     const bool standardInput = path == "-";
-    struct stat info;
-    const int status = standardInput ? fstat(STDIN_FILENO, &info) : stat(path.c_str(), &info);
-    if (status != 0 || !S_ISREG(info.st_mode)) continue;
-    long long length = info.st_size;
-    if (standardInput) {
-      // A shell may hand over a file partly read: what is left is the input.
-      const off_t position = lseek(STDIN_FILENO, 0, SEEK_CUR);
-      if (position > 0) length -= position;
-    }
+    long long length, alreadyRead;
+    if (!RegularInputSize(path, length, alreadyRead)) continue;
+    // A shell may hand over a file partly read: what is left is the input.
+    length -= alreadyRead;
     if (length >= 0 && length % unitBytes != 0) {
       error = LengthNotAMultiple(namesInput, standardInput ? "standard input" : path, length, unit);
       return false;
@@ -134,7 +106,7 @@ bool Quiet(const ParsedOptions& options) { return options.flags.count("--quiet")
 Progress::Progress(int64_t totalBytes, Mode mode)
     : total_(totalBytes),
       active_(mode == Mode::kForced ||
-              (mode == Mode::kAutomatic && totalBytes > kProgressThreshold && isatty(STDERR_FILENO))) {}
+              (mode == Mode::kAutomatic && totalBytes > kProgressThreshold && StandardErrorIsTerminal())) {}
 
 void Progress::Advance(size_t bytes) {
   if (!active_) return;

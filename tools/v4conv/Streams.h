@@ -37,6 +37,12 @@ class Input {
   std::string name_;
 };
 
+// A regular file's size (path "-": standard input's, with how far it was
+// read before the run); false for anything else (a pipe, a device).
+bool RegularInputSize(const std::string& path, long long& size, long long& alreadyRead);
+// Whether standard error is a terminal, for the progress line.
+bool StandardErrorIsTerminal();
+
 // Where -o OUT writes depends on what is at OUT, symlinks followed (by the
 // rule of fs.protected_symlinks, OutputPath.h):
 // - nothing, or a regular file with one link: a file of its own in OUT's

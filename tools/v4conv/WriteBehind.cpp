@@ -1,8 +1,6 @@
 // The writing thread and the hand-over of buffers (see WriteBehind.h).
 #include "WriteBehind.h"
 
-#include <signal.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -111,10 +109,7 @@ bool WriteBehind::StartThread() {
 void* WriteBehind::ThreadMain(void* self) {
   // A closed pipe raises SIGPIPE in the thread that writes to it: let it
   // end the run there, as it would in a run without this thread.
-  sigset_t pipe;
-  sigemptyset(&pipe);
-  sigaddset(&pipe, SIGPIPE);
-  pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+  AcceptBrokenPipeSignal();
   static_cast<WriteBehind*>(self)->WriteHandedOver();
   return nullptr;
 }

@@ -1,0 +1,81 @@
+// v4conv: list the legacy character sets, convert legacy text to UTF-8 and
+// back, and convert arrays of reals between IBM and IEEE formats. The
+// program's entry (main, or wmain on Windows) hands its arguments here as
+// UTF-8.
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "SignalCleanup.h"
+
+namespace v4conv {
+
+namespace {
+
+const char kUsage[] =
+    "Usage: v4conv COMMAND [OPTIONS] [IN...]\n"
+    "\n"
+    "Converts the text and the reals of legacy model data, the way iconv converts\n"
+    "text.\n"
+    "\n"
+    "commands:\n"
+    "  sets     list the legacy character sets, their names and where their table\n"
+    "           files are\n"
+    "  decode   legacy text to UTF-8, UTF-16 or session text\n"
+    "  encode   UTF-8, UTF-16 or session text to legacy text\n"
+    "  reals    arrays of reals between IBM hexadecimal and IEEE formats\n"
+    "\n"
+    "'v4conv COMMAND --help' describes a command; 'v4conv --version' prints the\n"
+    "version. Table files are looked for along ZETReffilesPath (directories\n"
+    "separated by ';'); when it is unset, the table files shipped with v4conv\n"
+    "are used.\n"
+    "\n"
+    "Characters a set cannot hold are replaced by LOW LINE, counted and named by\n"
+    "the offset of the first on standard error; with --strict the first is an\n"
+    "error and no output file is left.\n"
+    "\n"
+    "Examples:\n"
+    "  v4conv decode --set IBM930 japanese.ebc\n"
+    "  v4conv encode --set EUC-KR --strict -o korean.euc korean.txt\n"
+    "  v4conv reals --from ibm --to ieee --width 4 --out-order native a.ibm > a.f32\n"
+    "\n"
+    V4CONV_EXIT_STATUS_HELP;
+
+int Run(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> arguments(argv + 2, argv + argc);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return FinishStandardOutput();
+  }
+  if (command == "--version" || command == "-V") return PrintVersion();
+  InstallSignalCleanup();
+  UseShippedTableFilesByDefault();
+  if (command == "sets") return RunSets(arguments);
+  if (command == "decode") return RunDecode(arguments);
+  if (command == "encode") return RunEncode(arguments);
+  if (command == "reals") return RunReals(arguments);
+  std::fprintf(stderr, "v4conv: unknown command '%s'\n\n%s", command.c_str(), kUsage);
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  // Running out of memory unwinds to here, so that every temporary output
+  // file is removed on the way.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory");
+  }
+}
+
+}  // namespace v4conv
