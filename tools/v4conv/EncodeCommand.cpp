@@ -19,7 +19,6 @@
 #include "UnicodeText.h"
 #include "catalogue/ZETV4Codes.h"
 #include "codec/ZETV4CSCodec.h"
-#include "codec/ZETV4CSLegacyRuns.h"
 
 namespace v4conv {
 
@@ -91,23 +90,12 @@ struct EncodeRun : TextRun {
   }
 };
 
-// The input offset of the first character of units[0, count), a run of the
-// sub-string being encoded, that the set cannot hold.
-__attribute__((noinline, cold)) void NoteFirstReplaced(EncodeRun& run, const unsigned short* units, size_t count) {
-  size_t i = 0;
-  while (i + 1 < count && run.set.Holds(units[i])) ++i;
-  const size_t index = static_cast<size_t>(units - run.textUnits) + i;
-  const size_t at = run.input.OffsetOfCharacter(run.textBytes, run.textLength, index);
+// Where the sub-string's unit at index is in the input, as the first
+// replaced character.
+__attribute__((noinline, cold)) void NoteFirstReplaced(EncodeRun& run, const unsigned short* units, size_t index) {
+  const size_t at = run.input.OffsetOfCharacter(run.textBytes, run.textLength,
+                                                static_cast<size_t>(units - run.textUnits) + index);
   run.firstReplaced = "byte " + run.At(run.textOffset + static_cast<long long>(at));
-}
-
-// The width the library gives a run: that of the first character in it the
-// set holds; single when it holds none.
-bool RunIsDoubleWidth(const LegacySet& set, const unsigned short* units, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    if (set.Holds(units[i])) return set.IsDoubleWidth(units[i]);
-  }
-  return false;
 }
 
 __attribute__((noinline, cold)) bool FailNoStandIn(EncodeRun& run) {
@@ -115,59 +103,46 @@ __attribute__((noinline, cold)) bool FailNoStandIn(EncodeRun& run) {
   return false;
 }
 
-// One run of characters of one width through the library's encoder, written
-// straight to at, after the place of its shift-out byte when it takes one;
-// at moves past what was written.
-inline bool EncodeWidthRun(EncodeRun& run, const unsigned short* units, size_t count, unsigned char*& at) {
-  bool shifted = run.set.IsShifted() && RunIsDoubleWidth(run.set, units, count);
-  zetv4::EncodeOutcome outcome;
-  if (!zetv4::EncodeLegacyText(run.set.encoder, units, count, at + (shifted ? 1 : 0), outcome)) return FailNoStandIn(run);
-  if (outcome.substituted > 0) {
-    if (run.firstReplaced.empty()) NoteFirstReplaced(run, units, count);
-    run.replaced += static_cast<long long>(outcome.substituted);
-  }
-  if (outcome.bytes == 0) return true;
-  const bool takesShifts = run.set.IsShifted() && outcome.width == 2;
-  if (takesShifts != shifted) {  // the library chose another width: the bytes move to their place
-    std::memmove(at + (takesShifts ? 1 : 0), at + (shifted ? 1 : 0), outcome.bytes);
-    shifted = takesShifts;
-  }
-  if (!shifted) {
-    at += outcome.bytes;
-    return true;
-  }
-  at[0] = zetv4::kShiftOut;
-  at[1 + outcome.bytes] = zetv4::kShiftIn;
-  at += outcome.bytes + 2;
-  return true;
+// The first character of units[0, count) that the set cannot hold.
+size_t FirstNotHeld(const LegacySet& set, const unsigned short* units, size_t count) {
+  size_t i = 0;
+  while (i + 1 < count && set.Holds(units[i])) ++i;
+  return i;
 }
 
-// A sub-string (no 0 units): cut into runs of one width as the library cuts
-// a field, each unmappable character going with the run it stands in.
+// A sub-string (no 0 units), straight into the output: a single-byte set's
+// codes through the encoder of one width (its vector path), a double-byte
+// set's through the encoder of both widths, which cuts the runs of one
+// width as the library cuts a field, each unmappable character going with
+// the run it stands in, and writes an EBCDIC set's shift bytes itself.
 bool EncodeUnits(EncodeRun& run, const unsigned short* units, size_t count, ByteBuffer& out) {
   if (count > static_cast<size_t>(INT_MAX / 2)) {
     run.error = "a text of " + std::to_string(count) + " characters without a 0 byte is too long to encode";
     return false;
   }
   if (count == 0) return true;
-  // Room for the whole sub-string at once: each run needs what the encoder
-  // says, a double-byte run two shift bytes more, and runs alternate in
-  // width, so there are at most (count + 1) / 2 double-byte runs.
-  unsigned char* const begin = out.Room(zetv4::EncodeCapacity(run.set.encoder, count) + count + 2);
-  unsigned char* at = begin;
-  bool encoded = true;
+  unsigned char* const begin = out.Room(zetv4::MixedWidthCapacity(run.set.encoder, count));
+  size_t written = 0, substituted = 0, first = 0;
   if (run.set.type == zetv4::kSingleByteType) {
-    encoded = EncodeWidthRun(run, units, count, at);  // every code of a single-byte set has one width
+    zetv4::EncodeOutcome outcome;
+    if (!zetv4::EncodeLegacyText(run.set.encoder, units, count, begin, outcome)) return FailNoStandIn(run);
+    written = outcome.bytes;
+    substituted = outcome.substituted;
+    if (substituted > 0) first = FirstNotHeld(run.set, units, count);
   } else {
-    const int total = static_cast<int>(count);
-    for (int start = 0; start < total && encoded;) {
-      const int end = EndOfWidthRun(run.set.inverse, units, start, total);
-      encoded = EncodeWidthRun(run, units + start, static_cast<size_t>(end - start), at);
-      start = end;
-    }
+    zetv4::MixedWidthOutcome outcome;
+    if (!zetv4::EncodeMixedWidthText(run.set.encoder, run.set.IsShifted(), units, count, begin, outcome))
+      return FailNoStandIn(run);
+    written = outcome.bytes;
+    substituted = outcome.substituted;
+    first = outcome.firstSubstitute;
   }
-  out.Commit(static_cast<size_t>(at - begin));
-  return encoded;
+  if (substituted > 0) {
+    if (run.firstReplaced.empty()) NoteFirstReplaced(run, units, first);
+    run.replaced += static_cast<long long>(substituted);
+  }
+  out.Commit(written);
+  return true;
 }
 
 // --strict: false with an error naming the first character of the input
