@@ -60,10 +60,18 @@ version)
   # The library's version, from the top-level project, for the program and each command.
   version=$(sed -n 's/^project(ZETV4DataAdmin VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
   [ -n "$version" ] || fail "no project version in CMakeLists.txt"
+  # Then the kernel family in use: the processor's widest, or what ZETV4_ISA holds it to.
   for command in "" sets decode encode reals; do
     run 0 "$v4conv" $command --version
-    [ "$(cat out)" = "v4conv (ZETV4DataAdmin) $version" ] || fail "'v4conv $command --version' printed '$(cat out)'"
+    [ "$(head -n 1 out)" = "v4conv (ZETV4DataAdmin) $version" ] || fail "'v4conv $command --version' printed '$(cat out)'"
+    grep -qxE 'kernels: (scalar|avx2|avx512|neon)' out || fail "'v4conv $command --version' names no kernel family: '$(cat out)'"
   done
+  ZETV4_ISA=scalar run 0 "$v4conv" --version
+  grep -qx 'kernels: scalar' out || fail "ZETV4_ISA=scalar gives '$(cat out)'"
+  ZETV4_ISA=no-such-family run 0 "$v4conv" --version
+  family=$(sed -n 's/^kernels: //p' out)
+  ZETV4_ISA= run 0 "$v4conv" --version
+  [ "$(sed -n 's/^kernels: //p' out)" = "$family" ] || fail "an unknown ZETV4_ISA does not leave the processor's choice"
   run 2 "$v4conv" decode --version=1; expect_err "option --version takes no value"
   ;;
 exit_codes)

@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "ZETProcessorFeatures.h"
 #include "ZETV4DataAdminVersion.h"
 
 namespace v4conv {
@@ -25,8 +26,11 @@ int FinishStandardOutput() {
   return Fail(std::string("cannot write standard output: ") + std::strerror(errno));
 }
 
+// The version, and the kernel family this run converts with (ZETV4_ISA may
+// hold it lower than the processor's).
 int PrintVersion() {
   std::fputs("v4conv (ZETV4DataAdmin) " ZETV4DATAADMIN_VERSION "\n", stdout);
+  std::printf("kernels: %s\n", ZETKernelFamilyName(ZETProcessor().family));
   return FinishStandardOutput();
 }
 
