@@ -263,7 +263,7 @@ several_inputs)
   run 0 "$v4conv" decode --set 47 open.ebc plain.ebc; [ "$(cat out)" = "A部BC" ] || fail "two inputs decode as '$(cat out)'"
   run 0 "$v4conv" decode --set 47 open.ebc - plain.ebc < plain.ebc; [ "$(cat out)" = "A部BCBC" ] || fail "with standard input: '$(cat out)'"
   printf '\xc1\x0f\xc2' > bad.ebc
-  run 1 "$v4conv" decode --set 47 -o out.txt plain.ebc bad.ebc; expect_err "the byte at offset 1 of bad.ebc does not convert"
+  run 1 "$v4conv" decode --strict --set 47 -o out.txt plain.ebc bad.ebc; expect_err "the byte at offset 1 of bad.ebc does not convert"
   [ ! -e out.txt ] || fail "a failed run of several inputs left its output"
   run 1 "$v4conv" decode --set 47 plain.ebc missing.ebc; expect_err "cannot open missing.ebc"
   printf 'AB' > a.646; printf 'C\x80D' > b.646
@@ -463,21 +463,49 @@ error_missing_table)
   expect_err "cannot load the table of set 12 (ASCII-PV-KJI): CPPAUS not found in ZETReffilesPath: $work/empty;$work/elsewhere"
   ;;
 error_bad_byte)
+  # A shift byte out of place is an error under --strict only.
   printf '\xc1\xc2\x0e\xc3' > shift.ebc
-  run 1 "$v4conv" decode --set 20 shift.ebc; expect_err "the byte at offset 2 does not convert in set 20"
+  run 1 "$v4conv" decode --strict --set 20 shift.ebc; expect_err "the byte at offset 2 does not convert in set 20"
   printf "\xc1\x0e\x45\x95" > dbcs.ebc   # a final shift-in may be missing
   run 0 "$v4conv" decode --set 47 dbcs.ebc
   printf '\xc1\x0f\xc2' > si.ebc
-  run 1 "$v4conv" decode --set 47 si.ebc; expect_err "the byte at offset 1 does not convert"
+  run 1 "$v4conv" decode --strict --set 47 si.ebc; expect_err "the byte at offset 1 does not convert"
+  ;;
+misplaced_shifts)
+  # Shift bytes out of place, as damaged records hold them: each is counted
+  # like a code without a character and the text after it is read as if it
+  # were not there (ICU's IBM converters read these the same way, with SUB
+  # where LOW LINE stands).
+  check_shifts() {  # set, input bytes, the text, the offset of the first
+    printf "$2" > damaged.ebc
+    run 0 "$v4conv" decode --set "$1" damaged.ebc
+    [ "$(cat out)" = "$3" ] || fail "set $1: $2 decodes as '$(cat out)', not '$3'"
+    expect_err "the first at byte offset $4$"
+    run 1 "$v4conv" decode --strict --set "$1" damaged.ebc
+    expect_err "the byte at offset $4 does not convert"
+  }
+  check_shifts 47 '\xf1\xf2\x0e' 12 2                       # shift-out at the end
+  check_shifts 47 '\xf1\xf2\x0f\xf3' 123 2                  # shift-in without shift-out
+  check_shifts 47 '\xf1\x0e\x0e\x45\x41\x0f' '1一' 2          # shift-out repeated
+  check_shifts 20 '\xc1\x0e\xc2' 'A_B' 1                     # a shift byte in a single-byte set
+  # An odd byte before shift-in: one LOW LINE, and the text after the
+  # shift-in intact (under --strict the pair it would make is the error).
+  printf '\xf1\x0e\x45\x0f\xf2' > odd.ebc
+  run 0 "$v4conv" decode --set 47 odd.ebc
+  [ "$(cat out)" = "1_2" ] || fail "an odd byte before shift-in decodes as '$(cat out)'"
+  expect_err "1 code without a character in set 47 .* the first at byte offset 2$"
+  # Damage past the first read chunk is counted at its own offset.
+  { printf '\x0e'; head -c 1100000 /dev/zero | tr '\0' '\117'; printf '\x0e'; head -c 100000 /dev/zero | tr '\0' '\117'; } > long.ebc
+  run 0 "$v4conv" decode --set 47 long.ebc; expect_err "the first at byte offset 1100001$"
   ;;
 error_offsets_in_shifted_text)
   # A failure in double-byte text past the first read chunk, and one in the
   # second sub-string of a record, are named at their own offsets.
   { printf '\x0e'; head -c 1100000 /dev/zero | tr '\0' '\117'; printf '\x0e'; head -c 100000 /dev/zero | tr '\0' '\117'; } > long.ebc
-  run 1 "$v4conv" decode --set 47 long.ebc; expect_err "the byte at offset 1100001 does not convert"
+  run 1 "$v4conv" decode --strict --set 47 long.ebc; expect_err "the byte at offset 1100001 does not convert"
   printf '\x0e\x45\x95\x00\x0f\xc1\x40\x40' > record.ebc
   run 1 "$v4conv" decode --set 47 --record-length 8 --to session record.ebc; expect_err "(byte at offset 4)"
-  run 1 "$v4conv" decode --set 47 --record-length 8 record.ebc; expect_err "the byte at offset 4 does not convert"
+  run 1 "$v4conv" decode --strict --set 47 --record-length 8 record.ebc; expect_err "the byte at offset 4 does not convert"
   ;;
 error_unreadable_table)
   mkdir -p bad/NLS/codepage; echo "not a table" > bad/NLS/codepage/CPPEUS.codepage; printf 'A' > a.bin
@@ -566,10 +594,10 @@ no_output_after_failure)
   head -c 10 /dev/zero > ten.bin
   run 1 "$v4conv" reals --from ibm --to ieee --width 8 -o result.bin ten.bin
   printf '\xc1\x0e\xc3' > shift.ebc
-  run 1 "$v4conv" decode --set 20 -o result.txt shift.ebc
+  run 1 "$v4conv" decode --strict --set 20 -o result.txt shift.ebc
   [ -z "$(ls -A | grep -e '^result')" ] || fail "a failed run left $(ls -A | grep -e '^result')"
   echo kept > existing.txt
-  run 1 "$v4conv" decode --set 20 -o existing.txt shift.ebc
+  run 1 "$v4conv" decode --strict --set 20 -o existing.txt shift.ebc
   [ "$(cat existing.txt)" = kept ] || fail "a failed run changed an existing output file"
   # Standard output keeps what was converted before the piece that fails,
   # small or spanning several of the output's buffers.
@@ -624,7 +652,7 @@ output_hard_links)
   run 0 "$v4conv" decode --set 20 -o linked.txt ab.ebc
   [ "$(cat other-name.txt)" = AB ] || fail "the other link reads '$(cat other-name.txt)'"
   [ "$(stat -c %i linked.txt)" = "$(stat -c %i other-name.txt)" ] || fail "the hard link was broken"
-  run 1 "$v4conv" decode --set 20 -o linked.txt bad.ebc
+  run 1 "$v4conv" decode --strict --set 20 -o linked.txt bad.ebc
   [ "$(cat other-name.txt)" = AB ] || fail "a failed run changed a linked file"
   [ "$(ls -A | grep -c -e '\.txt\.')" = 0 ] || fail "temporary files left: $(ls -A)"
   ;;

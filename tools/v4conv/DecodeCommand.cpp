@@ -56,10 +56,14 @@ const char kDecodeHelp[] =
     "\n"
     "Codes the set cannot convert: each reads as one LOW LINE (_) and the text\n"
     "after it is intact; their count and the offset of the first go to standard\n"
-    "error, and under --strict the first is an error. A character session text\n"
+    "error, and under --strict the first is an error. So do shift bytes out of\n"
+    "place: a shift-out repeated or at the end, a shift-in without shift-out, and\n"
+    "a shift byte in a single-byte set are left out (the last read as LOW LINE), a\n"
+    "lone lead byte before shift-in or at the end reads as LOW LINE; with\n"
+    "--to session and --record-length they are errors. A character session text\n"
     "cannot hold becomes '?' and a table value that is a lone surrogate U+FFFD,\n"
-    "both errors under --strict. A byte that must not occur (a shift byte out of\n"
-    "place) is always an error at its offset.\n"
+    "both errors under --strict. A byte that must not occur is always an error\n"
+    "at its offset.\n"
     "\n"
     "Examples:\n"
     "  v4conv decode --set IBM930 japanese.ebc\n"
@@ -250,6 +254,11 @@ int RunDecode(const std::vector<std::string>& arguments) {
     return Fail(run.error);
   }
   if (!LoadForward(run.set, run.error)) return Fail(run.error);
+  // A damaged record costs one replacement, not the whole input: a shift
+  // byte out of place is left out (or read as LOW LINE) and counted, unless
+  // the run is strict. The session records go through the library's field
+  // conversion, which keeps its own rule.
+  if (!run.strict) run.set.decoder.options.misplacedShift = zetv4::MisplacedShift::Recover;
   return ConvertEachInput(
       run, options,
       [&](Input& input) {

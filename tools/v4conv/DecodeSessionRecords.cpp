@@ -117,13 +117,17 @@ bool RecordToSession(DecodeRun& run, const unsigned char* record, size_t recordL
     return !run.strict || RecordHeldInSession(run, record, recordLength, offset);
   }
   run.error = "the record at " + run.At(offset) + " does not convert in " + run.set.Describe();
-  // Which byte: the record's sub-strings through the set's own codec.
+  // Which byte: the record's sub-strings through the set's own codec, which
+  // fails where the field conversion does (at a shift byte out of place too).
+  const zetv4::MisplacedShift recovery = run.set.decoder.options.misplacedShift;
+  run.set.decoder.options.misplacedShift = zetv4::MisplacedShift::Fail;
   ForEachSubString(record, recordLength, offset, [&](const SubString& text) {
     zetv4::DecodeOutcome outcome;
     if (DecodeUnits(run, text, outcome)) return true;
     run.error += " (byte at offset " + std::to_string(text.offset + static_cast<long long>(outcome.failedAt)) + ")";
     return false;
   });
+  run.set.decoder.options.misplacedShift = recovery;
   return false;
 }
 
