@@ -135,6 +135,11 @@ int ReportAndCommit(DecodeRun& run, bool quiet) {
                    run.substituted, plural, set.c_str(), run.firstSubstituted.c_str());
     }
   }
+  if (run.lost != 0 && !quiet) {
+    std::fprintf(stderr,
+                 "v4conv: %lld character%s the session's code page cannot hold written as '?', the first at %s\n",
+                 run.lost, run.lost == 1 ? "" : "s", run.firstLost.c_str());
+  }
   return kExitSuccess;
 }
 

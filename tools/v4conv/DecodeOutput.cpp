@@ -83,16 +83,29 @@ bool NoteStandIns(DecodeRun& run, long long first, size_t count) {
   return true;
 }
 
-// --strict: the first of units[0, count) that the session's code page cannot
-// hold, found by reading the session text back; kNoOffset when none.
-size_t FirstLostInSession(const unsigned short* units, size_t count, const char* session) {
+size_t LostInSession(const unsigned short* units, size_t count, const char* session, size_t& first) {
+  first = kNoOffset;
+  size_t marks = 0, markUnits = 0;
+  for (const char* c = session; *c != '\0'; ++c) marks += *c == '?';
+  for (size_t i = 0; i < count; ++i) markUnits += units[i] == u'?';
+  if (marks <= markUnits) return 0;
+  // Where: the session text read back, unit for unit, up to the first "?"
+  // that stands for another character (or the first place they part, where
+  // a stateful page has joined a base character and its mark).
   const ZETUnicodeString back(session);
   const unsigned short* read = back.ConvertToUCChar();
   const size_t readCount = static_cast<size_t>(back.GetLengthInChar());
-  for (size_t i = 0; i < count; ++i) {
-    if (i >= readCount || read[i] != units[i]) return i;
+  for (size_t i = 0; i < count && first == kNoOffset; ++i) {
+    if (i >= readCount || (read[i] == u'?' && units[i] != u'?')) first = i;
   }
-  return readCount == count ? kNoOffset : count;
+  if (first == kNoOffset) first = 0;
+  return marks - markUnits;
+}
+
+size_t FirstLostInSession(const unsigned short* units, size_t count, const char* session) {
+  size_t first = kNoOffset;
+  LostInSession(units, count, session, first);
+  return first;
 }
 
 bool FailLostInSession(DecodeRun& run, const SubString& text, size_t unit) {
@@ -111,9 +124,12 @@ bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, ByteBuff
       return false;
     }
     const char* bytes = session.ConvertToChar();
-    if (run.strict) {
-      const size_t lost = FirstLostInSession(run.units.data(), count, bytes);
-      if (lost != kNoOffset) return FailLostInSession(run, text, lost);
+    size_t first = kNoOffset;
+    const size_t lost = LostInSession(run.units.data(), count, bytes, first);
+    if (lost > 0) {
+      if (run.strict) return FailLostInSession(run, text, first);
+      if (run.firstLost.empty()) run.firstLost = "byte " + run.At(OffsetOf(run, text, first));
+      run.lost += static_cast<long long>(lost);
     }
     out.Append(bytes, std::strlen(bytes));
     return true;

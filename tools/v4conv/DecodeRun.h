@@ -29,6 +29,8 @@ struct DecodeRun : TextRun {
   long long substituted = 0;
   std::string firstSubstituted;  // where the first replaced code is, once there is one
   bool restricted = false;       // some were characters a double-byte session's single bytes cannot hold
+  long long lost = 0;            // characters session text cannot hold, written as "?"
+  std::string firstLost;         // where the first of them is, once there is one
   // Sized for the longest sub-string converted at once, a chunk, and reused.
   std::vector<unsigned short> units;
   ByteBuffer text;  // the output of the chunk or record being converted, reused
@@ -56,8 +58,12 @@ std::string UnitName(unsigned short unit);
 // count codes replaced by LOW LINE, the first at input offset first: counted,
 // or under --strict an error naming it.
 bool NoteStandIns(DecodeRun& run, long long first, size_t count);
-// --strict: the first of units[0, count) that the session's code page cannot
-// hold, found by reading the session text back; kNoOffset when none.
+// The characters of units[0, count) that the session's code page cannot hold
+// (session text writes each as "?", and no "?" otherwise: no code page has
+// it as a trail byte), and the first of them, kNoOffset when none. The page
+// may hold a character as its other form (the Windows forms of some JIS and
+// GB symbols): that is no loss.
+size_t LostInSession(const unsigned short* units, size_t count, const char* session, size_t& first);
 size_t FirstLostInSession(const unsigned short* units, size_t count, const char* session);
 // The --strict error for run.units[unit] of text, lost in session text.
 bool FailLostInSession(DecodeRun& run, const SubString& text, size_t unit);
