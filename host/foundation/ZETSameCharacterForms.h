@@ -23,6 +23,7 @@ constexpr SameCharacter kSameCharacterForms[] = {
     {0x00A3, 0xFFE1},  // POUND SIGN                FULLWIDTH POUND SIGN
     {0x00AC, 0xFFE2},  // NOT SIGN                  FULLWIDTH NOT SIGN
     {0x30FB, 0x00B7},  // KATAKANA MIDDLE DOT       MIDDLE DOT
+    {0x2015, 0x2014},  // HORIZONTAL BAR            EM DASH
 };
 
 // The other form of unit, or 0 when it has none.

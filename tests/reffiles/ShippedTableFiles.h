@@ -31,8 +31,12 @@ struct ShippedFile {
   Layout layout;
   CodeSource singleBytes[2];
   // A later source adds only the codes that no earlier one has.
-  CodeSource doubleBytes[3];
+  CodeSource doubleBytes[4];
   const char* sample;  // UTF-8 text that the set holds
+  // Characters another code page holds in another form, and the converter
+  // that writes them into the file's codes of their first form.
+  CodeSource otherFormsFrom = {};
+  const char16_t* otherForms = u"";
 };
 
 extern const ShippedFile kShippedFiles[];

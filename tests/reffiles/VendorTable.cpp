@@ -100,6 +100,25 @@ bool BuildVendorTable(const ShippedFile& file, VendorTable* table, std::string* 
       break;
     }
   }
+
+  // The other forms of characters, written where their converter writes
+  // them: a two-byte code of the file that reads as the first form.
+  if (file.otherFormsFrom.converter != nullptr) {
+    std::unique_ptr<VendorConverter> forms = OpenVendorConverter(file.otherFormsFrom.backend, file.otherFormsFrom.converter);
+    if (!forms) {
+      *missing = file.otherFormsFrom.converter;
+      return false;
+    }
+    for (const char16_t* form = file.otherForms; *form != 0; ++form) {
+      std::string bytes;
+      if (table->encode[*form] != kNone || !forms->Encode(*form, &bytes) || bytes.size() != 2) continue;
+      const unsigned int lead = static_cast<unsigned char>(bytes[0]);
+      const unsigned int code = lead << 8 | static_cast<unsigned char>(bytes[1]);
+      if (lead < file.otherFormsFrom.first || lead > file.otherFormsFrom.last || table->decode[code] == kNone) continue;
+      table->encode[*form] = code;
+      table->written[*form] = Written::AsDoubleByteFallback;
+    }
+  }
   return true;
 }
 

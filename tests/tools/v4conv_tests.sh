@@ -471,6 +471,25 @@ error_bad_byte)
   printf '\xc1\x0f\xc2' > si.ebc
   run 1 "$v4conv" decode --strict --set 47 si.ebc; expect_err "the byte at offset 1 does not convert"
   ;;
+session_forms)
+  # Session text holds a character its code page has in another form as that
+  # form, and writing it back gives the code it came from; a character the
+  # page lacks is '?', counted and placed (an error under --strict).
+  round_trip() {  # locale, set, input bytes
+    printf "$3" > in.bin
+    LANG=$1 run 0 "$v4conv" decode --set "$2" --to session in.bin; cp out session.txt
+    LANG=$1 run 0 "$v4conv" encode --set "$2" --from session session.txt
+    [ "$(hex out)" = "$(hex in.bin)" ] || fail "set $2 in $1: $3 comes back as $(hex out)"
+  }
+  round_trip ja_JP.UTF-8 83 '\xa1\xc1\xa1\xc2\xa1\xdd\xa1\xf1\xa1\xf2\xa2\xcc'  # 〜 ‖ − ¢ £ ¬ through 932
+  round_trip zh_CN.UTF-8 82 '\xa1\xa4\xa1\xaa'                                    # ・ ― through 936
+  printf '\x5b\xc1' > yen.ebc  # IBM-930's YEN SIGN, which 932 lacks (glibc would write REVERSE SOLIDUS)
+  LANG=ja_JP.UTF-8 run 0 "$v4conv" decode --set 47 --to session yen.ebc
+  [ "$(hex out)" = "3f41" ] || fail "YEN SIGN in a 932 session is $(hex out)"
+  expect_err "1 character the session's code page cannot hold written as '?', the first at byte offset 0$"
+  LANG=ja_JP.UTF-8 run 1 "$v4conv" decode --strict --set 47 --to session yen.ebc
+  expect_err "has no code in the session's code page (--strict)"
+  ;;
 misplaced_shifts)
   # Shift bytes out of place, as damaged records hold them: each is counted
   # like a code without a character and the text after it is read as if it

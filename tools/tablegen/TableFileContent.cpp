@@ -1,6 +1,7 @@
 #include "TableFileContent.h"
 
 #include <algorithm>
+#include <string>
 #include <map>
 #include <memory>
 #include <utility>
@@ -123,10 +124,17 @@ CollectResult CollectTableFile(const TableFileRow& row, TableFileContent* conten
     }
   }
   if (sources.empty()) return CollectResult::BadRow;
+  // Consulted only for characters no source writes (after them).
+  const size_t codeSources = sources.size();
+  if (doubleByteLayout) {
+    for (const CodeSource& source : row.encodeOnly) {
+      if (!add(source, true)) return CollectResult::MissingConverter;
+    }
+  }
 
   std::vector<unsigned int> decode(kCodeSpace, kNoCharacter);
   std::vector<unsigned char> owner(kCodeSpace, kNoSource);
-  for (size_t i = 0; i < sources.size(); ++i) {
+  for (size_t i = 0; i < codeSources; ++i) {
     const unsigned char index = static_cast<unsigned char>(i);
     if (sources[i].doubleByte) {
       CollectDoubleBytes(sources[i], index, row.layout == CodeLayout::DoubleByteShifted, &decode, &owner);
@@ -146,7 +154,7 @@ CollectResult CollectTableFile(const TableFileRow& row, TableFileContent* conten
   std::vector<unsigned int> encode(kCodeSpace, kNoCode);
   for (unsigned int character = 0; character < kCodeSpace; ++character) {
     if (!IsStorableCharacter(character)) continue;
-    for (size_t i = 0; i < sources.size(); ++i) {
+    for (size_t i = 0; i < codeSources; ++i) {
       const unsigned int code = EncodedCode(sources[i].converter, static_cast<unsigned short>(character));
       if (code == kNoCode || owner[code] != i) continue;
       if (code <= 0xFF && decode[code] != character) {
@@ -155,6 +163,16 @@ CollectResult CollectTableFile(const TableFileRow& row, TableFileContent* conten
         encode[character] = code;
       }
       break;
+    }
+    const bool otherForm = std::char_traits<char16_t>::find(row.otherForms, std::char_traits<char16_t>::length(
+                                                                row.otherForms), static_cast<char16_t>(character)) != nullptr;
+    for (size_t i = codeSources; otherForm && i < sources.size() && encode[character] == kNoCode; ++i) {
+      const unsigned int code = EncodedCode(sources[i].converter, static_cast<unsigned short>(character));
+      const unsigned int lead = code >> 8;
+      if (code == kNoCode || code <= 0xFF || lead < sources[i].source->first || lead > sources[i].source->last ||
+          decode[code] == kNoCharacter || decode[code] == character)
+        continue;
+      encode[character] = code;
     }
   }
 

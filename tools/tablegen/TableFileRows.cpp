@@ -38,11 +38,26 @@ const TableFileRow kTableFileRows[] = {
     {"CPIE887", kEbcdic, {{kIcu, kIbm930, 0x00, 0xFF}}, {}},
     {"CPIE933", kShifted, {{kIcu, kIbm933, 0x00, 0xFF}}, {{kIcu, kIbm933, 0x01, 0xFF}}},
     {"CPIE881", kEbcdic, {{kIcu, kIbm933, 0x00, 0xFF}}, {}},
-    {"CPECN", kUnshifted, {{kIconv, "EUC-CN", 0x00, 0xFF}}, {{kIconv, "EUC-CN", 0x01, 0xFF}}},
+    // EUC-CN: glibc's GBK code page (936) writes its forms of KATAKANA
+    // MIDDLE DOT and HORIZONTAL BAR, MIDDLE DOT and EM DASH, into A1A4 and A1AA.
+    {"CPECN",
+     kUnshifted,
+     {{kIconv, "EUC-CN", 0x00, 0xFF}},
+     {{kIconv, "EUC-CN", 0x01, 0xFF}},
+     {{kIconv, "CP936", 0xA1, 0xFE}},
+     u"\u00B7\u2014"},
+    // EUC-JP: ICU's euc-jp-2007 also reads SS2 E0..E2 (CENT, POUND and NOT
+    // SIGN), and writes 932's forms of WAVE DASH, DOUBLE VERTICAL LINE, MINUS
+    // SIGN, CENT, POUND and NOT SIGN into the JIS codes.
     {"CPEJP",
      kUnshifted,
      {{kIconv, "EUC-JP", 0x00, 0xFF}},
-     {{kIconv, "EUC-JP", 0x01, 0xFF}, {kIcu, kEucJp2007, 0xAD, 0xAD}, {kIcu, kEucJp2007, 0xF9, 0xFC}}},
+     {{kIconv, "EUC-JP", 0x01, 0xFF},
+      {kIcu, kEucJp2007, 0x8E, 0x8E},
+      {kIcu, kEucJp2007, 0xAD, 0xAD},
+      {kIcu, kEucJp2007, 0xF9, 0xFC}},
+     {{kIcu, kEucJp2007, 0xA1, 0xFE}},
+     u"\uFF5E\u2225\uFF0D\uFFE0\uFFE1\uFFE2"},
     {"CPEKR", kUnshifted, {{kIconv, "EUC-KR", 0x00, 0xFF}}, {{kIconv, "EUC-KR", 0x01, 0xFF}}},
     {"CPETW", kUnshifted, {{kIconv, "EUC-TW", 0x00, 0xFF}}, {{kIconv, "EUC-TW", 0x01, 0xFF}}},
     {"CPXI1", kSingle, {{kIconv, "ISO-8859-1", 0x00, 0xFF}}, {}},

@@ -26,7 +26,7 @@ struct CodeSource {
   unsigned char last;
 };
 
-enum { kMaxSingleByteSources = 2, kMaxDoubleByteSources = 3 };
+enum { kMaxSingleByteSources = 2, kMaxDoubleByteSources = 4, kMaxEncodeOnlySources = 1 };
 
 struct TableFileRow {
   const char* file;  // base name, written as <file>.codepage
@@ -37,6 +37,15 @@ struct TableFileRow {
   // that no earlier one has, and writes only characters that no earlier one
   // writes into the file.
   CodeSource doubleBytes[kMaxDoubleByteSources];
+  // The other forms of characters of the file that text of another code
+  // page holds (FULLWIDTH TILDE for WAVE DASH in Windows' 932): each is
+  // written as the code its converter gives it, a two-byte code of the file
+  // (lead byte between first and last) that reads as the character's first
+  // form, so that such text writes back to the codes it came from. Only the
+  // characters listed: a converter's other fallbacks (variant kanji written
+  // as their common form) would change the text.
+  CodeSource encodeOnly[kMaxEncodeOnlySources] = {};
+  const char16_t* otherForms = u"";
 };
 
 extern const TableFileRow kTableFileRows[];

@@ -48,14 +48,26 @@ std::string DescribeSources(const TableFileRow& row) {
   }
   const bool shifted = row.layout == CodeLayout::DoubleByteShifted;
   if (row.layout == CodeLayout::DoubleByteUnshifted || shifted) {
+    bool leads = false;  // the last entry is a list of lead bytes of the previous converter
     for (const CodeSource& source : row.doubleBytes) {
       if (source.converter == nullptr) break;
       if (source.first <= 0x01 && source.last == 0xFF) {
         append(source.converter, shifted ? "double-byte codes" : "two-byte codes");
-      } else {
-        append(source.converter, "lead " + Hex(source.first, 2) +
-                                     (source.first == source.last ? "" : "-" + Hex(source.last, 2)));
+        leads = false;
+        continue;
       }
+      const std::string range = Hex(source.first, 2) + (source.first == source.last ? "" : "-" + Hex(source.last, 2));
+      if (leads && previous == source.converter) {
+        text += "," + range;
+      } else {
+        append(source.converter, "lead " + range);
+      }
+      leads = true;
+    }
+    // Converters consulted for the other forms of characters (encode-only lines).
+    for (const CodeSource& source : row.encodeOnly) {
+      if (source.converter == nullptr) break;
+      append(source.converter, "forms");
     }
   }
   return text;
