@@ -28,6 +28,7 @@
 #include "session/ZETV4CSSessionState.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
+#include "support/Environment.h"
 
 struct FieldResult {
   int result;
@@ -39,7 +40,7 @@ class FieldConversionTest : public ::testing::Test {
   void SetUp() override { ResetAll(); }
   void TearDown() override {
     ResetAll();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
 
   static void ResetAll() {
@@ -61,7 +62,7 @@ class FieldConversionTest : public ::testing::Test {
   }
 
   static void UseReffiles(const std::string& path) {
-    setenv("ZETReffilesPath", path.c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", path);
     ResetReferencePath();
   }
 

@@ -17,6 +17,7 @@
 #include "FieldConversionFixture.h"
 #include "ShippedTables.h"
 #include "ZETV4CSTableDefinition.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -36,13 +37,13 @@ class SessionRoundTrips : public FieldConversionTest, public ::testing::WithPara
   void SetUp() override {
     FieldConversionTest::SetUp();
     UseReffiles(ShippedReffiles());
-    setenv("LC_ALL", GetParam().locale, 1);
+    zetv4test::SetVariable("LC_ALL", GetParam().locale);
     zethost::ClearAnsiCodePageOverride();
     ResetSessionState();
     ZETV5CSSession::InitSession();
   }
   void TearDown() override {
-    unsetenv("LC_ALL");
+    zetv4test::UnsetVariable("LC_ALL");
     FieldConversionTest::TearDown();
   }
 };

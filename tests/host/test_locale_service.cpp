@@ -7,6 +7,7 @@
 #include "HostTestSupport.h"
 #include "ZETHostControl.h"
 #include "ZETLocaleService.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -55,25 +56,25 @@ TEST_F(LocaleService, LangGivesTheDefaultAnsiCodePage) {
       {"C.UTF-8", ""},            {"xx_YY", ""},           {"", ""},
   };
   for (const Case& c : cases) {
-    setenv("LANG", c.lang, 1);
+    zetv4test::SetVariable("LANG", c.lang);
     EXPECT_EQ(AskCodePage(), c.codePage) << "LANG=" << c.lang;
     EXPECT_EQ(zethost::CurrentAnsiCodePage(), c.codePage) << "LANG=" << c.lang;
   }
 }
 
 TEST_F(LocaleService, FirstNonEmptyOfLcAllLcCtypeLang) {
-  setenv("LANG", "ja_JP", 1);
+  zetv4test::SetVariable("LANG", "ja_JP");
   EXPECT_EQ(AskCodePage(), "932");
-  setenv("LC_CTYPE", "ko_KR", 1);
+  zetv4test::SetVariable("LC_CTYPE", "ko_KR");
   EXPECT_EQ(AskCodePage(), "949");
-  setenv("LC_ALL", "", 1);  // empty: not the one that decides
+  zetv4test::SetVariable("LC_ALL", "");  // empty: not the one that decides
   EXPECT_EQ(AskCodePage(), "949");
-  setenv("LC_ALL", "C", 1);
+  zetv4test::SetVariable("LC_ALL", "C");
   EXPECT_EQ(AskCodePage(), "");
 }
 
 TEST_F(LocaleService, OverridesTakePrecedenceUntilCleared) {
-  setenv("LANG", "en_US", 1);
+  zetv4test::SetVariable("LANG", "en_US");
   zethost::SetAnsiCodePageAnswer("932");
   EXPECT_EQ(AskCodePage(), "932");
   zethost::SetAnsiCodePageAnswer("");
@@ -87,7 +88,7 @@ TEST_F(LocaleService, OverridesTakePrecedenceUntilCleared) {
 }
 
 TEST_F(LocaleService, RefusesSmallBuffersAndOtherQuestions) {
-  setenv("LANG", "en_US", 1);
+  zetv4test::SetVariable("LANG", "en_US");
   EXPECT_EQ(AskCodePage(5), "1252") << "four digits and the terminator fit";
   EXPECT_EQ(AskCodePage(4), "");
   char16_t buffer[6];

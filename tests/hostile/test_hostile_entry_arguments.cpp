@@ -26,6 +26,7 @@
 #include "session/ZETV4CSSessionState.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -58,14 +59,14 @@ class HostileArguments : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override {
     Reset();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
   static void Reset() {
     ResetModelDataLayer();
     zethost::ClearMemoryRepositories();
     zethost::ResetModelStore();
     zethost::SetAnsiCodePageAnswer("1252");
-    setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1);
+    zetv4test::SetVariable("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles");
   }
   // Reading set-up of a big-endian IBM model in EBCDIC-PV-US (mode 1).
   static void ReadEbcdicModel() {

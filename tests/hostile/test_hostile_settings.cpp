@@ -15,6 +15,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "session/ZETV4CSSessionState.h"
 #include "support/TemporaryDirectory.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -61,12 +62,12 @@ class HostileSettingsFile : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(directory_.path().empty());
     dir_ = directory_.path();
-    setenv("ZETSettingsPath", dir_.c_str(), 1);
+    zetv4test::SetVariable("ZETSettingsPath", dir_);
     zethost::ClearMemoryRepositories();
     ResetInteropState();
   }
   void TearDown() override {
-    unsetenv("ZETSettingsPath");
+    zetv4test::UnsetVariable("ZETSettingsPath");
     ResetInteropState();
   }
 
@@ -105,9 +106,9 @@ TEST_F(HostileSettingsFile, ARepositoryThatIsNoFileSelectsTheDefault) {
   ResetInteropState();
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
   ResetInteropState();
-  setenv("ZETSettingsPath", (dir_ / "missing").c_str(), 1);
+  zetv4test::SetVariable("ZETSettingsPath", dir_ / "missing");
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
-  setenv("ZETSettingsPath", "", 1);
+  zetv4test::SetVariable("ZETSettingsPath", "");
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
 }
 

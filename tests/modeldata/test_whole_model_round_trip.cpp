@@ -23,6 +23,7 @@
 #include "support/Ebcdic037.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ struct Reading {
 class WholeModelRoundTrip : public ::testing::TestWithParam<Reading> {
  protected:
   void SetUp() override {
-    setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1);
+    zetv4test::SetVariable("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles");
     zethost::SetAnsiCodePageAnswer(GetParam().ansiCodePage);
     ResetModelDataLayer();
     zethost::ResetModelStore();

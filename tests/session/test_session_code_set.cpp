@@ -9,6 +9,7 @@
 #include "ZETV5CSSession.h"
 #include "session/ZETV4CSSessionState.h"
 #include "session/ZETV5CSLocaleTable.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -102,9 +103,9 @@ class SavedVariable {
   }
   ~SavedVariable() {
     if (wasSet_)
-      setenv(name_, value_.c_str(), 1);
+      zetv4test::SetVariable(name_, value_);
     else
-      unsetenv(name_);
+      zetv4test::UnsetVariable(name_);
   }
 
  private:
@@ -122,12 +123,12 @@ TEST_F(SessionCodeSet, LocaleFromTheEnvironment) {
   };
   const Case cases[] = {{"ja_JP.UTF-8", {33, 2, 1}}, {"en_US.UTF-8", {60, 1, 0}}, {"C", {59, 1, 0}},
                         {"ko_KR.UTF-8", {80, 2, 2}}, {"zh_CN.UTF-8", {82, 2, 4}}, {"zh_TW.UTF-8", {59, 1, 0}}};
-  unsetenv("LC_ALL");
-  unsetenv("LC_CTYPE");
+  zetv4test::UnsetVariable("LC_ALL");
+  zetv4test::UnsetVariable("LC_CTYPE");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
     Reset();
-    setenv("LANG", c.lang, 1);
+    zetv4test::SetVariable("LANG", c.lang);
     ZETV5CSSession::InitSession();
     const SessionValues values = ReadSession();
     EXPECT_EQ(values.num, c.expected.num);

@@ -7,16 +7,35 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class TemporaryDirectory {
  public:
   TemporaryDirectory() {
+#ifdef _WIN32
+    // No mkdtemp: a random name, made with create_directory, which fails
+    // rather than reuse a directory another process made meanwhile.
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) return;
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path candidate = base / ("zetv4-test-" + std::to_string(random() % 1000000000000ull));
+      if (std::filesystem::create_directory(candidate, error) && !error) {
+        path_ = candidate.string();
+        return;
+      }
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "zetv4-test-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) != nullptr) path_ = buffer.data();
+#endif
   }
   ~TemporaryDirectory() {
     std::error_code ignored;

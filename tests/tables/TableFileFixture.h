@@ -22,6 +22,7 @@
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTablesReset.h"
 #include "tables/ZETV4CSTransTableCache.h"
+#include "support/Environment.h"
 
 // The partner merged into the inverse table slot rank published last, or null.
 inline const char* InversePartner(int rank) {
@@ -40,7 +41,7 @@ class TableFileTest : public ::testing::Test {
 
   void TearDown() override {
     ResetAll();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
 
   static void ResetAll() {
@@ -48,7 +49,7 @@ class TableFileTest : public ::testing::Test {
     zethost::ClearMemoryRepositories();
   }
 
-  static void SetReffilesPath(const std::string& value) { setenv("ZETReffilesPath", value.c_str(), 1); }
+  static void SetReffilesPath(const std::string& value) { zetv4test::SetVariable("ZETReffilesPath", value); }
 
   // A directory below the temporary root, as a path element.
   std::string Dir(const std::string& name) const {

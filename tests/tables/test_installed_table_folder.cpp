@@ -12,6 +12,7 @@
 
 #include "support/TableFileWriting.h"
 #include "support/TemporaryDirectory.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -36,10 +37,10 @@ class InstalledTableFolder : public ::testing::Test {
     WriteTableFile(installed_, "CPPAUS", TableFileText({{0x41, 0x42}}));
     WriteTableFile(installed_, "CPPAUK", TableFileText({{0x41, 0x42}}));
     WriteTableFile(installed_, "CPPADT", TableFileText({{0x41, 0x42}}));
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
   // The library stays loaded: its tables live as long as the process, as they do in a host.
-  void TearDown() override { unsetenv("ZETReffilesPath"); }
+  void TearDown() override { zetv4test::UnsetVariable("ZETReffilesPath"); }
 
   // Converts "A" in set num with the library of the prefix: what it gives, or "failed".
   std::string ConvertA(int num) {
@@ -62,14 +63,14 @@ class InstalledTableFolder : public ::testing::Test {
 };
 
 TEST_F(InstalledTableFolder, UnsetOrEmptySearchesTheInstalledFolderAndASetValueOnlyItself) {
-  setenv("ZETReffilesPath", "", 1);
+  zetv4test::SetVariable("ZETReffilesPath", "");
   EXPECT_EQ(ConvertA(5), "B");  // empty: the installed folder
-  unsetenv("ZETReffilesPath");
+  zetv4test::UnsetVariable("ZETReffilesPath");
   EXPECT_EQ(ConvertA(6), "B");  // unset: the installed folder
   // Set: its directories alone, the installed folder is not appended.
   const std::string own = std::filesystem::path(otherDirectory_.path()).string();
   WriteTableFile(own, "CPPAUK", TableFileText({{0x41, 0x43}}));
-  setenv("ZETReffilesPath", own.c_str(), 1);
+  zetv4test::SetVariable("ZETReffilesPath", own);
   EXPECT_EQ(ConvertA(8), "failed");  // CPPADT only in the installed folder
   EXPECT_EQ(ConvertA(5), "B");       // cached before
 }

@@ -25,6 +25,7 @@
 #include "tables/ZETV4CSLegacySet.h"
 #include "tables/ZETV4CSTransTableCache.h"
 #include "tables/ZETV4CSTablesReset.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -120,11 +121,11 @@ class InverseAgreesWithForward : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    setenv("ZETReffilesPath", (std::string(ZETV4_SOURCE_DIR) + "/reffiles").c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", std::string(ZETV4_SOURCE_DIR) + "/reffiles");
   }
   void TearDown() override {
     Reset();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
   static void Reset() {
     ResetTablesLayer();

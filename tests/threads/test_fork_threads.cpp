@@ -25,6 +25,7 @@
 #include "support/TemporaryDirectory.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -68,12 +69,12 @@ class ForkThreads : public ::testing::Test {
     for (const fs::directory_entry& file : fs::directory_iterator(shipped)) {
       if (file.path().stem() != kMissingFile) fs::copy_file(file.path(), copies / file.path().filename());
     }
-    setenv("ZETReffilesPath", scratch_.path().c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", scratch_.path());
   }
   void TearDown() override {
     ResetModelDataLayer();
     zethost::ClearMemoryRepositories();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
 
   // What each child does: its own first load, a conversion through it, a

@@ -17,6 +17,7 @@
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 #include "tables/ZETV4CSTablesReset.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ class TableLoadThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAll();
-    setenv("ZETReffilesPath", (std::string(ZETV4_SOURCE_DIR) + "/reffiles").c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", std::string(ZETV4_SOURCE_DIR) + "/reffiles");
     ResetReferencePath();
   }
   void TearDown() override {
     ResetAll();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
   static void ResetAll() {
     ResetTablesLayer();

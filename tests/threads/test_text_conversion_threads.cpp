@@ -22,6 +22,7 @@
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 #include "engine/ZETV4CSEngineReset.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -110,13 +111,13 @@ class TextConversionThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAll();
-    setenv("ZETReffilesPath", (std::string(ZETV4_SOURCE_DIR) + "/reffiles").c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", std::string(ZETV4_SOURCE_DIR) + "/reffiles");
     ResetReferencePath();
     zethost::SetAnsiCodePageAnswer("932");
   }
   void TearDown() override {
     ResetAll();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
   static void ResetAll() {
     ResetEngineLayer();

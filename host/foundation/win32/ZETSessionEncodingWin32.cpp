@@ -1,13 +1,17 @@
 // Session text on Windows is in the default ANSI code page of the thread
 // locale, as GetLocaleInfoW reports it (never CP_ACP: the system's page may
-// differ from the locale's), worked out once, at first use. A page the system
-// cannot convert, or no answer, gives ASCII, as on Linux.
+// differ from the locale's), worked out at first use and again whenever
+// ClearAnsiCodePageOverride asks for it, from the calling thread's locale. A
+// page the system cannot convert, or no answer, gives ASCII, as on Linux.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "../ZETFoundationInternal.h"
 #include "ZETHostControl.h"
@@ -36,13 +40,46 @@ bool TakesNoFlags(unsigned codePage) {
          (codePage >= 50220 && codePage <= 50229) || (codePage >= 57002 && codePage <= 57011);
 }
 
+// Every conversion reads the current codec without a lock; a new one is
+// worked out under the lock. Codecs are kept for the life of the process, so
+// a conversion that read the old one finishes in it.
+struct SessionEncodingState {
+  std::mutex lock;
+  std::vector<CodePageCodec*> made;  // guarded by lock; one per code page so far, never freed
+  std::atomic<CodePageCodec*> current{nullptr};
+};
+
+SessionEncodingState& State() {
+  static SessionEncodingState* state = new SessionEncodingState;  // outlives every static user
+  return *state;
+}
+
+CodePageCodec* CodecOfThreadLocale(SessionEncodingState& state) {
+  unsigned page = 0;
+  CPINFO info;
+  if (!LocaleCodePage(page) || page == 0 || !GetCPInfo(page, &info)) page = 0;
+  for (CodePageCodec* codec : state.made)
+    if (codec->codePage() == page) return codec;
+  CodePageCodec* codec = new CodePageCodec(page);
+  state.made.push_back(codec);
+  return codec;
+}
+
+CodePageCodec& WorkOutAgain() {
+  SessionEncodingState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  CodePageCodec* codec = CodecOfThreadLocale(state);
+  state.current.store(codec, std::memory_order_release);
+  return *codec;
+}
+
 CodePageCodec& Current() {
-  static CodePageCodec* codec = [] {
-    unsigned page = 0;
-    CPINFO info;
-    if (!LocaleCodePage(page) || page == 0 || !GetCPInfo(page, &info)) page = 0;
-    return new CodePageCodec(page);  // outlives every static user
-  }();
+  SessionEncodingState& state = State();
+  if (CodePageCodec* codec = state.current.load(std::memory_order_acquire)) return *codec;
+  std::lock_guard<std::mutex> guard(state.lock);
+  if (CodePageCodec* codec = state.current.load(std::memory_order_relaxed)) return *codec;  // another thread's
+  CodePageCodec* codec = CodecOfThreadLocale(state);
+  state.current.store(codec, std::memory_order_release);
   return *codec;
 }
 
@@ -123,6 +160,8 @@ SessionTextCodec& SessionCodec() { return Current(); }
 }  // namespace detail
 
 std::string SessionTextEncoding() { return Current().name(); }
+
+void ClearAnsiCodePageOverride() { WorkOutAgain(); }
 
 std::string CurrentAnsiCodePage() {
   unsigned page = 0;
