@@ -29,6 +29,7 @@
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 #include "support/Environment.h"
+#include "support/SessionLocale.h"
 
 struct FieldResult {
   int result;
@@ -46,12 +47,12 @@ class FieldConversionTest : public ::testing::Test {
   static void ResetAll() {
     ResetEngineLayer();
     zethost::ClearMemoryRepositories();
-    zethost::ClearAnsiCodePageOverride();
+    zetv4test::UseDefaultLocale();
   }
 
   // The session's ANSI code page, e.g. "1252" (single-byte) or "932".
   static void UseSession(const std::string& codePage) {
-    zethost::SetAnsiCodePageAnswer(codePage);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(codePage)) << codePage;
     ResetSessionState();
   }
 

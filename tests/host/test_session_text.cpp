@@ -1,8 +1,11 @@
 // ZETUnicodeString: UCS-2 content whose 8-bit form is session text in the
-// ANSI code page the locale service reports, converted with iconv.
+// ANSI code page the locale service reports, converted with iconv on Linux
+// and with the system's code pages on Windows.
 #include <errno.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 #include <string.h>
 
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "ZETFoundation.h"
 #include "ZETHostControl.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -30,9 +34,21 @@ std::string Encode(const Units& units) {
   return text.ConvertToChar();
 }
 
+// The stand-in's name of a code page's encoding: iconv's on Linux, the
+// system's code page on Windows.
+std::string EncodingName(const char* codePage, const char* iconvName) {
+#ifdef _WIN32
+  (void)iconvName;
+  return std::string("CP") + codePage;
+#else
+  (void)codePage;
+  return iconvName;
+#endif
+}
+
 class SessionText : public ::testing::Test {
  protected:
-  void TearDown() override { zethost::ClearAnsiCodePageOverride(); }
+  void TearDown() override { zetv4test::UseDefaultLocale(); }
 };
 
 struct CodePageCase {
@@ -54,8 +70,8 @@ TEST_F(SessionText, ConvertsBothWaysInTheReportedCodePage) {
       {"1258", "WINDOWS-1258", "a\xCC", {0x00E0}},  // base and combining mark compose
   };
   for (const CodePageCase& c : cases) {
-    zethost::SetAnsiCodePageAnswer(c.codePage);
-    EXPECT_EQ(zethost::SessionTextEncoding(), c.encoding);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(c.codePage)) << c.codePage;
+    EXPECT_EQ(zethost::SessionTextEncoding(), EncodingName(c.codePage, c.encoding));
     EXPECT_EQ(Decode(c.text), c.units) << c.codePage;
     if (std::string(c.codePage) != "1258") {  // 1258 writes U+00E0 as its own code
       EXPECT_EQ(Encode(c.units), c.text) << c.codePage;
@@ -74,7 +90,7 @@ TEST_F(SessionText, UndecodableBytesBecomeReplacementCharacters) {
       {"1258", "WINDOWS-1258", "a\x81", {0x61, 0xFFFD}},  // a pending base is kept
   };
   for (const CodePageCase& c : cases) {
-    zethost::SetAnsiCodePageAnswer(c.codePage);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(c.codePage)) << c.codePage;
     EXPECT_EQ(Decode(c.text), c.units) << c.codePage << " " << c.text;
   }
 }
@@ -88,12 +104,15 @@ TEST_F(SessionText, UnencodableCharactersBecomeQuestionMarks) {
       {"1252", "WINDOWS-1252", "??", {0xD83D, 0xDE00}},  // surrogates are no UCS-2 characters
   };
   for (const CodePageCase& c : cases) {
-    zethost::SetAnsiCodePageAnswer(c.codePage);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(c.codePage)) << c.codePage;
     EXPECT_EQ(Encode(c.units), c.text) << c.codePage;
   }
 }
 
 TEST_F(SessionText, WithoutAnAnswerSessionTextIsAscii) {
+#ifdef _WIN32
+  GTEST_SKIP() << zetv4test::kNoSetAnswers;
+#else
   for (const char* answer : {"", "437", "UTF-8"}) {
     zethost::SetAnsiCodePageAnswer(answer);
     EXPECT_EQ(zethost::SessionTextEncoding(), "ASCII") << answer;
@@ -102,21 +121,22 @@ TEST_F(SessionText, WithoutAnAnswerSessionTextIsAscii) {
   EXPECT_EQ(zethost::SessionTextEncoding(), "ASCII");
   EXPECT_EQ(Decode("A\xE9\x7F"), (Units{0x41, 0xFFFD, 0x7F}));
   EXPECT_EQ(Encode({0x41, 0xE9, 0x7F}), "A?\x7F");
+#endif
 }
 
 TEST_F(SessionText, TextFollowsAChangeOfTheLocaleServiceAnswer) {
-  zethost::SetAnsiCodePageAnswer("1252");
+  zetv4test::UseAnsiCodePage("1252");
   ZETUnicodeString text("\xE9");
   EXPECT_STREQ(text.ConvertToChar(), "\xE9");
-  zethost::SetAnsiCodePageAnswer("932");
+  zetv4test::UseAnsiCodePage("932");
   EXPECT_STREQ(text.ConvertToChar(), "?") << "U+00E9 has no CP932 code";
   EXPECT_EQ(UnitsOf(text), Units{0xE9}) << "the content stays";
-  zethost::SetAnsiCodePageAnswer("1252");
+  zetv4test::UseAnsiCodePage("1252");
   EXPECT_STREQ(text.ConvertToChar(), "\xE9");
 }
 
 TEST_F(SessionText, ContentOperations) {
-  zethost::SetAnsiCodePageAnswer("1252");
+  zetv4test::UseAnsiCodePage("1252");
   ZETUnicodeString empty;
   EXPECT_EQ(empty.GetLengthInChar(), 0);
   EXPECT_STREQ(empty.ConvertToChar(), "");
@@ -153,7 +173,7 @@ TEST_F(SessionText, ContentOperations) {
 }
 
 TEST_F(SessionText, LongTextsGrowTheirBuffers) {
-  zethost::SetAnsiCodePageAnswer("932");
+  zetv4test::UseAnsiCodePage("932");
   std::string text;
   for (int i = 0; i < 1000; ++i) text += "\x82\xA0" "a";
   ZETUnicodeString string(text.data(), text.size());
@@ -161,6 +181,13 @@ TEST_F(SessionText, LongTextsGrowTheirBuffers) {
   EXPECT_EQ(std::string(string.ConvertToChar()), text);
 }
 
+#ifdef _WIN32
+constexpr const char* kIconvIsLinux =
+    "glibc iconv is the reference of the Linux codec; Windows converts through its own code pages";
+
+TEST_F(SessionText, AgreesWithIconvOnEveryByteSequenceAndUnit) { GTEST_SKIP() << kIconvIsLinux; }
+TEST_F(SessionText, AgreesWithIconvAcrossRunsOfAscii) { GTEST_SKIP() << kIconvIsLinux; }
+#else
 // Straight iconv, one character at a time (one byte, or two when the first
 // alone is incomplete), with the documented replacements: U+FFFD for each
 // byte that starts nothing decodable, "?" for each unit without a code.
@@ -275,6 +302,8 @@ TEST_F(SessionText, AgreesWithIconvAcrossRunsOfAscii) {
     iconv_close(encoder);
   }
 }
+
+#endif
 
 TEST(Utf8Helpers, MapInvalidAndOutOfPlaneInputToReplacement) {
   struct Case {

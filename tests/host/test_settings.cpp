@@ -1,7 +1,9 @@
 // Settings repositories from NAME.settings files under ZETSettingsPath and
 // from memory; trace channels that only keep their arguments.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -9,6 +11,7 @@
 #include "HostTestSupport.h"
 #include "ZETFoundation.h"
 #include "ZETHostControl.h"
+#include "support/SkippedPart.h"
 
 namespace {
 
@@ -118,7 +121,14 @@ TEST_F(Settings, NoRepositoryWithoutVariableFileOrUsableName) {
 // A FIFO would block the reader and /dev/zero never ends: only a regular file
 // of at most 1 MiB is a repository, also behind a symbolic link.
 TEST_F(Settings, OnlyRegularFilesOfBoundedSizeAreRead) {
-  const std::string file = dir_.path() + "/Interoperability.settings";
+  const std::string file = (std::filesystem::path(dir_.path()) / "Interoperability.settings").string();
+  int value = 8;
+#ifdef _WIN32
+  zetv4test::NoteSkippedPart("a FIFO, a device and a symbolic link as the repository", zetv4test::kNoFifosOrDevices);
+  std::filesystem::create_directory(file);
+  EXPECT_EQ(Interoperability(), nullptr) << "a folder";
+  std::filesystem::remove(file);
+#else
   ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
   EXPECT_EQ(Interoperability(), nullptr) << "a FIFO";
   std::filesystem::remove(file);
@@ -128,11 +138,11 @@ TEST_F(Settings, OnlyRegularFilesOfBoundedSizeAreRead) {
 
   const std::string target = dir_.Write("real.txt", "Code_page = 4\n");
   std::filesystem::create_symlink(target, file);
-  int value = 8;
   ASSERT_NE(Interoperability(), nullptr) << "a link to a regular file";
   EXPECT_EQ(Interoperability()->ReadSetting("Code_page", &value, 1), 1);
   EXPECT_EQ(value, 4);
   std::filesystem::remove(file);
+#endif
 
   const std::string header = "Code_page = 6\n";
   dir_.Write("Interoperability.settings", header + std::string((1 << 20) - header.size(), '#'));

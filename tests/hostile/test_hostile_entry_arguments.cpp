@@ -27,6 +27,7 @@
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 #include "support/Environment.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class HostileArguments : public ::testing::Test {
     ResetModelDataLayer();
     zethost::ClearMemoryRepositories();
     zethost::ResetModelStore();
-    zethost::SetAnsiCodePageAnswer("1252");
+    zetv4test::UseAnsiCodePage("1252");
     zetv4test::SetVariable("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles");
   }
   // Reading set-up of a big-endian IBM model in EBCDIC-PV-US (mode 1).
@@ -181,7 +182,7 @@ TEST_F(HostileArguments, TrctrcRefusesBadLengthsInEveryMode) {
   const Setup setups[] = {{"mode 1", 20, 1, 1, 1, 1}, {"mode 2", 59, 1, 1, 2, 747}, {"mode 0", 60, 2, 2, 0, 746}};
   for (const Setup& s : setups) {
     SCOPED_TRACE(s.what);
-    zethost::SetAnsiCodePageAnswer("1252");
+    zetv4test::UseAnsiCodePage("1252");
     int mode = -1, error = 0;
     trcinit(&s.set, &s.format, &s.order, &mode, &error);
     ASSERT_EQ(mode, s.mode);

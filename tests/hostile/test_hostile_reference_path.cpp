@@ -5,8 +5,10 @@
 // later element, leaves no file open and never reads outside its buffers.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "ZETHostControl.h"
 #include "ZETV4CSInstance.h"
 #include "support/GuardedBuffer.h"
+#include "support/SkippedPart.h"
 #include "tables/TableFileFixture.h"
 
 namespace {
@@ -141,6 +144,9 @@ TEST_F(HostileReferencePath, ConversionsWorkThroughAPathOfThousandsOfElements) {
 
 // File permissions do not hold for root, which reads every file.
 TEST_F(HostileReferencePath, UnreadableFilesAndDirectoriesAreSkipped) {
+#ifdef _WIN32
+  GTEST_SKIP() << zetv4test::kNoModeBits;
+#else
   if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
   const std::string lockedFile = Dir("locked-file");
   WriteTableFile(lockedFile, "CPPAUS", TableFileText({{0x41, 0x41}}));
@@ -151,12 +157,16 @@ TEST_F(HostileReferencePath, UnreadableFilesAndDirectoriesAreSkipped) {
   EXPECT_EQ(Search(lockedFile + ";" + lockedDir), 0);
   EXPECT_EQ(Search(lockedFile + ";" + lockedDir + ";" + good_), 1);
   chmod((root_ / "locked-dir" / "NLS" / "codepage").c_str(), 0755);  // so that it can be removed
+#endif
 }
 
 // A table file that never ends, such as a device, must not be read forever.
 // Only regular files are table files: a device that never ends and a pipe
 // that blocks the open are passed over, and the search goes on.
 TEST_F(HostileReferencePath, DevicesAndPipesAreNotTableFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << zetv4test::kNoFifosOrDevices;
+#else
   const std::string endless = Dir("endless");
   const std::filesystem::path codepage = std::filesystem::path(endless) / "NLS" / "codepage";
   std::filesystem::create_directories(codepage);
@@ -173,6 +183,7 @@ TEST_F(HostileReferencePath, DevicesAndPipesAreNotTableFiles) {
         _exit(LoadTransTable(5, &table, &size, &rank) == 1 && LoadTransTable(6, &table, &size, &rank) == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace

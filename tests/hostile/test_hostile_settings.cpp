@@ -3,7 +3,9 @@
 // (US), and a readable value selects its code page, whatever surrounds it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +16,9 @@
 #include "ZETV4CSInterop.h"
 #include "ZETV4DataAdminEntries.h"
 #include "session/ZETV4CSSessionState.h"
-#include "support/TemporaryDirectory.h"
 #include "support/Environment.h"
+#include "support/SkippedPart.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
@@ -98,6 +101,9 @@ TEST_F(HostileSettingsFile, ARepositoryThatIsNoFileSelectsTheDefault) {
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
   std::filesystem::remove(dir_ / "Interoperability.settings");
   // A FIFO would hang the read, and /dev/zero would grow memory without end.
+#ifdef _WIN32
+  zetv4test::NoteSkippedPart("a FIFO and a device as the repository", zetv4test::kNoFifosOrDevices);
+#else
   ASSERT_EQ(mkfifo((dir_ / "Interoperability.settings").c_str(), 0600), 0);
   ResetInteropState();
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
@@ -105,6 +111,7 @@ TEST_F(HostileSettingsFile, ARepositoryThatIsNoFileSelectsTheDefault) {
   std::filesystem::create_symlink("/dev/zero", dir_ / "Interoperability.settings");
   ResetInteropState();
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
+#endif
   ResetInteropState();
   zetv4test::SetVariable("ZETSettingsPath", dir_ / "missing");
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);

@@ -24,6 +24,7 @@
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 #include "support/Environment.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -173,12 +174,12 @@ class WholeModelRoundTrip : public ::testing::TestWithParam<Reading> {
  protected:
   void SetUp() override {
     zetv4test::SetVariable("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles");
-    zethost::SetAnsiCodePageAnswer(GetParam().ansiCodePage);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(GetParam().ansiCodePage)) << GetParam().ansiCodePage;
     ResetModelDataLayer();
     zethost::ResetModelStore();
     zethost::SetCurrentModel(true);
   }
-  void TearDown() override { zethost::ClearAnsiCodePageOverride(); }
+  void TearDown() override { zetv4test::UseDefaultLocale(); }
 
   static Bytes DataBlock() { return Bytes(data, data + ZET_DATA_BLOCK_BYTES); }
   static Bytes ToleranceBlock() { return Bytes(toler, toler + ZET_TOLER_BLOCK_BYTES); }

@@ -10,6 +10,7 @@
 #include "session/ZETV4CSSessionState.h"
 #include "session/ZETV5CSLocaleTable.h"
 #include "support/Environment.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class SessionCodeSet : public ::testing::Test {
   void TearDown() override { Reset(); }
   static void Reset() {
     ResetSessionState();
-    zethost::ClearAnsiCodePageOverride();
+    zetv4test::UseDefaultLocale();
   }
 };
 
@@ -80,10 +81,17 @@ TEST_F(SessionCodeSet, CodePageAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer == nullptr ? "(failure)" : c.answer);
     Reset();
+#ifdef _WIN32
+    if (c.answer == nullptr || !zetv4test::UseAnsiCodePage(c.answer)) {
+      zetv4test::NoteCaseSkipped(std::string("answer ") + (c.answer == nullptr ? "(failure)" : c.answer));
+      continue;
+    }
+#else
     if (c.answer == nullptr)
-      zethost::SetAnsiCodePageFailure();
+      zetv4test::UseFailingLocaleService();
     else
-      zethost::SetAnsiCodePageAnswer(c.answer);
+      zetv4test::UseAnsiCodePage(c.answer);
+#endif
     initsess();
     const SessionValues values = ReadSession();
     EXPECT_EQ(values.num, c.expected.num);
@@ -116,6 +124,10 @@ class SavedVariable {
 
 // The locale environment as the stand-in's locale service reads it.
 TEST_F(SessionCodeSet, LocaleFromTheEnvironment) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows reads the locale from the environment once, when the process starts; the "
+                  "environment tests of the Windows build run in processes of their own (LC_ALL)";
+#endif
   SavedVariable all("LC_ALL"), ctype("LC_CTYPE"), lang("LANG");
   struct Case {
     const char* lang;
@@ -139,11 +151,11 @@ TEST_F(SessionCodeSet, LocaleFromTheEnvironment) {
 
 TEST_F(SessionCodeSet, FirstInitialisationDecidesForTheProcess) {
   ZETV5CSSession::_V5CSKeepKATAKANA = 1;
-  zethost::SetAnsiCodePageAnswer("932");
+  zetv4test::UseAnsiCodePage("932");
   initsess();
   EXPECT_EQ(ZETV5CSSession::_V5CSKeepKATAKANA, 0);
 
-  zethost::SetAnsiCodePageAnswer("1252");
+  zetv4test::UseAnsiCodePage("1252");
   ZETV5CSSession::InitSession();
   const SessionValues values = ReadSession();
   EXPECT_EQ(values.num, 33);
@@ -153,7 +165,7 @@ TEST_F(SessionCodeSet, FirstInitialisationDecidesForTheProcess) {
 }
 
 TEST_F(SessionCodeSet, KeepKatakanaOnlyInAJapaneseSession) {
-  zethost::SetAnsiCodePageAnswer("932");
+  zetv4test::UseAnsiCodePage("932");
   initsess();
   struct Case {
     int set, keep;
@@ -174,7 +186,7 @@ TEST_F(SessionCodeSet, KeepKatakanaOnlyInAJapaneseSession) {
   for (const char* answer : {"1252", "936", "949", "1250"}) {
     SCOPED_TRACE(answer);
     Reset();
-    zethost::SetAnsiCodePageAnswer(answer);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(answer));
     initsess();
     for (int set : {10, 25, 31, 3, 45}) {
       EXPECT_EQ(ZETV5CSSession::IsKeepKATAKANA(set), 0) << set;
@@ -184,7 +196,7 @@ TEST_F(SessionCodeSet, KeepKatakanaOnlyInAJapaneseSession) {
 }
 
 TEST_F(SessionCodeSet, IntegerCodingIsAlwaysLittleEndian) {
-  zethost::SetAnsiCodePageAnswer("932");
+  zetv4test::UseAnsiCodePage("932");
   initsess();
   int coding = 0;
   EXPECT_EQ(getsessintcoding(&coding), 2);
@@ -192,7 +204,7 @@ TEST_F(SessionCodeSet, IntegerCodingIsAlwaysLittleEndian) {
 }
 
 TEST_F(SessionCodeSet, NullOutputArgumentsAreNotWritten) {
-  zethost::SetAnsiCodePageAnswer("949");
+  zetv4test::UseAnsiCodePage("949");
   initsess();
   EXPECT_EQ(getsessnum(nullptr), 80);
   EXPECT_EQ(getsesstype(nullptr), 2);

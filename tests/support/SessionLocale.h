@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ZETHostControl.h"
+#include "support/SkippedPart.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -83,6 +84,10 @@ inline void UseDefaultLocale() {
 // Answers the real service never gives: Linux's stand-in alone.
 inline void UseFailingLocaleService() { zethost::SetAnsiCodePageFailure(); }
 #endif
+
+// Reports a case of a table that the locale service cannot be made to give
+// here, so that the run shows what it did not check.
+inline void NoteCaseSkipped(const std::string& what) { NoteSkippedPart(what, kNoSetAnswers); }
 
 }  // namespace zetv4test
 

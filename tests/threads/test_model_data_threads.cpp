@@ -23,6 +23,7 @@
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 #include "support/Environment.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ class ModelDataThreads : public ::testing::Test {
     ResetAll();
     zetv4test::SetVariable("ZETReffilesPath", std::string(ZETV4_SOURCE_DIR) + "/reffiles");
     ResetReferencePath();
-    zethost::SetAnsiCodePageAnswer("1252");
+    zetv4test::UseAnsiCodePage("1252");
   }
   void TearDown() override {
     ResetAll();
@@ -132,7 +133,7 @@ class ModelDataThreads : public ::testing::Test {
   }
   static void ResetAll() {
     ResetModelDataLayer();
-    zethost::ClearAnsiCodePageOverride();
+    zetv4test::UseDefaultLocale();
     zethost::ClearMemoryRepositories();
     zethost::ResetModelStore();
   }

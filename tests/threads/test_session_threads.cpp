@@ -13,6 +13,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "ZETV5CSSession.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -37,12 +38,12 @@ class SessionThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     zethost::ClearMemoryRepositories();
-    zethost::SetAnsiCodePageAnswer("932");
+    zetv4test::UseAnsiCodePage("932");
     ResetSessionState();
     ResetInteropState();
   }
   void TearDown() override {
-    zethost::ClearAnsiCodePageOverride();
+    zetv4test::UseDefaultLocale();
     zethost::ClearMemoryRepositories();
     ResetSessionState();
     ResetInteropState();

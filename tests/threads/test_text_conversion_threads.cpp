@@ -23,6 +23,7 @@
 #include "tables/ZETV4CSTransTableCache.h"
 #include "engine/ZETV4CSEngineReset.h"
 #include "support/Environment.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ class TextConversionThreads : public ::testing::Test {
     ResetAll();
     zetv4test::SetVariable("ZETReffilesPath", std::string(ZETV4_SOURCE_DIR) + "/reffiles");
     ResetReferencePath();
-    zethost::SetAnsiCodePageAnswer("932");
+    zetv4test::UseAnsiCodePage("932");
   }
   void TearDown() override {
     ResetAll();
@@ -122,7 +123,7 @@ class TextConversionThreads : public ::testing::Test {
   static void ResetAll() {
     ResetEngineLayer();
     zethost::ClearMemoryRepositories();
-    zethost::ClearAnsiCodePageOverride();
+    zetv4test::UseDefaultLocale();
   }
 };
 
