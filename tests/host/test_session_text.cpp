@@ -67,27 +67,39 @@ TEST_F(SessionText, ConvertsBothWaysInTheReportedCodePage) {
       {"950", "CP950", "\xA4\x40", {0x4E00}},
       {"1251", "WINDOWS-1251", "\xC6", {0x0416}},
       {"874", "WINDOWS-874", "\xA1", {0x0E01}},
+#ifdef _WIN32
+      {"1258", "WINDOWS-1258", "a\xCC", {0x61, 0x0300}},  // Windows keeps the combining mark a unit of its own
+#else
       {"1258", "WINDOWS-1258", "a\xCC", {0x00E0}},  // base and combining mark compose
+#endif
   };
   for (const CodePageCase& c : cases) {
     ASSERT_TRUE(zetv4test::UseAnsiCodePage(c.codePage)) << c.codePage;
     EXPECT_EQ(zethost::SessionTextEncoding(), EncodingName(c.codePage, c.encoding));
     EXPECT_EQ(Decode(c.text), c.units) << c.codePage;
-    if (std::string(c.codePage) != "1258") {  // 1258 writes U+00E0 as its own code
+    if (std::string(c.codePage) != "1258") {  // 1258 writes U+00E0 (and a + U+0300) as the code of à
       EXPECT_EQ(Encode(c.units), c.text) << c.codePage;
     }
   }
 }
 
 TEST_F(SessionText, UndecodableBytesBecomeReplacementCharacters) {
+  // Windows' own tables give 0x81 of 1252 and 1258 and 0x80 of 932 the C1
+  // control of that number; glibc's leave them out.
+#ifdef _WIN32
+  const unsigned short kUndefinedIn1252 = 0x81, kUndefinedIn932 = 0x80;
+#else
+  const unsigned short kUndefinedIn1252 = 0xFFFD, kUndefinedIn932 = 0xFFFD;
+#endif
   const CodePageCase cases[] = {
-      {"1252", "WINDOWS-1252", "a\x81z", {0x61, 0xFFFD, 0x7A}},
-      {"932", "CP932", "\x80\x82\xA0", {0xFFFD, 0x3042}},
+      {"1252", "WINDOWS-1252", "a\x81z", {0x61, kUndefinedIn1252, 0x7A}},
+      {"932", "CP932", "\x80\x82\xA0", {kUndefinedIn932, 0x3042}},
       {"932", "CP932", "a\x82 b", {0x61, 0xFFFD, 0x20, 0x62}},  // lead byte, then no trail
       {"932", "CP932", "ab\x82", {0x61, 0x62, 0xFFFD}},        // cut after a lead byte
       {"949", "CP949", "\xB0", {0xFFFD}},
       {"949", "CP949", "a\xA2\xE8z", {0x61, 0xFFFD, 0xFFFD, 0x7A}},  // no pair; the z survives
-      {"1258", "WINDOWS-1258", "a\x81", {0x61, 0xFFFD}},  // a pending base is kept
+      {"1258", "WINDOWS-1258", "a\x81", {0x61, kUndefinedIn1252}},  // a pending base is kept
+      {"1253", "WINDOWS-1253", "a\xAAz", {0x61, 0xFFFD, 0x7A}},     // no code in either's table
   };
   for (const CodePageCase& c : cases) {
     ASSERT_TRUE(zetv4test::UseAnsiCodePage(c.codePage)) << c.codePage;

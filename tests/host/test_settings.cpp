@@ -12,6 +12,7 @@
 #include "ZETFoundation.h"
 #include "ZETHostControl.h"
 #include "support/SkippedPart.h"
+#include "support/SymbolicLink.h"
 
 namespace {
 
@@ -124,10 +125,19 @@ TEST_F(Settings, OnlyRegularFilesOfBoundedSizeAreRead) {
   const std::string file = (std::filesystem::path(dir_.path()) / "Interoperability.settings").string();
   int value = 8;
 #ifdef _WIN32
-  zetv4test::NoteSkippedPart("a FIFO, a device and a symbolic link as the repository", zetv4test::kNoFifosOrDevices);
+  zetv4test::NoteSkippedPart("a FIFO and a device as the repository", zetv4test::kNoFifosOrDevices);
   std::filesystem::create_directory(file);
   EXPECT_EQ(Interoperability(), nullptr) << "a folder";
   std::filesystem::remove(file);
+  const std::string target = dir_.Write("real.txt", "Code_page = 4\n");
+  if (zetv4test::MakeSymbolicLink(target, file)) {
+    ASSERT_NE(Interoperability(), nullptr) << "a link to a regular file";
+    EXPECT_EQ(Interoperability()->ReadSetting("Code_page", &value, 1), 1);
+    EXPECT_EQ(value, 4);
+    std::filesystem::remove(file);
+  } else {
+    zetv4test::NoteSkippedPart("a link to a regular file as the repository", zetv4test::kNoSymbolicLinks);
+  }
 #else
   ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
   EXPECT_EQ(Interoperability(), nullptr) << "a FIFO";

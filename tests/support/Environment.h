@@ -6,6 +6,7 @@
 #ifndef TESTS_SUPPORT_ENVIRONMENT_H
 #define TESTS_SUPPORT_ENVIRONMENT_H
 
+#include <stddef.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -21,17 +22,38 @@ constexpr bool kEmptyVariablesExist = false;
 constexpr bool kEmptyVariablesExist = true;
 #endif
 
-inline void SetVariable(const char* name, const std::string& value) {
+// The longest value a variable holds: on Windows 32,767 characters with its
+// terminator (a longer one is cut short or worse), on Linux as long as memory
+// allows.
 #ifdef _WIN32
-  _putenv_s(name, value.c_str());
+constexpr size_t kLongestValue = 32766;
 #else
-  setenv(name, value.c_str(), 1);
+constexpr size_t kLongestValue = static_cast<size_t>(-1);
+#endif
+
+// How many of count elements of elementLength characters (separator
+// included) fit in one value beside reserve characters more: count, or fewer
+// on Windows.
+inline size_t ElementsThatFit(size_t count, size_t elementLength, size_t reserve = 0) {
+  if (elementLength == 0 || kLongestValue / elementLength >= count + reserve) return count;
+  const size_t fit = (kLongestValue - reserve) / elementLength;
+  return fit < count ? fit : count;
+}
+
+// False when the value could not be set whole.
+inline bool SetVariable(const char* name, const std::string& value) {
+#ifdef _WIN32
+  return value.size() <= kLongestValue && _putenv_s(name, value.c_str()) == 0;
+#else
+  return setenv(name, value.c_str(), 1) == 0;
 #endif
 }
 
-inline void SetVariable(const char* name, const char* value) { SetVariable(name, std::string(value)); }
+inline bool SetVariable(const char* name, const char* value) { return SetVariable(name, std::string(value)); }
 // A path in the system's own encoding of names, as the library reads it.
-inline void SetVariable(const char* name, const std::filesystem::path& value) { SetVariable(name, value.string()); }
+inline bool SetVariable(const char* name, const std::filesystem::path& value) {
+  return SetVariable(name, value.string());
+}
 
 inline void UnsetVariable(const char* name) {
 #ifdef _WIN32

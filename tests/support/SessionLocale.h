@@ -71,6 +71,18 @@ inline bool UseAnsiCodePage(const std::string& codePage) {
 #endif
 }
 
+// Whether a thread started now answers codePage: always where answers are
+// set for the process (Linux); on Windows when the user's default locale,
+// the one every new thread starts in, has it.
+inline bool NewThreadsAnswer(const std::string& codePage) {
+#ifdef _WIN32
+  return GetUserDefaultLCID() == LocaleOfCodePage(codePage);
+#else
+  (void)codePage;
+  return true;
+#endif
+}
+
 // The calling thread's locale and the session text follow the environment
 // again (Windows: the user's default locale, from LC_ALL or LANG under Wine).
 inline void UseDefaultLocale() {

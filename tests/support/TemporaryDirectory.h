@@ -3,6 +3,7 @@
 #ifndef TEMPORARYDIRECTORY_H
 #define TEMPORARYDIRECTORY_H
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -47,12 +48,22 @@ class TemporaryDirectory {
   // Empty when the directory could not be made.
   const std::string& path() const { return path_; }
 
-  // Writes content to a file below the directory, making its folders.
+  // Writes content to a file below the directory, making its folders. The
+  // relative name and the path returned are UTF-8 (on Windows a std::string
+  // path would be read in the ANSI code page).
   std::string Write(const std::string& relative, const std::string& content) const {
-    std::filesystem::path file = std::filesystem::path(path_) / relative;
+    std::filesystem::path file = std::filesystem::path(path_) / std::filesystem::u8path(relative);
     std::filesystem::create_directories(file.parent_path());
+#ifdef _WIN32
+    // MinGW's std::ofstream opens its file by a narrow name: not every name.
+    if (FILE* stream = _wfopen(file.c_str(), L"wb")) {
+      fwrite(content.data(), 1, content.size(), stream);
+      fclose(stream);
+    }
+#else
     std::ofstream(file, std::ios::binary) << content;
-    return file.string();
+#endif
+    return file.u8string();
   }
 
  private:

@@ -49,7 +49,9 @@ class TableFileTest : public ::testing::Test {
     zethost::ClearMemoryRepositories();
   }
 
-  static void SetReffilesPath(const std::string& value) { zetv4test::SetVariable("ZETReffilesPath", value); }
+  static void SetReffilesPath(const std::string& value) {
+    EXPECT_TRUE(zetv4test::SetVariable("ZETReffilesPath", value)) << value.size() << " characters";
+  }
 
   // A directory below the temporary root, as a path element.
   std::string Dir(const std::string& name) const {

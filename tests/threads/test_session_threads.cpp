@@ -34,9 +34,13 @@ SessionValues ReadSession() {
 
 constexpr SessionValues kJapanese{33, 2, 1};
 
+// Windows sets the locale per thread and starts each thread in the user's
+// default locale: CTest runs this program there under LC_ALL=ja_JP.UTF-8.
 class SessionThreads : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!zetv4test::NewThreadsAnswer("932"))
+      GTEST_SKIP() << "on Windows this program runs in a process started with LC_ALL=ja_JP.UTF-8";
     zethost::ClearMemoryRepositories();
     zetv4test::UseAnsiCodePage("932");
     ResetSessionState();

@@ -21,6 +21,8 @@ namespace {
 
 using zethost::detail::CodePageCodec;
 
+constexpr unsigned short kReplacement = 0xFFFD;
+
 bool LocaleCodePage(unsigned& codePage) {
   wchar_t answer[8] = {};
   if (GetLocaleInfoW(GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE, answer, 8) <= 0) return false;
@@ -83,8 +85,6 @@ CodePageCodec& Current() {
   return *codec;
 }
 
-constexpr unsigned short kReplacement = 0xFFFD;
-
 bool IsSurrogate(unsigned short unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 }  // namespace
@@ -105,10 +105,36 @@ size_t CodePageCodec::Decode(const unsigned char* bytes, size_t length, unsigned
     return length;
   }
   // The caller holds the length within an int (ZETUnicodeString's count).
-  const int written = MultiByteToWideChar(_codePage, 0, reinterpret_cast<const char*>(bytes),
+  // Text that decodes whole, the common case, in one call.
+  const int written = MultiByteToWideChar(_codePage, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes),
                                           static_cast<int>(length), reinterpret_cast<wchar_t*>(units),
                                           static_cast<int>(length));
-  return written > 0 ? static_cast<size_t>(written) : 0;
+  if (written > 0) return static_cast<size_t>(written);
+  // Else character by character: the system's own replacement is "?" or the
+  // page's default character, and after a lead byte with no trail it takes
+  // the next byte with it, so a space or a letter would be lost.
+  return DecodeEachCharacter(bytes, length, units);
+}
+
+// One U+FFFD for each byte that starts no character of the page; the bytes
+// after it are read again as themselves.
+size_t CodePageCodec::DecodeEachCharacter(const unsigned char* bytes, size_t length, unsigned short* units) {
+  size_t out = 0;
+  size_t i = 0;
+  while (i < length) {
+    const size_t size = IsDBCSLeadByteEx(_codePage, bytes[i]) && i + 1 < length ? 2 : 1;
+    wchar_t unit[2];
+    const int written = MultiByteToWideChar(_codePage, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes + i),
+                                            static_cast<int>(size), unit, 2);
+    if (written == 1 && !(size == 1 && IsDBCSLeadByteEx(_codePage, bytes[i]))) {
+      units[out++] = static_cast<unsigned short>(unit[0]);
+      i += size;
+    } else {
+      units[out++] = kReplacement;
+      ++i;
+    }
+  }
+  return out;
 }
 
 size_t CodePageCodec::Encode(const unsigned short* units, size_t count, char*& buffer, size_t& capacity) {
