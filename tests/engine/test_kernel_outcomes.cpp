@@ -17,6 +17,7 @@
 #include "codec/ZETV4CSLoadedTable.h"
 #include "tables/ZETV4CSLoadedTables.h"
 #include "support/Environment.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ struct Case {
 
 class KernelOutcomes : public ::testing::TestWithParam<Case> {
  protected:
-  static void SetUpTestSuite() { zetv4test::SetVariable("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles"); }
+  static void SetUpTestSuite() { zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles()); }
 
   void SetUp() override {
     const LoadedTable* table = LoadForwardOfSet(GetParam().set);
@@ -351,7 +352,7 @@ TEST_P(KernelOutcomes, ATextCutAnywhereConvertsInTwoCallsAsInOne) {
 
 // The bytes a part is left with, as each structure has them.
 TEST(KernelOutcomesByHand, WhatAnOpenTextLeavesForTheNextCall) {
-  zetv4test::SetVariable("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles");
+  zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
   struct Row {
     int set;
     std::vector<unsigned char> bytes;

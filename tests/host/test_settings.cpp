@@ -113,6 +113,7 @@ TEST_F(Settings, NoRepositoryWithoutVariableFileOrUsableName) {
     EXPECT_EQ(Interoperability(), nullptr);
   }
   {
+    // Set and empty on Linux; on Windows an empty value unsets it, the case above.
     hosttest::ScopedEnv empty("ZETSettingsPath", std::string());
     EXPECT_EQ(Interoperability(), nullptr);
   }

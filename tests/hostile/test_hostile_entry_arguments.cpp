@@ -28,6 +28,7 @@
 #include "tables/ZETV4CSTransTableCache.h"
 #include "support/Environment.h"
 #include "support/SessionLocale.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class HostileArguments : public ::testing::Test {
     zethost::ClearMemoryRepositories();
     zethost::ResetModelStore();
     zetv4test::UseAnsiCodePage("1252");
-    zetv4test::SetVariable("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles");
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
   }
   // Reading set-up of a big-endian IBM model in EBCDIC-PV-US (mode 1).
   static void ReadEbcdicModel() {

@@ -115,7 +115,7 @@ TEST_F(HostileSettingsFile, ARepositoryThatIsNoFileSelectsTheDefault) {
   ResetInteropState();
   zetv4test::SetVariable("ZETSettingsPath", dir_ / "missing");
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
-  zetv4test::SetVariable("ZETSettingsPath", "");
+  zetv4test::SetVariable("ZETSettingsPath", "");  // on Windows: unset, as an empty value cannot be set there
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
 }
 

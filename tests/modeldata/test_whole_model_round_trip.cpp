@@ -25,6 +25,7 @@
 #include "tables/ZETV4CSTransTableCache.h"
 #include "support/Environment.h"
 #include "support/SessionLocale.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ struct Reading {
 class WholeModelRoundTrip : public ::testing::TestWithParam<Reading> {
  protected:
   void SetUp() override {
-    zetv4test::SetVariable("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles");
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
     ASSERT_TRUE(zetv4test::UseAnsiCodePage(GetParam().ansiCodePage)) << GetParam().ansiCodePage;
     ResetModelDataLayer();
     zethost::ResetModelStore();

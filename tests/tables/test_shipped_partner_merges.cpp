@@ -18,10 +18,11 @@
 #include "tables/ZETV4CSTransTableCache.h"
 #include "tables/ZETV4CSTablesReset.h"
 #include "support/Environment.h"
+#include "support/SourceTree.h"
 
 namespace {
 
-const std::string kShippedFolder = std::string(ZETV4_SOURCE_DIR) + "/reffiles/NLS/codepage/";
+const std::string kShippedFolder = (zetv4test::ShippedTableFolder() / "").string();
 
 struct Mapping {
   unsigned int code, ucs;
@@ -102,7 +103,7 @@ class ShippedPartnerMerges : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    zetv4test::SetVariable("ZETReffilesPath", std::string(ZETV4_SOURCE_DIR) + "/reffiles");
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
   }
   void TearDown() override {
     Reset();

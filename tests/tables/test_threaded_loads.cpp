@@ -19,6 +19,7 @@
 #include "tables/ZETV4CSTransTableCache.h"
 #include "tables/ZETV4CSTablesReset.h"
 #include "support/Environment.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class ThreadedLoads : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    zetv4test::SetVariable("ZETReffilesPath", std::string(ZETV4_SOURCE_DIR) + "/reffiles");
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
   }
   void TearDown() override {
     Reset();

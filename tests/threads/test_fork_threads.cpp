@@ -33,6 +33,7 @@ TEST(ForkThreads, ChildrenLoadAndConvertWhileThreadsHoldTheLocks) {
 #include "tables/ZETV4CSTransTableCache.h"
 #include "support/Environment.h"
 #include "support/SessionLocale.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class ForkThreads : public ::testing::Test {
     zethost::ClearMemoryRepositories();
     zetv4test::UseAnsiCodePage("1252");
     namespace fs = std::filesystem;
-    const fs::path shipped = fs::path(ZETV4_SOURCE_DIR) / "reffiles" / "NLS" / "codepage";
+    const fs::path shipped = zetv4test::ShippedTableFolder();
     const fs::path copies = fs::path(scratch_.path()) / "NLS" / "codepage";
     fs::create_directories(copies);
     for (const fs::directory_entry& file : fs::directory_iterator(shipped)) {

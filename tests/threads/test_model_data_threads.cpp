@@ -24,6 +24,7 @@
 #include "tables/ZETV4CSTransTableCache.h"
 #include "support/Environment.h"
 #include "support/SessionLocale.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ class ModelDataThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAll();
-    zetv4test::SetVariable("ZETReffilesPath", std::string(ZETV4_SOURCE_DIR) + "/reffiles");
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
     ResetReferencePath();
     zetv4test::UseAnsiCodePage("1252");
   }

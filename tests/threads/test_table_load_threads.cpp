@@ -18,6 +18,7 @@
 #include "tables/ZETV4CSTransTableCache.h"
 #include "tables/ZETV4CSTablesReset.h"
 #include "support/Environment.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class TableLoadThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAll();
-    zetv4test::SetVariable("ZETReffilesPath", std::string(ZETV4_SOURCE_DIR) + "/reffiles");
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
     ResetReferencePath();
   }
   void TearDown() override {

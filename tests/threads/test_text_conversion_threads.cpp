@@ -24,6 +24,7 @@
 #include "engine/ZETV4CSEngineReset.h"
 #include "support/Environment.h"
 #include "support/SessionLocale.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ class TextConversionThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAll();
-    zetv4test::SetVariable("ZETReffilesPath", std::string(ZETV4_SOURCE_DIR) + "/reffiles");
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
     ResetReferencePath();
     zetv4test::UseAnsiCodePage("932");
   }
