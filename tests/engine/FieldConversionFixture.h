@@ -20,16 +20,16 @@
 
 #include "EngineTables.h"
 #include "ZETHostControl.h"
-#include "support/GuardedBuffer.h"
-#include "support/TableFileWriting.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV5CSSession.h"
 #include "engine/ZETV4CSEngineReset.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/Environment.h"
+#include "support/GuardedBuffer.h"
+#include "support/SessionLocale.h"
+#include "support/TableFileWriting.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
-#include "support/Environment.h"
-#include "support/SessionLocale.h"
 
 struct FieldResult {
   int result;

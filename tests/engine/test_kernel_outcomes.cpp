@@ -15,9 +15,9 @@
 #include "catalogue/ZETV4Codes.h"
 #include "codec/ZETV4CSCodec.h"
 #include "codec/ZETV4CSLoadedTable.h"
-#include "tables/ZETV4CSLoadedTables.h"
 #include "support/Environment.h"
 #include "support/SourceTree.h"
+#include "tables/ZETV4CSLoadedTables.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "HostTestSupport.h"
 #include "ZETHostControl.h"
 #include "ZETLocaleService.h"
-#include "support/SessionLocale.h"
 #include "support/Environment.h"
+#include "support/SessionLocale.h"
 
 namespace {
 

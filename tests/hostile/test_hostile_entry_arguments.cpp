@@ -24,11 +24,11 @@
 #include "engine/ZETV4CSInstanceAccess.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "session/ZETV4CSSessionState.h"
-#include "tables/ZETV4CSTableFile.h"
-#include "tables/ZETV4CSTransTableCache.h"
 #include "support/Environment.h"
 #include "support/SessionLocale.h"
 #include "support/SourceTree.h"
+#include "tables/ZETV4CSTableFile.h"
+#include "tables/ZETV4CSTransTableCache.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "ZETHostControl.h"
 #include "ZETV4CSInstance.h"
-#include "support/GuardedBuffer.h"
 #include "support/Environment.h"
+#include "support/GuardedBuffer.h"
 #include "support/SkippedPart.h"
 #include "support/SymbolicLink.h"
 #include "tables/TableFileFixture.h"

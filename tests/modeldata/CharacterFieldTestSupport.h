@@ -16,11 +16,11 @@
 #include "ContextTestSupport.h"
 #include "engine/ZETV4CSInstanceAccess.h"
 #include "support/Ebcdic037.h"
+#include "support/Environment.h"
 #include "support/TableFileWriting.h"
 #include "support/TemporaryDirectory.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
-#include "support/Environment.h"
 
 using Bytes = std::vector<unsigned char>;
 

@@ -21,11 +21,11 @@
 #include "modeldata/ZETV4ConversionContext.h"
 #include "session/ZETV4CSSessionState.h"
 #include "support/Ebcdic037.h"
-#include "tables/ZETV4CSTableFile.h"
-#include "tables/ZETV4CSTransTableCache.h"
 #include "support/Environment.h"
 #include "support/SessionLocale.h"
 #include "support/SourceTree.h"
+#include "tables/ZETV4CSTableFile.h"
+#include "tables/ZETV4CSTransTableCache.h"
 
 namespace {
 

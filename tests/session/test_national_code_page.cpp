@@ -12,8 +12,8 @@
 #include "ZETV4CSInterop.h"
 #include "ZETV4DataAdminEntries.h"
 #include "session/ZETV4CSSessionState.h"
-#include "support/TemporaryDirectory.h"
 #include "support/Environment.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 

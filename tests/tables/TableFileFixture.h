@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "ZETHostControl.h"
-#include "support/TableFileWriting.h"
-#include "support/TemporaryDirectory.h"
 #include "ZETV4CSInterop.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/Environment.h"
+#include "support/TableFileWriting.h"
+#include "support/TemporaryDirectory.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTablesReset.h"
 #include "tables/ZETV4CSTransTableCache.h"
-#include "support/Environment.h"
 
 // The partner merged into the inverse table slot rank published last, or null.
 inline const char* InversePartner(int rank) {

@@ -7,8 +7,8 @@
 #include "ZETV4CSTableDefinition.h"
 #include "catalogue/ZETV4CSDoubleByteStructure.h"
 #include "codec/ZETV4CSLoadedTable.h"
-#include "tables/ZETV4CSLoadedTables.h"
 #include "support/SourceTree.h"
+#include "tables/ZETV4CSLoadedTables.h"
 
 namespace {
 

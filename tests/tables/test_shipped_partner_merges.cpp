@@ -15,10 +15,10 @@
 #include "ZETHostControl.h"
 #include "ZETV4CSInterop.h"
 #include "session/ZETV4CSSessionState.h"
-#include "tables/ZETV4CSTransTableCache.h"
-#include "tables/ZETV4CSTablesReset.h"
 #include "support/Environment.h"
 #include "support/SourceTree.h"
+#include "tables/ZETV4CSTablesReset.h"
+#include "tables/ZETV4CSTransTableCache.h"
 
 namespace {
 

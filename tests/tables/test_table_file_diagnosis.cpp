@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "TableFileFixture.h"
 #include "support/SkippedPart.h"
 #include "support/TableFileReading.h"
-#include "TableFileFixture.h"
 
 namespace {
 

@@ -21,19 +21,19 @@ TEST(ForkThreads, ChildrenLoadAndConvertWhileThreadsHoldTheLocks) {
 #include <thread>
 #include <vector>
 
-#include "support/TableFileReading.h"
 #include "ThreadTestSupport.h"
 #include "ZETHostControl.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV4CSInterop.h"
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
-#include "support/TemporaryDirectory.h"
-#include "tables/ZETV4CSTableFile.h"
-#include "tables/ZETV4CSTransTableCache.h"
 #include "support/Environment.h"
 #include "support/SessionLocale.h"
 #include "support/SourceTree.h"
+#include "support/TableFileReading.h"
+#include "support/TemporaryDirectory.h"
+#include "tables/ZETV4CSTableFile.h"
+#include "tables/ZETV4CSTransTableCache.h"
 
 namespace {
 

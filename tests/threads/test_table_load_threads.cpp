@@ -14,11 +14,11 @@
 #include "ThreadTestSupport.h"
 #include "ZETHostControl.h"
 #include "session/ZETV4CSSessionState.h"
-#include "tables/ZETV4CSTableFile.h"
-#include "tables/ZETV4CSTransTableCache.h"
-#include "tables/ZETV4CSTablesReset.h"
 #include "support/Environment.h"
 #include "support/SourceTree.h"
+#include "tables/ZETV4CSTableFile.h"
+#include "tables/ZETV4CSTablesReset.h"
+#include "tables/ZETV4CSTransTableCache.h"
 
 namespace {
 

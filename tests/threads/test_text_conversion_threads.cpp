@@ -15,16 +15,16 @@
 #include "ZETHostControl.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV4CSInterop.h"
+#include "engine/ZETV4CSEngineReset.h"
 #include "engine/ZETV4CSInstanceAccess.h"
 #include "session/ZETV4CSSessionState.h"
 #include "support/Ebcdic037.h"
-#include "support/GuardedBuffer.h"
-#include "tables/ZETV4CSTableFile.h"
-#include "tables/ZETV4CSTransTableCache.h"
-#include "engine/ZETV4CSEngineReset.h"
 #include "support/Environment.h"
+#include "support/GuardedBuffer.h"
 #include "support/SessionLocale.h"
 #include "support/SourceTree.h"
+#include "tables/ZETV4CSTableFile.h"
+#include "tables/ZETV4CSTransTableCache.h"
 
 namespace {
 
