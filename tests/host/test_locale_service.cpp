@@ -48,6 +48,10 @@ TEST_F(LocaleService, ThreadLocalesGiveTheirDefaultAnsiCodePage) {
     EXPECT_EQ(zethost::CurrentAnsiCodePage(), codePage);
     EXPECT_EQ(zethost::SessionTextEncoding(), std::string("CP") + codePage);
   }
+  // A locale without an ANSI code page of its own: ASCII session text.
+  ASSERT_TRUE(zetv4test::UseAnsiCodePage("0"));
+  EXPECT_EQ(AskCodePage(), "0");
+  EXPECT_EQ(zethost::SessionTextEncoding(), "ASCII");
 }
 
 TEST_F(LocaleService, LangGivesTheDefaultAnsiCodePage) { GTEST_SKIP() << kEnvironmentIsLinux; }

@@ -122,18 +122,22 @@ TEST_F(SessionText, UnencodableCharactersBecomeQuestionMarks) {
 }
 
 TEST_F(SessionText, WithoutAnAnswerSessionTextIsAscii) {
-#ifdef _WIN32
-  GTEST_SKIP() << zetv4test::kNoSetAnswers;
-#else
-  for (const char* answer : {"", "437", "UTF-8"}) {
-    zethost::SetAnsiCodePageAnswer(answer);
+  // "0": a locale without an ANSI code page of its own (Unicode only, as Hindi).
+  for (const char* answer : {"0", "", "437", "UTF-8"}) {
+    if (!zetv4test::UseAnsiCodePage(answer)) {
+      zetv4test::NoteCaseSkipped(std::string("answer \"") + answer + "\"");
+      continue;
+    }
     EXPECT_EQ(zethost::SessionTextEncoding(), "ASCII") << answer;
   }
-  zethost::SetAnsiCodePageFailure();
+#ifdef _WIN32
+  ASSERT_TRUE(zetv4test::UseAnsiCodePage("0"));
+#else
+  zetv4test::UseFailingLocaleService();
+#endif
   EXPECT_EQ(zethost::SessionTextEncoding(), "ASCII");
   EXPECT_EQ(Decode("A\xE9\x7F"), (Units{0x41, 0xFFFD, 0x7F}));
   EXPECT_EQ(Encode({0x41, 0xE9, 0x7F}), "A?\x7F");
-#endif
 }
 
 TEST_F(SessionText, TextFollowsAChangeOfTheLocaleServiceAnswer) {

@@ -70,6 +70,7 @@ TEST_F(SessionCodeSet, CodePageAnswers) {
       {"", {0, 0, 0}, u""},
       // Not listed, differing only in letter case, a prefix, too long, failing.
       {"1250", {59, 1, 0}, u"ISO646"},
+      {"0", {59, 1, 0}, u"ISO646"},  // a locale without an ANSI code page (Unicode only)
       {"874", {59, 1, 0}, u"ISO646"},
       {"pck", {59, 1, 0}, u"ISO646"},
       {"EUCKR", {59, 1, 0}, u"ISO646"},

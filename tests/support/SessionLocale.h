@@ -37,6 +37,7 @@ constexpr const char* kNoSetAnswers =
     "or to answer text that is no code page";
 
 // A locale whose default ANSI code page is codePage; 0 when none is listed.
+// "0" is the answer of a locale that has no ANSI code page (Unicode only).
 inline LCID LocaleOfCodePage(const std::string& codePage) {
   struct Row {
     const char* codePage;
@@ -45,7 +46,7 @@ inline LCID LocaleOfCodePage(const std::string& codePage) {
   static const Row kRows[] = {
       {"932", 0x411},  {"949", 0x412},  {"936", 0x804},  {"950", 0x404},  {"1252", 0x409},
       {"1250", 0x405}, {"1251", 0x419}, {"1253", 0x408}, {"1254", 0x41F}, {"1255", 0x40D},
-      {"1256", 0x401}, {"1257", 0x425}, {"1258", 0x42A}, {"874", 0x41E},
+      {"1256", 0x401}, {"1257", 0x425}, {"1258", 0x42A}, {"874", 0x41E},  {"0", 0x439},
   };
   for (const Row& row : kRows)
     if (codePage == row.codePage) return row.locale;
