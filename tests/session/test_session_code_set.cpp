@@ -84,7 +84,8 @@ TEST_F(SessionCodeSet, CodePageAnswers) {
     Reset();
 #ifdef _WIN32
     if (c.answer == nullptr || !zetv4test::UseAnsiCodePage(c.answer)) {
-      zetv4test::NoteCaseSkipped(std::string("answer ") + (c.answer == nullptr ? "(failure)" : c.answer));
+      zetv4test::NoteCaseSkipped(c.answer == nullptr ? std::string("a failing service")
+                                                     : std::string("answer \"") + c.answer + "\"");
       continue;
     }
 #else
