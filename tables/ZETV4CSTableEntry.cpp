@@ -7,11 +7,17 @@
 #include <cstring>
 #include <new>
 
-bool EntryExists(const char* candidate) {
+char* EntryName(const char* candidate) {
   const size_t length = std::strlen(candidate);
   char* name = new (std::nothrow) char[length + 1];
-  if (name == nullptr) return false;
+  if (name == nullptr) return nullptr;
   for (size_t i = 0; i <= length; ++i) name[i] = candidate[i] == '\\' ? '/' : candidate[i];
+  return name;
+}
+
+bool EntryExists(const char* candidate) {
+  char* name = EntryName(candidate);
+  if (name == nullptr) return false;
   struct stat status;
   const bool exists = lstat(name, &status) == 0;
   delete[] name;

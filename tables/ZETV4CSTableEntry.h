@@ -6,4 +6,9 @@
 
 bool EntryExists(const char* candidate);
 
+// The candidate's name as the file system knows it, to name it to the user:
+// "\" is "/" on POSIX systems, Windows takes it as it is. new[]; null when
+// out of memory.
+char* EntryName(const char* candidate);
+
 #endif

@@ -58,17 +58,13 @@ const int kDirectoriesNamed = 3;
 struct CandidateName {
   int wanted;
   int index;
-  char* name;  // new[], "/" for "\\" as the foundation library opens it; null until found
+  char* name;  // new[], as the file system knows it (EntryName); null until found
 };
 
 bool TakeCandidate(const char* candidate, void* context) {
   CandidateName& state = *static_cast<CandidateName*>(context);
   if (state.index++ != state.wanted) return false;
-  const size_t length = std::strlen(candidate);
-  state.name = new (std::nothrow) char[length + 1];
-  if (state.name != nullptr) {
-    for (size_t i = 0; i <= length; ++i) state.name[i] = candidate[i] == '\\' ? '/' : candidate[i];
-  }
+  state.name = EntryName(candidate);
   return true;
 }
 

@@ -7,8 +7,9 @@
 // conversion: it runs in the old code page or the new one.
 //
 // Session text (ZETUnicodeString's 8-bit form) is in the ANSI code page the
-// locale service reports: 874, 932, 936, 949, 950 and 1250 to 1258 as their
-// Windows code pages through glibc iconv; no answer or any other page: ASCII.
+// locale service reports: on Linux 874, 932, 936, 949, 950 and 1250 to 1258 as
+// their Windows code pages through glibc iconv; no answer or any other page:
+// ASCII. On Windows any page the system converts, through its own tables.
 // Bytes that do not decode become U+FFFD (one per byte that starts them), as
 // do characters outside the BMP, which UCS-2 cannot hold; units that do not
 // encode, surrogates among them, become "?".
@@ -22,14 +23,23 @@
 
 namespace zethost {
 
-// Locale service. By default the answer follows the environment (the first
-// non-empty of LC_ALL, LC_CTYPE, LANG), read at every call. An override
-// answers with the given code-page text ("932", "", ...); a failing override
-// makes the call fail. The session text's code page is worked out from the
-// answer at first use and again after each of these three calls, so after
-// changing the environment call ClearAnsiCodePageOverride to follow it.
+// Locale service.
+#ifndef _WIN32
+// On Linux the stand-in is the locale service. By default the answer follows
+// the environment (the first non-empty of LC_ALL, LC_CTYPE, LANG), read at
+// every call. An override answers with the given code-page text ("932", "",
+// ...); a failing override makes the call fail. The session text's code page
+// is worked out from the answer at first use and again after each of these
+// three calls, so after changing the environment call
+// ClearAnsiCodePageOverride to follow it.
 ZETFOUNDATION_API void SetAnsiCodePageAnswer(const std::string& codePageText);
 ZETFOUNDATION_API void SetAnsiCodePageFailure();
+#endif
+// Windows has its own locale service, which no override can change: the
+// session text's code page is worked out from the thread locale at first use
+// and again when ClearAnsiCodePageOverride is called, from the locale of the
+// thread that calls it (set it with SetThreadLocale first). On Linux it drops
+// the override and follows the environment again.
 ZETFOUNDATION_API void ClearAnsiCodePageOverride();
 // The ANSI code page the service reports now ("1252", ...), empty when it fails.
 ZETFOUNDATION_API std::string CurrentAnsiCodePage();

@@ -7,6 +7,8 @@
 #endif
 #include <windows.h>
 
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "ZETFoundation.h"
@@ -16,4 +18,11 @@ bool EntryExists(const char* candidate) {
   const unsigned short* units = path.ConvertToUCChar();
   const std::wstring name(units, units + path.GetLengthInChar());
   return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+char* EntryName(const char* candidate) {
+  const size_t length = std::strlen(candidate);
+  char* name = new (std::nothrow) char[length + 1];
+  if (name != nullptr) std::memcpy(name, candidate, length + 1);
+  return name;
 }

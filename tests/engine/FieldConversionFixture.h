@@ -20,12 +20,14 @@
 
 #include "EngineTables.h"
 #include "ZETHostControl.h"
-#include "support/GuardedBuffer.h"
-#include "support/TableFileWriting.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV5CSSession.h"
 #include "engine/ZETV4CSEngineReset.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/Environment.h"
+#include "support/GuardedBuffer.h"
+#include "support/SessionLocale.h"
+#include "support/TableFileWriting.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -39,18 +41,18 @@ class FieldConversionTest : public ::testing::Test {
   void SetUp() override { ResetAll(); }
   void TearDown() override {
     ResetAll();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
 
   static void ResetAll() {
     ResetEngineLayer();
     zethost::ClearMemoryRepositories();
-    zethost::ClearAnsiCodePageOverride();
+    zetv4test::UseDefaultLocale();
   }
 
   // The session's ANSI code page, e.g. "1252" (single-byte) or "932".
   static void UseSession(const std::string& codePage) {
-    zethost::SetAnsiCodePageAnswer(codePage);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(codePage)) << codePage;
     ResetSessionState();
   }
 
@@ -61,7 +63,7 @@ class FieldConversionTest : public ::testing::Test {
   }
 
   static void UseReffiles(const std::string& path) {
-    setenv("ZETReffilesPath", path.c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", path);
     ResetReferencePath();
   }
 

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "ZETFoundation.h"
+#include "support/SourceTree.h"
 
-inline std::string ShippedReffiles() { return std::string(ZETV4_SOURCE_DIR) + "/reffiles"; }
+using zetv4test::ShippedReffiles;
 
 inline std::filesystem::path ShippedFile(const std::string& name) {
   return std::filesystem::path(ShippedReffiles()) / "NLS" / "codepage" / (name + ".codepage");

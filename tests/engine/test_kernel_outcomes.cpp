@@ -15,6 +15,8 @@
 #include "catalogue/ZETV4Codes.h"
 #include "codec/ZETV4CSCodec.h"
 #include "codec/ZETV4CSLoadedTable.h"
+#include "support/Environment.h"
+#include "support/SourceTree.h"
 #include "tables/ZETV4CSLoadedTables.h"
 
 namespace {
@@ -240,7 +242,7 @@ struct Case {
 
 class KernelOutcomes : public ::testing::TestWithParam<Case> {
  protected:
-  static void SetUpTestSuite() { setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1); }
+  static void SetUpTestSuite() { zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles()); }
 
   void SetUp() override {
     const LoadedTable* table = LoadForwardOfSet(GetParam().set);
@@ -350,7 +352,7 @@ TEST_P(KernelOutcomes, ATextCutAnywhereConvertsInTwoCallsAsInOne) {
 
 // The bytes a part is left with, as each structure has them.
 TEST(KernelOutcomesByHand, WhatAnOpenTextLeavesForTheNextCall) {
-  setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1);
+  zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
   struct Row {
     int set;
     std::vector<unsigned char> bytes;

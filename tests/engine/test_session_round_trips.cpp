@@ -17,6 +17,8 @@
 #include "FieldConversionFixture.h"
 #include "ShippedTables.h"
 #include "ZETV4CSTableDefinition.h"
+#include "support/Environment.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -36,13 +38,23 @@ class SessionRoundTrips : public FieldConversionTest, public ::testing::WithPara
   void SetUp() override {
     FieldConversionTest::SetUp();
     UseReffiles(ShippedReffiles());
-    setenv("LC_ALL", GetParam().locale, 1);
-    zethost::ClearAnsiCodePageOverride();
+#ifdef _WIN32
+    // The system's locale service answers from the locale the process
+    // started in: CTest starts each case under its LC_ALL.
+    const char* started = getenv("LC_ALL");
+    if (started == nullptr || std::string(started) != GetParam().locale)
+      GTEST_SKIP() << "on Windows this case runs in a process started with LC_ALL=" << GetParam().locale;
+#else
+    zetv4test::SetVariable("LC_ALL", GetParam().locale);
+#endif
+    zetv4test::UseDefaultLocale();
     ResetSessionState();
     ZETV5CSSession::InitSession();
   }
   void TearDown() override {
-    unsetenv("LC_ALL");
+#ifndef _WIN32
+    zetv4test::UnsetVariable("LC_ALL");
+#endif
     FieldConversionTest::TearDown();
   }
 };

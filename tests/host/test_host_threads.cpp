@@ -14,6 +14,7 @@
 #include "ZETHostControl.h"
 #include "ZETLegacyModelStore.h"
 #include "ZETLocaleService.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::u16string UnitsOf(const std::string& sessionText) {
 class HostThreads : public ::testing::Test {
  protected:
   void TearDown() override {
-    zethost::ClearAnsiCodePageOverride();
+    zetv4test::UseDefaultLocale();
     zethost::ClearMemoryRepositories();
   }
 };
@@ -56,7 +57,7 @@ class HostThreads : public ::testing::Test {
 // Each codec fills its tables on first use of an entry: threads that meet the
 // same units and byte pairs for the first time together all get iconv's answer.
 TEST_F(HostThreads, SessionCodecsFillTheirTablesSafely) {
-  zethost::SetAnsiCodePageAnswer("932");
+  zetv4test::UseAnsiCodePage("932");
   std::u16string units;
   for (char16_t unit = 0x3041; unit < 0x3094; ++unit) units.push_back(unit);  // hiragana
   for (char16_t unit = 0x4E00; unit < 0x4F00; ++unit) units.push_back(unit);  // kanji, some without a code
@@ -76,7 +77,7 @@ TEST_F(HostThreads, SessionCodecsFillTheirTablesSafely) {
 
 // Stateful pages run through iconv itself: each thread has its own descriptors.
 TEST_F(HostThreads, StatefulPagesConvertOnEveryThread) {
-  zethost::SetAnsiCodePageAnswer("1258");
+  zetv4test::UseAnsiCodePage("1258");
   const std::string text = "a\xCC" "b\xEC" "c";  // bases followed by combining marks
   const std::u16string expected = UnitsOf(text);
   std::atomic<int> wrong{0};
@@ -91,16 +92,16 @@ TEST_F(HostThreads, StatefulPagesConvertOnEveryThread) {
 // others use one code page or the other, never a mix.
 TEST_F(HostThreads, ConversionsUseOneSessionEncodingWhole) {
   const std::u16string units = u"caf\u00E9 \u00E9t\u00E9";
-  zethost::SetAnsiCodePageAnswer("1252");
+  zetv4test::UseAnsiCodePage("1252");
   const std::string western = SessionTextOf(units);
-  zethost::SetAnsiCodePageAnswer("932");
+  zetv4test::UseAnsiCodePage("932");
   const std::string japanese = SessionTextOf(units);  // no U+00E9 in CP932
   ASSERT_NE(western, japanese);
   std::atomic<bool> done{false};
   std::atomic<int> mixed{0};
   std::thread switcher([&] {
     for (int i = 0; i < 300; ++i) {
-      zethost::SetAnsiCodePageAnswer(i % 2 == 0 ? "1252" : "932");
+      zetv4test::UseAnsiCodePage(i % 2 == 0 ? "1252" : "932");
       char16_t page[8];
       GetLocaleInfoW(GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE, page, 8);
     }

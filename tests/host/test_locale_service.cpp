@@ -1,5 +1,7 @@
 // The locale service stand-in: the environment's locale gives Windows' default
-// ANSI code page; "C", "POSIX", unset and unknown locales make it fail.
+// ANSI code page; "C", "POSIX", unset and unknown locales make it fail. On
+// Windows the service is the system's: the locales the tests set give the
+// code pages they are taken for, and the session text follows them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +9,8 @@
 #include "HostTestSupport.h"
 #include "ZETHostControl.h"
 #include "ZETLocaleService.h"
+#include "support/Environment.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -23,13 +27,37 @@ std::string AskCodePage(int size = 6) {
 
 class LocaleService : public ::testing::Test {
  protected:
-  void SetUp() override { zethost::ClearAnsiCodePageOverride(); }
-  void TearDown() override { zethost::ClearAnsiCodePageOverride(); }
+  void SetUp() override { zetv4test::UseDefaultLocale(); }
+  void TearDown() override { zetv4test::UseDefaultLocale(); }
   hosttest::ScopedEnv lcAll_{"LC_ALL", std::nullopt};
   hosttest::ScopedEnv lcCtype_{"LC_CTYPE", std::nullopt};
   hosttest::ScopedEnv lang_{"LANG", std::nullopt};
 };
 
+#ifdef _WIN32
+constexpr const char* kEnvironmentIsLinux =
+    "the locale service that reads LC_ALL, LC_CTYPE and LANG at every call is Linux's stand-in; Windows "
+    "reads the environment once, when the process starts, and has no overrides";
+
+TEST_F(LocaleService, ThreadLocalesGiveTheirDefaultAnsiCodePage) {
+  for (const char* codePage :
+       {"932", "949", "936", "950", "1252", "1250", "1251", "1253", "1254", "1255", "1256", "1257", "1258", "874"}) {
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(codePage)) << codePage;
+    EXPECT_EQ(GetThreadLocale(), zetv4test::LocaleOfCodePage(codePage)) << codePage;
+    EXPECT_EQ(AskCodePage(), codePage);
+    EXPECT_EQ(zethost::CurrentAnsiCodePage(), codePage);
+    EXPECT_EQ(zethost::SessionTextEncoding(), std::string("CP") + codePage);
+  }
+  // A locale without an ANSI code page of its own: ASCII session text.
+  ASSERT_TRUE(zetv4test::UseAnsiCodePage("0"));
+  EXPECT_EQ(AskCodePage(), "0");
+  EXPECT_EQ(zethost::SessionTextEncoding(), "ASCII");
+}
+
+TEST_F(LocaleService, LangGivesTheDefaultAnsiCodePage) { GTEST_SKIP() << kEnvironmentIsLinux; }
+TEST_F(LocaleService, FirstNonEmptyOfLcAllLcCtypeLang) { GTEST_SKIP() << kEnvironmentIsLinux; }
+TEST_F(LocaleService, OverridesTakePrecedenceUntilCleared) { GTEST_SKIP() << kEnvironmentIsLinux; }
+#else
 TEST_F(LocaleService, LangGivesTheDefaultAnsiCodePage) {
   struct Case {
     const char* lang;
@@ -55,25 +83,25 @@ TEST_F(LocaleService, LangGivesTheDefaultAnsiCodePage) {
       {"C.UTF-8", ""},            {"xx_YY", ""},           {"", ""},
   };
   for (const Case& c : cases) {
-    setenv("LANG", c.lang, 1);
+    zetv4test::SetVariable("LANG", c.lang);
     EXPECT_EQ(AskCodePage(), c.codePage) << "LANG=" << c.lang;
     EXPECT_EQ(zethost::CurrentAnsiCodePage(), c.codePage) << "LANG=" << c.lang;
   }
 }
 
 TEST_F(LocaleService, FirstNonEmptyOfLcAllLcCtypeLang) {
-  setenv("LANG", "ja_JP", 1);
+  zetv4test::SetVariable("LANG", "ja_JP");
   EXPECT_EQ(AskCodePage(), "932");
-  setenv("LC_CTYPE", "ko_KR", 1);
+  zetv4test::SetVariable("LC_CTYPE", "ko_KR");
   EXPECT_EQ(AskCodePage(), "949");
-  setenv("LC_ALL", "", 1);  // empty: not the one that decides
+  zetv4test::SetVariable("LC_ALL", "");  // empty: not the one that decides
   EXPECT_EQ(AskCodePage(), "949");
-  setenv("LC_ALL", "C", 1);
+  zetv4test::SetVariable("LC_ALL", "C");
   EXPECT_EQ(AskCodePage(), "");
 }
 
 TEST_F(LocaleService, OverridesTakePrecedenceUntilCleared) {
-  setenv("LANG", "en_US", 1);
+  zetv4test::SetVariable("LANG", "en_US");
   zethost::SetAnsiCodePageAnswer("932");
   EXPECT_EQ(AskCodePage(), "932");
   zethost::SetAnsiCodePageAnswer("");
@@ -86,15 +114,23 @@ TEST_F(LocaleService, OverridesTakePrecedenceUntilCleared) {
   EXPECT_EQ(AskCodePage(), "1252");
 }
 
+#endif
+
 TEST_F(LocaleService, RefusesSmallBuffersAndOtherQuestions) {
-  setenv("LANG", "en_US", 1);
+#ifdef _WIN32
+  ASSERT_TRUE(zetv4test::UseAnsiCodePage("1252"));
+#else
+  zetv4test::SetVariable("LANG", "en_US");
+#endif
   EXPECT_EQ(AskCodePage(5), "1252") << "four digits and the terminator fit";
   EXPECT_EQ(AskCodePage(4), "");
   char16_t buffer[6];
   EXPECT_EQ(GetLocaleInfoW(GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE, buffer, 6), 5);
+#ifndef _WIN32  // other questions: the system's own answers are not this stand-in's to test
   EXPECT_EQ(GetLocaleInfoW(GetThreadLocale(), 4099, buffer, 6), 0);
   EXPECT_EQ(GetLocaleInfoW(GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE, nullptr, 6), 0);
   EXPECT_EQ(GetLocaleInfoW(0x12345, LOCALE_IDEFAULTANSICODEPAGE, buffer, 6), 0);
+#endif
 }
 
 }  // namespace

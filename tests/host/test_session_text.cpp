@@ -1,8 +1,11 @@
 // ZETUnicodeString: UCS-2 content whose 8-bit form is session text in the
-// ANSI code page the locale service reports, converted with iconv.
+// ANSI code page the locale service reports, converted with iconv on Linux
+// and with the system's code pages on Windows.
 #include <errno.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 #include <string.h>
 
 #include <string>
@@ -11,6 +14,7 @@
 #include "ZETFoundation.h"
 #include "ZETHostControl.h"
 #include "../host/foundation/ZETSameCharacterForms.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -31,9 +35,21 @@ std::string Encode(const Units& units) {
   return text.ConvertToChar();
 }
 
+// The stand-in's name of a code page's encoding: iconv's on Linux, the
+// system's code page on Windows.
+std::string EncodingName(const char* codePage, const char* iconvName) {
+#ifdef _WIN32
+  (void)iconvName;
+  return std::string("CP") + codePage;
+#else
+  (void)codePage;
+  return iconvName;
+#endif
+}
+
 class SessionText : public ::testing::Test {
  protected:
-  void TearDown() override { zethost::ClearAnsiCodePageOverride(); }
+  void TearDown() override { zetv4test::UseDefaultLocale(); }
 };
 
 struct CodePageCase {
@@ -52,30 +68,42 @@ TEST_F(SessionText, ConvertsBothWaysInTheReportedCodePage) {
       {"950", "CP950", "\xA4\x40", {0x4E00}},
       {"1251", "WINDOWS-1251", "\xC6", {0x0416}},
       {"874", "WINDOWS-874", "\xA1", {0x0E01}},
+#ifdef _WIN32
+      {"1258", "WINDOWS-1258", "a\xCC", {0x61, 0x0300}},  // Windows keeps the combining mark a unit of its own
+#else
       {"1258", "WINDOWS-1258", "a\xCC", {0x00E0}},  // base and combining mark compose
+#endif
   };
   for (const CodePageCase& c : cases) {
-    zethost::SetAnsiCodePageAnswer(c.codePage);
-    EXPECT_EQ(zethost::SessionTextEncoding(), c.encoding);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(c.codePage)) << c.codePage;
+    EXPECT_EQ(zethost::SessionTextEncoding(), EncodingName(c.codePage, c.encoding));
     EXPECT_EQ(Decode(c.text), c.units) << c.codePage;
-    if (std::string(c.codePage) != "1258") {  // 1258 writes U+00E0 as its own code
+    if (std::string(c.codePage) != "1258") {  // 1258 writes U+00E0 (and a + U+0300) as the code of à
       EXPECT_EQ(Encode(c.units), c.text) << c.codePage;
     }
   }
 }
 
 TEST_F(SessionText, UndecodableBytesBecomeReplacementCharacters) {
+  // Windows' own tables give 0x81 of 1252 and 1258 and 0x80 of 932 the C1
+  // control of that number; glibc's leave them out.
+#ifdef _WIN32
+  const unsigned short kUndefinedIn1252 = 0x81, kUndefinedIn932 = 0x80;
+#else
+  const unsigned short kUndefinedIn1252 = 0xFFFD, kUndefinedIn932 = 0xFFFD;
+#endif
   const CodePageCase cases[] = {
-      {"1252", "WINDOWS-1252", "a\x81z", {0x61, 0xFFFD, 0x7A}},
-      {"932", "CP932", "\x80\x82\xA0", {0xFFFD, 0x3042}},
+      {"1252", "WINDOWS-1252", "a\x81z", {0x61, kUndefinedIn1252, 0x7A}},
+      {"932", "CP932", "\x80\x82\xA0", {kUndefinedIn932, 0x3042}},
       {"932", "CP932", "a\x82 b", {0x61, 0xFFFD, 0x20, 0x62}},  // lead byte, then no trail
       {"932", "CP932", "ab\x82", {0x61, 0x62, 0xFFFD}},        // cut after a lead byte
       {"949", "CP949", "\xB0", {0xFFFD}},
       {"949", "CP949", "a\xA2\xE8z", {0x61, 0xFFFD, 0xFFFD, 0x7A}},  // no pair; the z survives
-      {"1258", "WINDOWS-1258", "a\x81", {0x61, 0xFFFD}},  // a pending base is kept
+      {"1258", "WINDOWS-1258", "a\x81", {0x61, kUndefinedIn1252}},  // a pending base is kept
+      {"1253", "WINDOWS-1253", "a\xAAz", {0x61, 0xFFFD, 0x7A}},     // no code in either's table
   };
   for (const CodePageCase& c : cases) {
-    zethost::SetAnsiCodePageAnswer(c.codePage);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(c.codePage)) << c.codePage;
     EXPECT_EQ(Decode(c.text), c.units) << c.codePage << " " << c.text;
   }
 }
@@ -89,35 +117,43 @@ TEST_F(SessionText, UnencodableCharactersBecomeQuestionMarks) {
       {"1252", "WINDOWS-1252", "??", {0xD83D, 0xDE00}},  // surrogates are no UCS-2 characters
   };
   for (const CodePageCase& c : cases) {
-    zethost::SetAnsiCodePageAnswer(c.codePage);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(c.codePage)) << c.codePage;
     EXPECT_EQ(Encode(c.units), c.text) << c.codePage;
   }
 }
 
 TEST_F(SessionText, WithoutAnAnswerSessionTextIsAscii) {
-  for (const char* answer : {"", "437", "UTF-8"}) {
-    zethost::SetAnsiCodePageAnswer(answer);
+  // "0": a locale without an ANSI code page of its own (Unicode only, as Hindi).
+  for (const char* answer : {"0", "", "437", "UTF-8"}) {
+    if (!zetv4test::UseAnsiCodePage(answer)) {
+      zetv4test::NoteCaseSkipped(std::string("answer \"") + answer + "\"");
+      continue;
+    }
     EXPECT_EQ(zethost::SessionTextEncoding(), "ASCII") << answer;
   }
-  zethost::SetAnsiCodePageFailure();
+#ifdef _WIN32
+  ASSERT_TRUE(zetv4test::UseAnsiCodePage("0"));
+#else
+  zetv4test::UseFailingLocaleService();
+#endif
   EXPECT_EQ(zethost::SessionTextEncoding(), "ASCII");
   EXPECT_EQ(Decode("A\xE9\x7F"), (Units{0x41, 0xFFFD, 0x7F}));
   EXPECT_EQ(Encode({0x41, 0xE9, 0x7F}), "A?\x7F");
 }
 
 TEST_F(SessionText, TextFollowsAChangeOfTheLocaleServiceAnswer) {
-  zethost::SetAnsiCodePageAnswer("1252");
+  zetv4test::UseAnsiCodePage("1252");
   ZETUnicodeString text("\xE9");
   EXPECT_STREQ(text.ConvertToChar(), "\xE9");
-  zethost::SetAnsiCodePageAnswer("932");
+  zetv4test::UseAnsiCodePage("932");
   EXPECT_STREQ(text.ConvertToChar(), "?") << "U+00E9 has no CP932 code";
   EXPECT_EQ(UnitsOf(text), Units{0xE9}) << "the content stays";
-  zethost::SetAnsiCodePageAnswer("1252");
+  zetv4test::UseAnsiCodePage("1252");
   EXPECT_STREQ(text.ConvertToChar(), "\xE9");
 }
 
 TEST_F(SessionText, ContentOperations) {
-  zethost::SetAnsiCodePageAnswer("1252");
+  zetv4test::UseAnsiCodePage("1252");
   ZETUnicodeString empty;
   EXPECT_EQ(empty.GetLengthInChar(), 0);
   EXPECT_STREQ(empty.ConvertToChar(), "");
@@ -154,7 +190,7 @@ TEST_F(SessionText, ContentOperations) {
 }
 
 TEST_F(SessionText, LongTextsGrowTheirBuffers) {
-  zethost::SetAnsiCodePageAnswer("932");
+  zetv4test::UseAnsiCodePage("932");
   std::string text;
   for (int i = 0; i < 1000; ++i) text += "\x82\xA0" "a";
   ZETUnicodeString string(text.data(), text.size());
@@ -162,6 +198,13 @@ TEST_F(SessionText, LongTextsGrowTheirBuffers) {
   EXPECT_EQ(std::string(string.ConvertToChar()), text);
 }
 
+#ifdef _WIN32
+constexpr const char* kIconvIsLinux =
+    "glibc iconv is the reference of the Linux codec; Windows converts through its own code pages";
+
+TEST_F(SessionText, AgreesWithIconvOnEveryByteSequenceAndUnit) { GTEST_SKIP() << kIconvIsLinux; }
+TEST_F(SessionText, AgreesWithIconvAcrossRunsOfAscii) { GTEST_SKIP() << kIconvIsLinux; }
+#else
 // Straight iconv, one character at a time (one byte, or two when the first
 // alone is incomplete), with the documented replacements: U+FFFD for each
 // byte that starts nothing decodable, "?" for each unit without a code.
@@ -288,6 +331,8 @@ TEST_F(SessionText, AgreesWithIconvAcrossRunsOfAscii) {
     iconv_close(encoder);
   }
 }
+
+#endif
 
 TEST(Utf8Helpers, MapInvalidAndOutOfPlaneInputToReplacement) {
   struct Case {

@@ -12,6 +12,7 @@
 
 #include "ZETFoundation.h"
 #include "ZETHostControl.h"
+#include "support/SessionLocale.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -50,20 +51,23 @@ TEST(SessionTextHeap, FieldsAfterTheFirstAllocateNothing) {
   unsigned short units[80];
   for (int i = 0; i < 80; ++i) units[i] = static_cast<unsigned short>(i % 3 == 0 ? 0x3042 : 'A' + i % 26);
   for (const char* codePage : {"1252", "932", "1258", ""}) {
-    zethost::SetAnsiCodePageAnswer(codePage);
+    if (!zetv4test::UseAnsiCodePage(codePage)) {
+      zetv4test::NoteCaseSkipped(std::string("code page \"") + codePage + "\"");
+      continue;
+    }
     const std::string text(80, 'x');
     ConvertOneField(units, text);  // the first may fill tables and keep its buffers
     const long before = allocations.load();
     for (int field = 0; field < 100; ++field) ConvertOneField(units, text);
     EXPECT_EQ(allocations.load() - before, 0) << "code page " << codePage;
   }
-  zethost::ClearAnsiCodePageOverride();
+  zetv4test::UseDefaultLocale();
 }
 
 // The buffers a thread keeps go when the thread does (LeakSanitizer checks),
 // also when strings die on another thread than the one that built them.
 TEST(SessionTextHeap, ThreadsLeaveNoBuffersBehind) {
-  zethost::SetAnsiCodePageAnswer("1252");
+  zetv4test::UseAnsiCodePage("1252");
   ZETUnicodeString* moved = nullptr;
   std::thread builder([&] {
     ZETUnicodeString kept("kept");
@@ -77,7 +81,7 @@ TEST(SessionTextHeap, ThreadsLeaveNoBuffersBehind) {
     delete moved;
   });
   dropper.join();
-  zethost::ClearAnsiCodePageOverride();
+  zetv4test::UseDefaultLocale();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Settings repositories from NAME.settings files under ZETSettingsPath and
 // from memory; trace channels that only keep their arguments.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -9,6 +11,8 @@
 #include "HostTestSupport.h"
 #include "ZETFoundation.h"
 #include "ZETHostControl.h"
+#include "support/SkippedPart.h"
+#include "support/SymbolicLink.h"
 
 namespace {
 
@@ -109,6 +113,7 @@ TEST_F(Settings, NoRepositoryWithoutVariableFileOrUsableName) {
     EXPECT_EQ(Interoperability(), nullptr);
   }
   {
+    // Set and empty on Linux; on Windows an empty value unsets it, the case above.
     hosttest::ScopedEnv empty("ZETSettingsPath", std::string());
     EXPECT_EQ(Interoperability(), nullptr);
   }
@@ -118,7 +123,23 @@ TEST_F(Settings, NoRepositoryWithoutVariableFileOrUsableName) {
 // A FIFO would block the reader and /dev/zero never ends: only a regular file
 // of at most 1 MiB is a repository, also behind a symbolic link.
 TEST_F(Settings, OnlyRegularFilesOfBoundedSizeAreRead) {
-  const std::string file = dir_.path() + "/Interoperability.settings";
+  const std::string file = (std::filesystem::path(dir_.path()) / "Interoperability.settings").string();
+  int value = 8;
+#ifdef _WIN32
+  zetv4test::NoteSkippedPart("a FIFO and a device as the repository", zetv4test::kNoFifosOrDevices);
+  std::filesystem::create_directory(file);
+  EXPECT_EQ(Interoperability(), nullptr) << "a folder";
+  std::filesystem::remove(file);
+  const std::string target = dir_.Write("real.txt", "Code_page = 4\n");
+  if (zetv4test::MakeSymbolicLink(target, file)) {
+    ASSERT_NE(Interoperability(), nullptr) << "a link to a regular file";
+    EXPECT_EQ(Interoperability()->ReadSetting("Code_page", &value, 1), 1);
+    EXPECT_EQ(value, 4);
+    std::filesystem::remove(file);
+  } else {
+    zetv4test::NoteSkippedPart("a link to a regular file as the repository", zetv4test::kNoSymbolicLinks);
+  }
+#else
   ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
   EXPECT_EQ(Interoperability(), nullptr) << "a FIFO";
   std::filesystem::remove(file);
@@ -128,11 +149,11 @@ TEST_F(Settings, OnlyRegularFilesOfBoundedSizeAreRead) {
 
   const std::string target = dir_.Write("real.txt", "Code_page = 4\n");
   std::filesystem::create_symlink(target, file);
-  int value = 8;
   ASSERT_NE(Interoperability(), nullptr) << "a link to a regular file";
   EXPECT_EQ(Interoperability()->ReadSetting("Code_page", &value, 1), 1);
   EXPECT_EQ(value, 4);
   std::filesystem::remove(file);
+#endif
 
   const std::string header = "Code_page = 6\n";
   dir_.Write("Interoperability.settings", header + std::string((1 << 20) - header.size(), '#'));

@@ -24,6 +24,9 @@
 #include "engine/ZETV4CSInstanceAccess.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/Environment.h"
+#include "support/SessionLocale.h"
+#include "support/SourceTree.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -58,14 +61,14 @@ class HostileArguments : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override {
     Reset();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
   static void Reset() {
     ResetModelDataLayer();
     zethost::ClearMemoryRepositories();
     zethost::ResetModelStore();
-    zethost::SetAnsiCodePageAnswer("1252");
-    setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1);
+    zetv4test::UseAnsiCodePage("1252");
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
   }
   // Reading set-up of a big-endian IBM model in EBCDIC-PV-US (mode 1).
   static void ReadEbcdicModel() {
@@ -180,7 +183,7 @@ TEST_F(HostileArguments, TrctrcRefusesBadLengthsInEveryMode) {
   const Setup setups[] = {{"mode 1", 20, 1, 1, 1, 1}, {"mode 2", 59, 1, 1, 2, 747}, {"mode 0", 60, 2, 2, 0, 746}};
   for (const Setup& s : setups) {
     SCOPED_TRACE(s.what);
-    zethost::SetAnsiCodePageAnswer("1252");
+    zetv4test::UseAnsiCodePage("1252");
     int mode = -1, error = 0;
     trcinit(&s.set, &s.format, &s.order, &mode, &error);
     ASSERT_EQ(mode, s.mode);

@@ -16,6 +16,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class HostileModelBlocks : public ::testing::Test {
   static void Reset() {
     ResetModelDataLayer();
     zethost::ResetModelStore();
-    zethost::SetAnsiCodePageAnswer("1252");
+    zetv4test::UseAnsiCodePage("1252");
   }
   // Reading set-up of a big-endian IBM model: every real and word is converted.
   static void ReadBigEndianIbmModel() {

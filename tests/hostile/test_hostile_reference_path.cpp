@@ -5,9 +5,12 @@
 // later element, leaves no file open and never reads outside its buffers.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,7 +18,10 @@
 
 #include "ZETHostControl.h"
 #include "ZETV4CSInstance.h"
+#include "support/Environment.h"
 #include "support/GuardedBuffer.h"
+#include "support/SkippedPart.h"
+#include "support/SymbolicLink.h"
 #include "tables/TableFileFixture.h"
 
 namespace {
@@ -60,30 +66,43 @@ TEST_F(HostileReferencePath, BadElementsAreSkippedAndAGoodOneStillFound) {
   std::ofstream(root_ / "plain-file") << "not a directory";
   std::filesystem::create_directories(root_ / "dir-as-table" / "NLS" / "codepage" / "CPPAUS.codepage");
   std::filesystem::create_directories(root_ / "dangling" / "NLS" / "codepage");
-  std::filesystem::create_symlink(root_ / "nowhere", root_ / "dangling" / "NLS" / "codepage" / "CPPAUS.codepage");
   std::filesystem::create_directories(root_ / "loop" / "NLS" / "codepage");
-  std::filesystem::create_symlink(root_ / "loop" / "NLS" / "codepage" / "CPPAUS.codepage",
+  const bool links =
+      zetv4test::MakeSymbolicLink(root_ / "nowhere", root_ / "dangling" / "NLS" / "codepage" / "CPPAUS.codepage") &&
+      zetv4test::MakeSymbolicLink(root_ / "loop" / "NLS" / "codepage" / "CPPAUS.codepage",
                                   root_ / "loop" / "NLS" / "codepage" / "CPPAUS.codepage");
+#ifdef _WIN32
+  if (!links) zetv4test::NoteSkippedPart("a broken link and a link to itself", zetv4test::kNoSymbolicLinks);
+#else
+  ASSERT_TRUE(links);
+#endif
+  // Thousands, or as many as a Windows variable holds beside the good element.
+  const size_t missing = zetv4test::ElementsThatFit(5000, root.size() + 14, good_.size() + 1);
 
-  const std::vector<PathCase> cases = {
+  std::vector<PathCase> cases = {
       {"a missing directory", [](const std::string& r) { return r + "/missing"; }},
       {"thousands of missing directories",
-       [](const std::string& r) {
-         return Elements(5000, [&](size_t i) { return r + "/missing-" + std::to_string(i); });
+       [missing](const std::string& r) {
+         return Elements(missing, [&](size_t i) { return r + "/missing-" + std::to_string(i); });
        }},
       {"thousands of empty elements", [](const std::string&) { return std::string(10000, ';'); }},
-      {"an element far longer than a file name may be", [](const std::string&) { return std::string(100000, 'x'); }},
+      {"an element far longer than a file name may be",
+       [this](const std::string&) {
+         return std::string(std::min<size_t>(100000, zetv4test::kLongestValue - good_.size() - 1), 'x');
+       }},
       {"an element past 1023 characters of path",
        [](const std::string& r) { return r + "/" + std::string(600, 'y') + ";" + r + "/" + std::string(600, 'z'); }},
       {"a plain file", [](const std::string& r) { return r + "/plain-file"; }},
       {"a directory without table files", [](const std::string& r) { return r + "/file-here"; }},
       {"a directory where the table file should be", [](const std::string& r) { return r + "/dir-as-table"; }},
-      {"a broken link as the table file", [](const std::string& r) { return r + "/dangling"; }},
-      {"a link to itself as the table file", [](const std::string& r) { return r + "/loop"; }},
       {"bytes that are no text", [](const std::string&) { return std::string("\xFF\xFE\x80/\x01\x7F"); }},
       {"only separators of the other kind", [](const std::string&) { return std::string("\\\\\\"); }},
       {"blanks", [](const std::string&) { return std::string("   "); }},
   };
+  if (links) {
+    cases.push_back({"a broken link as the table file", [](const std::string& r) { return r + "/dangling"; }});
+    cases.push_back({"a link to itself as the table file", [](const std::string& r) { return r + "/loop"; }});
+  }
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string bad = c.bad(root);
@@ -98,21 +117,28 @@ TEST_F(HostileReferencePath, BadElementsAreSkippedAndAGoodOneStillFound) {
 TEST_F(HostileReferencePath, DiagnosisTellsSomethingInTheWayFromNothingThere) {
   std::filesystem::create_directories(root_ / "dir-as-table" / "NLS" / "codepage" / "CPPAUS.codepage");
   std::filesystem::create_directories(root_ / "dangling" / "NLS" / "codepage");
-  std::filesystem::create_symlink(root_ / "nowhere", root_ / "dangling" / "NLS" / "codepage" / "CPPAUS.codepage");
+  const bool link =
+      zetv4test::MakeSymbolicLink(root_ / "nowhere", root_ / "dangling" / "NLS" / "codepage" / "CPPAUS.codepage");
+#ifdef _WIN32
+  if (!link) zetv4test::NoteSkippedPart("a broken link", zetv4test::kNoSymbolicLinks);
+#else
+  ASSERT_TRUE(link);
+#endif
   struct DiagnosisCase {
     std::string path;
     int problem;
     int candidate;
   };
   const std::string r = root_.string();
-  const std::vector<DiagnosisCase> cases = {
+  const size_t gone = zetv4test::ElementsThatFit(3000, r.size() + 11, good_.size());
+  std::vector<DiagnosisCase> cases = {
       {r + "/missing", ZETV4CS_TABLE_FILE_NOT_FOUND, -1},
       {std::string(10000, ';'), ZETV4CS_TABLE_FILE_NOT_FOUND, -1},
       {r + "/missing;" + r + "/dir-as-table", ZETV4CS_TABLE_FILE_UNREADABLE, 2},
-      {r + "/dangling", ZETV4CS_TABLE_FILE_UNREADABLE, 0},
-      {Elements(3000, [&](size_t i) { return r + "/gone-" + std::to_string(i); }) + good_, ZETV4CS_TABLE_FILE_READ,
-       6000},
+      {Elements(gone, [&](size_t i) { return r + "/gone-" + std::to_string(i); }) + good_, ZETV4CS_TABLE_FILE_READ,
+       static_cast<int>(2 * gone)},
   };
+  if (link) cases.push_back({r + "/dangling", ZETV4CS_TABLE_FILE_UNREADABLE, 0});
   for (const DiagnosisCase& c : cases) {
     SCOPED_TRACE(c.path.substr(0, 80));
     ResetReferencePath();
@@ -126,8 +152,9 @@ TEST_F(HostileReferencePath, DiagnosisTellsSomethingInTheWayFromNothingThere) {
 }
 
 TEST_F(HostileReferencePath, ConversionsWorkThroughAPathOfThousandsOfElements) {
+  const size_t gone = zetv4test::ElementsThatFit(3000, root_.string().size() + 11, good_.size());
   const std::string path =
-      Elements(3000, [&](size_t i) { return root_.string() + "/gone-" + std::to_string(i); }) + good_;
+      Elements(gone, [&](size_t i) { return root_.string() + "/gone-" + std::to_string(i); }) + good_;
   ResetReferencePath();
   SetReffilesPath(path);
   const GuardedBuffer field(std::string("A A"));
@@ -141,6 +168,9 @@ TEST_F(HostileReferencePath, ConversionsWorkThroughAPathOfThousandsOfElements) {
 
 // File permissions do not hold for root, which reads every file.
 TEST_F(HostileReferencePath, UnreadableFilesAndDirectoriesAreSkipped) {
+#ifdef _WIN32
+  GTEST_SKIP() << zetv4test::kNoModeBits;
+#else
   if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
   const std::string lockedFile = Dir("locked-file");
   WriteTableFile(lockedFile, "CPPAUS", TableFileText({{0x41, 0x41}}));
@@ -151,12 +181,16 @@ TEST_F(HostileReferencePath, UnreadableFilesAndDirectoriesAreSkipped) {
   EXPECT_EQ(Search(lockedFile + ";" + lockedDir), 0);
   EXPECT_EQ(Search(lockedFile + ";" + lockedDir + ";" + good_), 1);
   chmod((root_ / "locked-dir" / "NLS" / "codepage").c_str(), 0755);  // so that it can be removed
+#endif
 }
 
 // A table file that never ends, such as a device, must not be read forever.
 // Only regular files are table files: a device that never ends and a pipe
 // that blocks the open are passed over, and the search goes on.
 TEST_F(HostileReferencePath, DevicesAndPipesAreNotTableFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << zetv4test::kNoFifosOrDevices;
+#else
   const std::string endless = Dir("endless");
   const std::filesystem::path codepage = std::filesystem::path(endless) / "NLS" / "codepage";
   std::filesystem::create_directories(codepage);
@@ -173,6 +207,7 @@ TEST_F(HostileReferencePath, DevicesAndPipesAreNotTableFiles) {
         _exit(LoadTransTable(5, &table, &size, &rank) == 1 && LoadTransTable(6, &table, &size, &rank) == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // (US), and a readable value selects its code page, whatever surrounds it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,8 @@
 #include "ZETV4CSInterop.h"
 #include "ZETV4DataAdminEntries.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/Environment.h"
+#include "support/SkippedPart.h"
 #include "support/TemporaryDirectory.h"
 
 namespace {
@@ -61,12 +65,12 @@ class HostileSettingsFile : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(directory_.path().empty());
     dir_ = directory_.path();
-    setenv("ZETSettingsPath", dir_.c_str(), 1);
+    zetv4test::SetVariable("ZETSettingsPath", dir_);
     zethost::ClearMemoryRepositories();
     ResetInteropState();
   }
   void TearDown() override {
-    unsetenv("ZETSettingsPath");
+    zetv4test::UnsetVariable("ZETSettingsPath");
     ResetInteropState();
   }
 
@@ -97,6 +101,9 @@ TEST_F(HostileSettingsFile, ARepositoryThatIsNoFileSelectsTheDefault) {
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
   std::filesystem::remove(dir_ / "Interoperability.settings");
   // A FIFO would hang the read, and /dev/zero would grow memory without end.
+#ifdef _WIN32
+  zetv4test::NoteSkippedPart("a FIFO and a device as the repository", zetv4test::kNoFifosOrDevices);
+#else
   ASSERT_EQ(mkfifo((dir_ / "Interoperability.settings").c_str(), 0600), 0);
   ResetInteropState();
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
@@ -104,10 +111,11 @@ TEST_F(HostileSettingsFile, ARepositoryThatIsNoFileSelectsTheDefault) {
   std::filesystem::create_symlink("/dev/zero", dir_ / "Interoperability.settings");
   ResetInteropState();
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
+#endif
   ResetInteropState();
-  setenv("ZETSettingsPath", (dir_ / "missing").c_str(), 1);
+  zetv4test::SetVariable("ZETSettingsPath", dir_ / "missing");
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
-  setenv("ZETSettingsPath", "", 1);
+  zetv4test::SetVariable("ZETSettingsPath", "");  // on Windows: unset, as an empty value cannot be set there
   EXPECT_EQ(ZETV4CSInterop::GetDefaultPVCP(), 9);
 }
 

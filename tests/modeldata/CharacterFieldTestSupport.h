@@ -16,6 +16,7 @@
 #include "ContextTestSupport.h"
 #include "engine/ZETV4CSInstanceAccess.h"
 #include "support/Ebcdic037.h"
+#include "support/Environment.h"
 #include "support/TableFileWriting.h"
 #include "support/TemporaryDirectory.h"
 #include "tables/ZETV4CSTableFile.h"
@@ -31,7 +32,7 @@ class CharacterFieldTest : public ::testing::Test {
     ResetAll();
     ASSERT_FALSE(directory_.path().empty());
     root_ = directory_.path();
-    setenv("ZETReffilesPath", root_.c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", root_);
     WriteEbcdicUs();
     WriteAsciiUs();
     WriteIso8859_1();
@@ -40,7 +41,7 @@ class CharacterFieldTest : public ::testing::Test {
 
   void TearDown() override {
     ResetAll();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
 
   static void ResetAll() {

@@ -15,6 +15,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/SessionLocale.h"
 
 // A locale answer: the ANSI code page as text, or nullptr for a failing
 // locale service.
@@ -33,17 +34,22 @@ inline const char* Locale(LocaleAnswer answer) { return answer.codePage != nullp
 
 inline void ResetProcessState() {
   ResetModelDataLayer();
-  zethost::ClearAnsiCodePageOverride();
+  zetv4test::UseDefaultLocale();
   zethost::ClearMemoryRepositories();
   zethost::ResetModelStore();
 }
 
-// Takes effect when the session initialises, at the next set-up.
-inline void UseLocale(LocaleAnswer answer) {
-  if (answer.codePage == nullptr)
-    zethost::SetAnsiCodePageFailure();
-  else
-    zethost::SetAnsiCodePageAnswer(answer.codePage);
+// Takes effect when the session initialises, at the next set-up. False where
+// the locale service cannot be made to give that answer (a failure, on
+// Windows): the caller skips.
+inline bool UseLocale(LocaleAnswer answer) {
+  if (answer.codePage != nullptr) return zetv4test::UseAnsiCodePage(answer.codePage);
+#ifdef _WIN32
+  return false;
+#else
+  zetv4test::UseFailingLocaleService();
+  return true;
+#endif
 }
 
 // "Code_page" of the interoperability repository (national code page value + 1).

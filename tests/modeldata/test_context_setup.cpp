@@ -36,7 +36,7 @@ class ReadingSetup : public ContextTest, public ::testing::WithParamInterface<Re
 
 TEST_P(ReadingSetup, DecidesModeAndTarget) {
   const ReadingCase& c = GetParam();
-  UseLocale(c.locale);
+  if (!UseLocale(c.locale)) GTEST_SKIP() << zetv4test::kNoSetAnswers;
   int error = 0;
   EXPECT_EQ(ReadSetup(c.source, c.realFormat, c.byteOrder, error), c.mode);
   EXPECT_EQ(error, 0);
@@ -88,7 +88,7 @@ class WritingSetup : public ContextTest, public ::testing::WithParamInterface<Wr
 
 TEST_P(WritingSetup, DecidesModeSourceAndSessionFlags) {
   const WritingCase& c = GetParam();
-  UseLocale(c.locale);
+  if (!UseLocale(c.locale)) GTEST_SKIP() << zetv4test::kNoSetAnswers;
   int error = 0;
   EXPECT_EQ(WriteSetup(c.target, c.realFormat, c.byteOrder, error), c.mode);
   EXPECT_EQ(error, 0);

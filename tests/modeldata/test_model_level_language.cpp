@@ -13,6 +13,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -46,14 +47,14 @@ int AddLanguageRecord(const Bytes& bytes, int type = 5) {
 class LanguageScan : public ::testing::Test {
  protected:
   void SetUp() override { StartSession("1252"); }
-  void TearDown() override { zethost::ClearAnsiCodePageOverride(); }
+  void TearDown() override { zetv4test::UseDefaultLocale(); }
 
   // A fresh store and context under a session of the given ANSI code page
   // ("1252": no language group; "932": Japanese).
   static void StartSession(const std::string& codePage) {
     zethost::ResetModelStore();
     zethost::SetCurrentModel(true);
-    zethost::SetAnsiCodePageAnswer(codePage);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(codePage)) << codePage;
     ResetModelDataLayer();
     decale[9] = 6;  // record data start at byte 24
   }

@@ -13,6 +13,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -37,10 +38,10 @@ class Tolerances : public ::testing::Test {
   void SetUp() override {
     zethost::ResetModelStore();
     zethost::SetCurrentModel(true, 7);
-    zethost::SetAnsiCodePageAnswer("1252");
+    zetv4test::UseAnsiCodePage("1252");
     ResetModelDataLayer();
   }
-  void TearDown() override { zethost::ClearAnsiCodePageOverride(); }
+  void TearDown() override { zetv4test::UseDefaultLocale(); }
 
   static unsigned char* Real(int index) { return toler + 8 * (decale[4] + index); }
 

@@ -21,6 +21,9 @@
 #include "modeldata/ZETV4ConversionContext.h"
 #include "session/ZETV4CSSessionState.h"
 #include "support/Ebcdic037.h"
+#include "support/Environment.h"
+#include "support/SessionLocale.h"
+#include "support/SourceTree.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -171,13 +174,13 @@ struct Reading {
 class WholeModelRoundTrip : public ::testing::TestWithParam<Reading> {
  protected:
   void SetUp() override {
-    setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1);
-    zethost::SetAnsiCodePageAnswer(GetParam().ansiCodePage);
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(GetParam().ansiCodePage)) << GetParam().ansiCodePage;
     ResetModelDataLayer();
     zethost::ResetModelStore();
     zethost::SetCurrentModel(true);
   }
-  void TearDown() override { zethost::ClearAnsiCodePageOverride(); }
+  void TearDown() override { zetv4test::UseDefaultLocale(); }
 
   static Bytes DataBlock() { return Bytes(data, data + ZET_DATA_BLOCK_BYTES); }
   static Bytes ToleranceBlock() { return Bytes(toler, toler + ZET_TOLER_BLOCK_BYTES); }

@@ -12,6 +12,7 @@
 #include "ZETV4CSInterop.h"
 #include "ZETV4DataAdminEntries.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/Environment.h"
 #include "support/TemporaryDirectory.h"
 
 namespace {
@@ -29,7 +30,7 @@ class NationalCodePage : public ::testing::Test {
   static void Reset() {
     ResetInteropState();
     zethost::ClearMemoryRepositories();
-    unsetenv("ZETSettingsPath");
+    zetv4test::UnsetVariable("ZETSettingsPath");
   }
 };
 
@@ -115,7 +116,7 @@ class SettingsFile : public NationalCodePage {
     NationalCodePage::SetUp();
     ASSERT_FALSE(temporary_.path().empty());
     directory_ = temporary_.path();
-    setenv("ZETSettingsPath", directory_.c_str(), 1);
+    zetv4test::SetVariable("ZETSettingsPath", directory_);
   }
   void TearDown() override {
     NationalCodePage::TearDown();

@@ -9,6 +9,8 @@
 #include "ZETV5CSSession.h"
 #include "session/ZETV4CSSessionState.h"
 #include "session/ZETV5CSLocaleTable.h"
+#include "support/Environment.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ class SessionCodeSet : public ::testing::Test {
   void TearDown() override { Reset(); }
   static void Reset() {
     ResetSessionState();
-    zethost::ClearAnsiCodePageOverride();
+    zetv4test::UseDefaultLocale();
   }
 };
 
@@ -68,6 +70,7 @@ TEST_F(SessionCodeSet, CodePageAnswers) {
       {"", {0, 0, 0}, u""},
       // Not listed, differing only in letter case, a prefix, too long, failing.
       {"1250", {59, 1, 0}, u"ISO646"},
+      {"0", {59, 1, 0}, u"ISO646"},  // a locale without an ANSI code page (Unicode only)
       {"874", {59, 1, 0}, u"ISO646"},
       {"pck", {59, 1, 0}, u"ISO646"},
       {"EUCKR", {59, 1, 0}, u"ISO646"},
@@ -79,10 +82,18 @@ TEST_F(SessionCodeSet, CodePageAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer == nullptr ? "(failure)" : c.answer);
     Reset();
+#ifdef _WIN32
+    if (c.answer == nullptr || !zetv4test::UseAnsiCodePage(c.answer)) {
+      zetv4test::NoteCaseSkipped(c.answer == nullptr ? std::string("a failing service")
+                                                     : std::string("answer \"") + c.answer + "\"");
+      continue;
+    }
+#else
     if (c.answer == nullptr)
-      zethost::SetAnsiCodePageFailure();
+      zetv4test::UseFailingLocaleService();
     else
-      zethost::SetAnsiCodePageAnswer(c.answer);
+      zetv4test::UseAnsiCodePage(c.answer);
+#endif
     initsess();
     const SessionValues values = ReadSession();
     EXPECT_EQ(values.num, c.expected.num);
@@ -102,9 +113,9 @@ class SavedVariable {
   }
   ~SavedVariable() {
     if (wasSet_)
-      setenv(name_, value_.c_str(), 1);
+      zetv4test::SetVariable(name_, value_);
     else
-      unsetenv(name_);
+      zetv4test::UnsetVariable(name_);
   }
 
  private:
@@ -115,6 +126,10 @@ class SavedVariable {
 
 // The locale environment as the stand-in's locale service reads it.
 TEST_F(SessionCodeSet, LocaleFromTheEnvironment) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows reads the locale from the environment once, when the process starts; the "
+                  "environment tests of the Windows build run in processes of their own (LC_ALL)";
+#endif
   SavedVariable all("LC_ALL"), ctype("LC_CTYPE"), lang("LANG");
   struct Case {
     const char* lang;
@@ -122,12 +137,12 @@ TEST_F(SessionCodeSet, LocaleFromTheEnvironment) {
   };
   const Case cases[] = {{"ja_JP.UTF-8", {33, 2, 1}}, {"en_US.UTF-8", {60, 1, 0}}, {"C", {59, 1, 0}},
                         {"ko_KR.UTF-8", {80, 2, 2}}, {"zh_CN.UTF-8", {82, 2, 4}}, {"zh_TW.UTF-8", {59, 1, 0}}};
-  unsetenv("LC_ALL");
-  unsetenv("LC_CTYPE");
+  zetv4test::UnsetVariable("LC_ALL");
+  zetv4test::UnsetVariable("LC_CTYPE");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
     Reset();
-    setenv("LANG", c.lang, 1);
+    zetv4test::SetVariable("LANG", c.lang);
     ZETV5CSSession::InitSession();
     const SessionValues values = ReadSession();
     EXPECT_EQ(values.num, c.expected.num);
@@ -138,11 +153,11 @@ TEST_F(SessionCodeSet, LocaleFromTheEnvironment) {
 
 TEST_F(SessionCodeSet, FirstInitialisationDecidesForTheProcess) {
   ZETV5CSSession::_V5CSKeepKATAKANA = 1;
-  zethost::SetAnsiCodePageAnswer("932");
+  zetv4test::UseAnsiCodePage("932");
   initsess();
   EXPECT_EQ(ZETV5CSSession::_V5CSKeepKATAKANA, 0);
 
-  zethost::SetAnsiCodePageAnswer("1252");
+  zetv4test::UseAnsiCodePage("1252");
   ZETV5CSSession::InitSession();
   const SessionValues values = ReadSession();
   EXPECT_EQ(values.num, 33);
@@ -152,7 +167,7 @@ TEST_F(SessionCodeSet, FirstInitialisationDecidesForTheProcess) {
 }
 
 TEST_F(SessionCodeSet, KeepKatakanaOnlyInAJapaneseSession) {
-  zethost::SetAnsiCodePageAnswer("932");
+  zetv4test::UseAnsiCodePage("932");
   initsess();
   struct Case {
     int set, keep;
@@ -173,7 +188,7 @@ TEST_F(SessionCodeSet, KeepKatakanaOnlyInAJapaneseSession) {
   for (const char* answer : {"1252", "936", "949", "1250"}) {
     SCOPED_TRACE(answer);
     Reset();
-    zethost::SetAnsiCodePageAnswer(answer);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(answer));
     initsess();
     for (int set : {10, 25, 31, 3, 45}) {
       EXPECT_EQ(ZETV5CSSession::IsKeepKATAKANA(set), 0) << set;
@@ -183,7 +198,7 @@ TEST_F(SessionCodeSet, KeepKatakanaOnlyInAJapaneseSession) {
 }
 
 TEST_F(SessionCodeSet, IntegerCodingIsAlwaysLittleEndian) {
-  zethost::SetAnsiCodePageAnswer("932");
+  zetv4test::UseAnsiCodePage("932");
   initsess();
   int coding = 0;
   EXPECT_EQ(getsessintcoding(&coding), 2);
@@ -191,7 +206,7 @@ TEST_F(SessionCodeSet, IntegerCodingIsAlwaysLittleEndian) {
 }
 
 TEST_F(SessionCodeSet, NullOutputArgumentsAreNotWritten) {
-  zethost::SetAnsiCodePageAnswer("949");
+  zetv4test::UseAnsiCodePage("949");
   initsess();
   EXPECT_EQ(getsessnum(nullptr), 80);
   EXPECT_EQ(getsesstype(nullptr), 2);

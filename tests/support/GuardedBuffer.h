@@ -4,8 +4,18 @@
 #ifndef GUARDEDBUFFER_H
 #define GUARDEDBUFFER_H
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstddef>
 #include <cstring>
@@ -15,13 +25,12 @@ class GuardedBuffer {
  public:
   // size bytes, filled with fill; data() is null when the pages could not be had.
   explicit GuardedBuffer(size_t size, char fill = 'x') : size_(size) {
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t page = PageSize();
     const size_t usable = (size + page - 1) / page * page;
     mapped_ = usable + page;
-    void* base = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (base == MAP_FAILED) return;
-    base_ = static_cast<char*>(base);
-    if (mprotect(base_ + usable, page, PROT_NONE) != 0) return;
+    base_ = Map(mapped_);
+    if (base_ == nullptr) return;
+    if (!Guard(base_ + usable, page)) return;
     data_ = base_ + usable - size;
     std::memset(data_, fill, size);
   }
@@ -30,7 +39,7 @@ class GuardedBuffer {
     if (data_ != nullptr) text.copy(data_, text.size());
   }
   ~GuardedBuffer() {
-    if (base_ != nullptr) munmap(base_, mapped_);
+    if (base_ != nullptr) Unmap(base_, mapped_);
   }
   GuardedBuffer(const GuardedBuffer&) = delete;
   GuardedBuffer& operator=(const GuardedBuffer&) = delete;
@@ -40,6 +49,30 @@ class GuardedBuffer {
   std::string contents() const { return std::string(data_, size_); }
 
  private:
+#ifdef _WIN32
+  static size_t PageSize() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwPageSize;
+  }
+  static char* Map(size_t bytes) {
+    return static_cast<char*>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  }
+  static bool Guard(char* start, size_t bytes) {
+    DWORD old = 0;
+    return VirtualProtect(start, bytes, PAGE_NOACCESS, &old) != 0;
+  }
+  static void Unmap(char* base, size_t) { VirtualFree(base, 0, MEM_RELEASE); }
+#else
+  static size_t PageSize() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+  static char* Map(size_t bytes) {
+    void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return base == MAP_FAILED ? nullptr : static_cast<char*>(base);
+  }
+  static bool Guard(char* start, size_t bytes) { return mprotect(start, bytes, PROT_NONE) == 0; }
+  static void Unmap(char* base, size_t bytes) { munmap(base, bytes); }
+#endif
+
   size_t size_;
   size_t mapped_ = 0;
   char* base_ = nullptr;

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "ZETHostControl.h"
-#include "support/TableFileWriting.h"
-#include "support/TemporaryDirectory.h"
 #include "ZETV4CSInterop.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/Environment.h"
+#include "support/TableFileWriting.h"
+#include "support/TemporaryDirectory.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTablesReset.h"
 #include "tables/ZETV4CSTransTableCache.h"
@@ -40,7 +41,7 @@ class TableFileTest : public ::testing::Test {
 
   void TearDown() override {
     ResetAll();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
 
   static void ResetAll() {
@@ -48,7 +49,9 @@ class TableFileTest : public ::testing::Test {
     zethost::ClearMemoryRepositories();
   }
 
-  static void SetReffilesPath(const std::string& value) { setenv("ZETReffilesPath", value.c_str(), 1); }
+  static void SetReffilesPath(const std::string& value) {
+    EXPECT_TRUE(zetv4test::SetVariable("ZETReffilesPath", value)) << value.size() << " characters";
+  }
 
   // A directory below the temporary root, as a path element.
   std::string Dir(const std::string& name) const {

@@ -44,7 +44,7 @@ TEST_F(LastTableProblem, NamesTheFileDirectoryOrLineAtFault) {
       {"truncated", head + "41 41\n", "@ ends at line 5, before its *END CP* line"},
       {"no start marker", "41 41\n", "@: no line starts with *START CP*"},
   };
-  const std::string path = root_.string() + "/NLS/codepage/CPPAUS.codepage";
+  const std::string path = (root_ / "NLS" / "codepage" / "CPPAUS.codepage").string();
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.what);
     ResetTransTableCache();
@@ -92,11 +92,14 @@ TEST_F(LastTableProblem, ArgumentsTheCatalogueDoesNotKnow) {
 
 TEST_F(LastTableProblem, ALongPathIsNamedByItsFirstDirectoriesAndCounted) {
   std::string path = "/no/a;;/no/b;/no/c";
-  for (int i = 0; i < 10000; ++i) path += ";/no/" + std::to_string(i);
+  // Ten thousand, or as many as a Windows variable holds.
+  const size_t more = zetv4test::ElementsThatFit(10000, 10, path.size());
+  for (size_t i = 0; i < more; ++i) path += ";/no/" + std::to_string(i);
   ResetReferencePath();
   SetReffilesPath(path);
   EXPECT_EQ(LoadSet(5), 0);
-  EXPECT_EQ(Problem(), "CPPAUS not found in ZETReffilesPath: /no/a;;/no/b;/no/c and 10000 more directories");
+  EXPECT_EQ(Problem(), "CPPAUS not found in ZETReffilesPath: /no/a;;/no/b;/no/c and " + std::to_string(more) +
+                           " more directories");
 }
 
 TEST_F(LastTableProblem, CutAsSnprintfCutsAndKeptPerThread) {

@@ -7,6 +7,7 @@
 #include "ZETV4CSTableDefinition.h"
 #include "catalogue/ZETV4CSDoubleByteStructure.h"
 #include "codec/ZETV4CSLoadedTable.h"
+#include "support/SourceTree.h"
 #include "tables/ZETV4CSLoadedTables.h"
 
 namespace {
@@ -15,7 +16,7 @@ class LoadedTables : public TableFileTest {
  protected:
   void SetUp() override {
     TableFileTest::SetUp();
-    SetReffilesPath(std::string(ZETV4_SOURCE_DIR) + "/reffiles");
+    SetReffilesPath(zetv4test::ShippedReffiles());
   }
 };
 

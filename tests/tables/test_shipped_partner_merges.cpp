@@ -15,12 +15,14 @@
 #include "ZETHostControl.h"
 #include "ZETV4CSInterop.h"
 #include "session/ZETV4CSSessionState.h"
-#include "tables/ZETV4CSTransTableCache.h"
+#include "support/Environment.h"
+#include "support/SourceTree.h"
 #include "tables/ZETV4CSTablesReset.h"
+#include "tables/ZETV4CSTransTableCache.h"
 
 namespace {
 
-const std::string kShippedFolder = std::string(ZETV4_SOURCE_DIR) + "/reffiles/NLS/codepage/";
+const std::string kShippedFolder = (zetv4test::ShippedTableFolder() / "").string();
 
 struct Mapping {
   unsigned int code, ucs;
@@ -101,11 +103,11 @@ class ShippedPartnerMerges : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    setenv("ZETReffilesPath", (std::string(ZETV4_SOURCE_DIR) + "/reffiles").c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
   }
   void TearDown() override {
     Reset();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
   static void Reset() {
     ResetTablesLayer();

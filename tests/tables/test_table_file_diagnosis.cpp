@@ -1,15 +1,18 @@
 // Telling why a table file is missing or refused: not found, unreadable,
 // or the line and the reason the readers refused it; and the names the
 // search tries, in its order.
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/TableFileReading.h"
 #include "TableFileFixture.h"
+#include "support/SkippedPart.h"
+#include "support/TableFileReading.h"
 
 namespace {
 
@@ -70,6 +73,9 @@ TEST_F(TableFileDiagnosis, UnreadableIsNotNotFound) {
   EXPECT_EQ(diagnosis.problem, ZETV4CS_TABLE_FILE_READ);
   EXPECT_EQ(diagnosis.candidate, 1);
 
+#ifdef _WIN32
+  zetv4test::NoteSkippedPart("an unreadable table file", zetv4test::kNoModeBits);
+#else
   if (geteuid() != 0) {
     const std::string locked = Dir("locked");
     WriteTableFile(locked, "CPPAUK", TableFileText({{0x41, 0x41}}));
@@ -79,6 +85,7 @@ TEST_F(TableFileDiagnosis, UnreadableIsNotNotFound) {
     EXPECT_EQ(DiagnoseTableFile("CPPAUK", 256, &diagnosis), 0);
     EXPECT_EQ(diagnosis.problem, ZETV4CS_TABLE_FILE_UNREADABLE);
   }
+#endif
   EXPECT_EQ(DiagnoseTableFile(nullptr, 256, &diagnosis), 0);
   EXPECT_EQ(DiagnoseTableFile("CPPAUS", 256, nullptr), 0);
 }

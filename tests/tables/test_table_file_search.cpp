@@ -4,6 +4,7 @@
 
 #include "TableFileFixture.h"
 #include "ZETFoundation.h"
+#include "support/Environment.h"
 
 namespace {
 
@@ -67,14 +68,14 @@ TEST_F(TableFileSearch, PathIsTakenOnceFoundAndAskedAgainWhileUnset) {
   WriteMarked(a, "codepage", 0xA1);
   WriteMarked(b, "codepage", 0xB1);
 
-  unsetenv("ZETReffilesPath");
+  zetv4test::UnsetVariable("ZETReffilesPath");
   EXPECT_EQ(FoundMark(), 0u);
   EXPECT_FALSE(ZETV4CSReferencePathState.found);
   SetReffilesPath(a);  // unset so far: the next search asks again
   EXPECT_EQ(FoundMark(), 0xA1u);
   SetReffilesPath(b);  // found once: later changes are not seen
   EXPECT_EQ(FoundMark(), 0xA1u);
-  unsetenv("ZETReffilesPath");
+  zetv4test::UnsetVariable("ZETReffilesPath");
   EXPECT_EQ(FoundMark(), 0xA1u);
 }
 

@@ -15,9 +15,11 @@
 #include "ZETHostControl.h"
 #include "ZETV4CSInterop.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/Environment.h"
+#include "support/SourceTree.h"
 #include "tables/ZETV4CSLegacySet.h"
-#include "tables/ZETV4CSTransTableCache.h"
 #include "tables/ZETV4CSTablesReset.h"
+#include "tables/ZETV4CSTransTableCache.h"
 
 namespace {
 
@@ -39,11 +41,11 @@ class ThreadedLoads : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    setenv("ZETReffilesPath", (std::string(ZETV4_SOURCE_DIR) + "/reffiles").c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
   }
   void TearDown() override {
     Reset();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
   static void Reset() {
     ResetTablesLayer();

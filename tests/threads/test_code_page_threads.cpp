@@ -12,6 +12,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class CodePageThreads : public ::testing::Test {
   static void ResetAll() {
     ResetModelDataLayer();
     zethost::ClearMemoryRepositories();
-    zethost::SetAnsiCodePageAnswer("1252");
+    zetv4test::UseAnsiCodePage("1252");
   }
 };
 

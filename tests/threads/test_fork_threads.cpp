@@ -3,6 +3,12 @@
 // free, loads a table it has never seen, converts with it and exits. A
 // child that deadlocks is ended by its alarm and counts as a failure.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+// Windows has no fork(): the library's fork handlers are not built there.
+TEST(ForkThreads, ChildrenLoadAndConvertWhileThreadsHoldTheLocks) {
+  GTEST_SKIP() << "Windows has no fork()";
+}
+#else
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -15,13 +21,16 @@
 #include <thread>
 #include <vector>
 
-#include "support/TableFileReading.h"
 #include "ThreadTestSupport.h"
 #include "ZETHostControl.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV4CSInterop.h"
 #include "ZETV4DataAdminEntries.h"
 #include "modeldata/ZETV4ConversionContext.h"
+#include "support/Environment.h"
+#include "support/SessionLocale.h"
+#include "support/SourceTree.h"
+#include "support/TableFileReading.h"
 #include "support/TemporaryDirectory.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
@@ -60,20 +69,20 @@ class ForkThreads : public ::testing::Test {
   void SetUp() override {
     ResetModelDataLayer();
     zethost::ClearMemoryRepositories();
-    zethost::SetAnsiCodePageAnswer("1252");
+    zetv4test::UseAnsiCodePage("1252");
     namespace fs = std::filesystem;
-    const fs::path shipped = fs::path(ZETV4_SOURCE_DIR) / "reffiles" / "NLS" / "codepage";
+    const fs::path shipped = zetv4test::ShippedTableFolder();
     const fs::path copies = fs::path(scratch_.path()) / "NLS" / "codepage";
     fs::create_directories(copies);
     for (const fs::directory_entry& file : fs::directory_iterator(shipped)) {
       if (file.path().stem() != kMissingFile) fs::copy_file(file.path(), copies / file.path().filename());
     }
-    setenv("ZETReffilesPath", scratch_.path().c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", scratch_.path());
   }
   void TearDown() override {
     ResetModelDataLayer();
     zethost::ClearMemoryRepositories();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
 
   // What each child does: its own first load, a conversion through it, a
@@ -169,7 +178,7 @@ TEST_F(ForkThreads, ChildrenLoadAndConvertWhileThreadsHoldTheLocks) {
   // Session text while the locale service's answer changes, and model set-ups.
   busy.emplace_back([&] {
     for (int round = 0; !done.load(); ++round) {
-      zethost::SetAnsiCodePageAnswer(round % 2 == 0 ? "1252" : "1250");
+      zetv4test::UseAnsiCodePage(round % 2 == 0 ? "1252" : "1250");
       char field[3];
       char* out = field;
       if (ZETV4CSInstance::ConvertV4TextToV5Text(20, "\xC1\xC2", 2, out, 2) != 1) ++wrong;
@@ -189,3 +198,4 @@ TEST_F(ForkThreads, ChildrenLoadAndConvertWhileThreadsHoldTheLocks) {
 }
 
 }  // namespace
+#endif

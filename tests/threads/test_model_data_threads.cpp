@@ -20,6 +20,9 @@
 #include "modeldata/ZETV4WorkingStorage.h"
 #include "session/ZETV4CSSessionState.h"
 #include "support/Ebcdic037.h"
+#include "support/Environment.h"
+#include "support/SessionLocale.h"
+#include "support/SourceTree.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
 
@@ -121,17 +124,17 @@ class ModelDataThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAll();
-    setenv("ZETReffilesPath", (std::string(ZETV4_SOURCE_DIR) + "/reffiles").c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
     ResetReferencePath();
-    zethost::SetAnsiCodePageAnswer("1252");
+    zetv4test::UseAnsiCodePage("1252");
   }
   void TearDown() override {
     ResetAll();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
   static void ResetAll() {
     ResetModelDataLayer();
-    zethost::ClearAnsiCodePageOverride();
+    zetv4test::UseDefaultLocale();
     zethost::ClearMemoryRepositories();
     zethost::ResetModelStore();
   }

@@ -13,6 +13,7 @@
 #include "ZETV4DataAdminEntries.h"
 #include "ZETV5CSSession.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -33,16 +34,20 @@ SessionValues ReadSession() {
 
 constexpr SessionValues kJapanese{33, 2, 1};
 
+// Windows sets the locale per thread and starts each thread in the user's
+// default locale: CTest runs this program there under LC_ALL=ja_JP.UTF-8.
 class SessionThreads : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!zetv4test::NewThreadsAnswer("932"))
+      GTEST_SKIP() << "on Windows this program runs in a process started with LC_ALL=ja_JP.UTF-8";
     zethost::ClearMemoryRepositories();
-    zethost::SetAnsiCodePageAnswer("932");
+    zetv4test::UseAnsiCodePage("932");
     ResetSessionState();
     ResetInteropState();
   }
   void TearDown() override {
-    zethost::ClearAnsiCodePageOverride();
+    zetv4test::UseDefaultLocale();
     zethost::ClearMemoryRepositories();
     ResetSessionState();
     ResetInteropState();

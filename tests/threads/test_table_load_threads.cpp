@@ -14,9 +14,11 @@
 #include "ThreadTestSupport.h"
 #include "ZETHostControl.h"
 #include "session/ZETV4CSSessionState.h"
+#include "support/Environment.h"
+#include "support/SourceTree.h"
 #include "tables/ZETV4CSTableFile.h"
-#include "tables/ZETV4CSTransTableCache.h"
 #include "tables/ZETV4CSTablesReset.h"
+#include "tables/ZETV4CSTransTableCache.h"
 
 namespace {
 
@@ -42,12 +44,12 @@ class TableLoadThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAll();
-    setenv("ZETReffilesPath", (std::string(ZETV4_SOURCE_DIR) + "/reffiles").c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
     ResetReferencePath();
   }
   void TearDown() override {
     ResetAll();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
   static void ResetAll() {
     ResetTablesLayer();

@@ -15,13 +15,16 @@
 #include "ZETHostControl.h"
 #include "ZETV4CSInstance.h"
 #include "ZETV4CSInterop.h"
+#include "engine/ZETV4CSEngineReset.h"
 #include "engine/ZETV4CSInstanceAccess.h"
 #include "session/ZETV4CSSessionState.h"
 #include "support/Ebcdic037.h"
+#include "support/Environment.h"
 #include "support/GuardedBuffer.h"
+#include "support/SessionLocale.h"
+#include "support/SourceTree.h"
 #include "tables/ZETV4CSTableFile.h"
 #include "tables/ZETV4CSTransTableCache.h"
-#include "engine/ZETV4CSEngineReset.h"
 
 namespace {
 
@@ -110,18 +113,18 @@ class TextConversionThreads : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAll();
-    setenv("ZETReffilesPath", (std::string(ZETV4_SOURCE_DIR) + "/reffiles").c_str(), 1);
+    zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
     ResetReferencePath();
-    zethost::SetAnsiCodePageAnswer("932");
+    zetv4test::UseAnsiCodePage("932");
   }
   void TearDown() override {
     ResetAll();
-    unsetenv("ZETReffilesPath");
+    zetv4test::UnsetVariable("ZETReffilesPath");
   }
   static void ResetAll() {
     ResetEngineLayer();
     zethost::ClearMemoryRepositories();
-    zethost::ClearAnsiCodePageOverride();
+    zetv4test::UseDefaultLocale();
   }
 };
 

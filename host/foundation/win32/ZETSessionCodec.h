@@ -30,6 +30,8 @@ class CodePageCodec {
   unsigned _id;
   unsigned long _encodeFlags;  // WC_NO_BEST_FIT_CHARS where the code page takes it
   std::string _name;
+
+  size_t DecodeEachCharacter(const unsigned char* bytes, size_t length, unsigned short* units);
 };
 
 using SessionTextCodec = CodePageCodec;

@@ -1,13 +1,17 @@
 // Session text on Windows is in the default ANSI code page of the thread
 // locale, as GetLocaleInfoW reports it (never CP_ACP: the system's page may
-// differ from the locale's), worked out once, at first use. A page the system
-// cannot convert, or no answer, gives ASCII, as on Linux.
+// differ from the locale's), worked out at first use and again whenever
+// ClearAnsiCodePageOverride asks for it, from the calling thread's locale. A
+// page the system cannot convert, or no answer, gives ASCII, as on Linux.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "../ZETFoundationInternal.h"
 #include "ZETHostControl.h"
@@ -16,6 +20,8 @@
 namespace {
 
 using zethost::detail::CodePageCodec;
+
+constexpr unsigned short kReplacement = 0xFFFD;
 
 bool LocaleCodePage(unsigned& codePage) {
   wchar_t answer[8] = {};
@@ -36,17 +42,48 @@ bool TakesNoFlags(unsigned codePage) {
          (codePage >= 50220 && codePage <= 50229) || (codePage >= 57002 && codePage <= 57011);
 }
 
-CodePageCodec& Current() {
-  static CodePageCodec* codec = [] {
-    unsigned page = 0;
-    CPINFO info;
-    if (!LocaleCodePage(page) || page == 0 || !GetCPInfo(page, &info)) page = 0;
-    return new CodePageCodec(page);  // outlives every static user
-  }();
+// Every conversion reads the current codec without a lock; a new one is
+// worked out under the lock. Codecs are kept for the life of the process, so
+// a conversion that read the old one finishes in it.
+struct SessionEncodingState {
+  std::mutex lock;
+  std::vector<CodePageCodec*> made;  // guarded by lock; one per code page so far, never freed
+  std::atomic<CodePageCodec*> current{nullptr};
+};
+
+SessionEncodingState& State() {
+  static SessionEncodingState* state = new SessionEncodingState;  // outlives every static user
+  return *state;
+}
+
+CodePageCodec* CodecOfThreadLocale(SessionEncodingState& state) {
+  unsigned page = 0;
+  CPINFO info;
+  if (!LocaleCodePage(page) || page == 0 || !GetCPInfo(page, &info)) page = 0;
+  for (CodePageCodec* codec : state.made)
+    if (codec->codePage() == page) return codec;
+  CodePageCodec* codec = new CodePageCodec(page);
+  state.made.push_back(codec);
+  return codec;
+}
+
+CodePageCodec& WorkOutAgain() {
+  SessionEncodingState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  CodePageCodec* codec = CodecOfThreadLocale(state);
+  state.current.store(codec, std::memory_order_release);
   return *codec;
 }
 
-constexpr unsigned short kReplacement = 0xFFFD;
+CodePageCodec& Current() {
+  SessionEncodingState& state = State();
+  if (CodePageCodec* codec = state.current.load(std::memory_order_acquire)) return *codec;
+  std::lock_guard<std::mutex> guard(state.lock);
+  if (CodePageCodec* codec = state.current.load(std::memory_order_relaxed)) return *codec;  // another thread's
+  CodePageCodec* codec = CodecOfThreadLocale(state);
+  state.current.store(codec, std::memory_order_release);
+  return *codec;
+}
 
 bool IsSurrogate(unsigned short unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
@@ -68,10 +105,36 @@ size_t CodePageCodec::Decode(const unsigned char* bytes, size_t length, unsigned
     return length;
   }
   // The caller holds the length within an int (ZETUnicodeString's count).
-  const int written = MultiByteToWideChar(_codePage, 0, reinterpret_cast<const char*>(bytes),
+  // Text that decodes whole, the common case, in one call.
+  const int written = MultiByteToWideChar(_codePage, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes),
                                           static_cast<int>(length), reinterpret_cast<wchar_t*>(units),
                                           static_cast<int>(length));
-  return written > 0 ? static_cast<size_t>(written) : 0;
+  if (written > 0) return static_cast<size_t>(written);
+  // Else character by character: the system's own replacement is "?" or the
+  // page's default character, and after a lead byte with no trail it takes
+  // the next byte with it, so a space or a letter would be lost.
+  return DecodeEachCharacter(bytes, length, units);
+}
+
+// One U+FFFD for each byte that starts no character of the page; the bytes
+// after it are read again as themselves.
+size_t CodePageCodec::DecodeEachCharacter(const unsigned char* bytes, size_t length, unsigned short* units) {
+  size_t out = 0;
+  size_t i = 0;
+  while (i < length) {
+    const size_t size = IsDBCSLeadByteEx(_codePage, bytes[i]) && i + 1 < length ? 2 : 1;
+    wchar_t unit[2];
+    const int written = MultiByteToWideChar(_codePage, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes + i),
+                                            static_cast<int>(size), unit, 2);
+    if (written == 1 && !(size == 1 && IsDBCSLeadByteEx(_codePage, bytes[i]))) {
+      units[out++] = static_cast<unsigned short>(unit[0]);
+      i += size;
+    } else {
+      units[out++] = kReplacement;
+      ++i;
+    }
+  }
+  return out;
 }
 
 size_t CodePageCodec::Encode(const unsigned short* units, size_t count, char*& buffer, size_t& capacity) {
@@ -123,6 +186,8 @@ SessionTextCodec& SessionCodec() { return Current(); }
 }  // namespace detail
 
 std::string SessionTextEncoding() { return Current().name(); }
+
+void ClearAnsiCodePageOverride() { WorkOutAgain(); }
 
 std::string CurrentAnsiCodePage() {
   unsigned page = 0;
