@@ -13,6 +13,8 @@
 #include "catalogue/ZETV4Codes.h"
 #include "codec/ZETV4CSCodec.h"
 #include "codec/ZETV4CSLoadedTable.h"
+#include "support/Environment.h"
+#include "support/SourceTree.h"
 #include "tables/ZETV4CSLoadedTables.h"
 
 namespace {
@@ -31,7 +33,7 @@ struct Case {
 
 class MisplacedShifts : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1); }
+  static void SetUpTestSuite() { zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles()); }
 
   static DecodeCodec CodecOf(int set, MisplacedShift misplaced) {
     const LoadedTable* table = LoadForwardOfSet(set);

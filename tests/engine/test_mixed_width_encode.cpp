@@ -16,6 +16,8 @@
 #include "codec/ZETV4CSCodec.h"
 #include "codec/ZETV4CSLegacyRuns.h"
 #include "codec/ZETV4CSLoadedTable.h"
+#include "support/Environment.h"
+#include "support/SourceTree.h"
 #include "tables/ZETV4CSLoadedTables.h"
 
 namespace {
@@ -108,7 +110,7 @@ struct SetCase {
 
 class MixedWidthEncode : public ::testing::TestWithParam<SetCase> {
  protected:
-  static void SetUpTestSuite() { setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1); }
+  static void SetUpTestSuite() { zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles()); }
 };
 
 TEST_P(MixedWidthEncode, WritesWhatTheRunByRunPathWrites) {

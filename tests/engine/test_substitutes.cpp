@@ -16,6 +16,8 @@
 #include "catalogue/ZETV4Codes.h"
 #include "codec/ZETV4CSCodec.h"
 #include "codec/ZETV4CSLoadedTable.h"
+#include "support/Environment.h"
+#include "support/SourceTree.h"
 #include "tables/ZETV4CSLoadedTables.h"
 
 namespace {
@@ -26,7 +28,7 @@ using Units = std::vector<unsigned short>;
 
 class Substitutes : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1); }
+  static void SetUpTestSuite() { zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles()); }
 };
 
 struct Decoded {

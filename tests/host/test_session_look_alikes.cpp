@@ -9,6 +9,7 @@
 
 #include "ZETFoundation.h"
 #include "ZETHostControl.h"
+#include "support/SessionLocale.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::string Encode(unsigned short unit) {
 
 class SessionLookAlikes : public ::testing::Test {
  protected:
-  void TearDown() override { zethost::ClearAnsiCodePageOverride(); }
+  void TearDown() override { zetv4test::UseDefaultLocale(); }
 };
 
 TEST_F(SessionLookAlikes, ArePlacedByTheOtherFormOrAReplacement) {
@@ -45,7 +46,7 @@ TEST_F(SessionLookAlikes, ArePlacedByTheOtherFormOrAReplacement) {
       {"1252", 0x0100, "?"},
   };
   for (const Case& c : cases) {
-    zethost::SetAnsiCodePageAnswer(c.codePage);
+    ASSERT_TRUE(zetv4test::UseAnsiCodePage(c.codePage)) << c.codePage;
     EXPECT_EQ(Encode(c.unit), c.bytes) << c.codePage << " U+" << std::hex << c.unit;
   }
 }

@@ -26,6 +26,8 @@ hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
 skip_on_windows() { if [ -n "$windows" ]; then echo "skipped: $*"; exit 77; fi; }
 # The paths of a listing with / for the \ that the Windows program writes.
 with_slashes() { if [ -n "$windows" ]; then tr '\\' / < out > out.slashes && mv out.slashes out; fi; }
+# The same for the messages, which name files as the system does.
+err_with_slashes() { if [ -n "$windows" ]; then tr '\\' / < err > err.slashes && mv err.slashes err; fi; }
 # holds_output PID [NAME]: the run has its staged output file of NAME
 # (default out.txt) in the work directory open: one without a name
 # ("#INODE (deleted)") or a temporary one beside NAME.
@@ -358,13 +360,7 @@ session_text_in)
   cmp ja.back ja.930 || fail "Japanese session text encodes differently"
   printf 'AB\x82\xa0\x81' > cut.932   # a lead byte without its trail byte at the end
   LANG=ja_JP.UTF-8 run 0 "$v4conv" encode --set 33 --from session cut.932
-  if [ -z "$windows" ]; then
-    expect_err "1 character not in set 33 (IBM-932) replaced, the first at byte offset 4$"
-  else
-    # Windows reads session text with MultiByteToWideChar, which takes the
-    # lone lead byte as code page 932's default character, U+30FB (0x8145).
-    [ "$(hex out)" = 414282a08145 ] && [ ! -s err ] || fail "a cut code of Japanese session text gives $(hex out), '$(cat err)'"
-  fi
+  expect_err "1 character not in set 33 (IBM-932) replaced, the first at byte offset 4$"
   ;;
 encode_round_trips)
   for pair in "20 40 parts-ebcdic-us.dat" "47 0 japanese-ibm930.txt" "80 0 korean-euckr.txt"; do
@@ -529,7 +525,7 @@ error_offsets_in_shifted_text)
 error_unreadable_table)
   mkdir -p bad/NLS/codepage; echo "not a table" > bad/NLS/codepage/CPPEUS.codepage; printf 'A' > a.bin
   ZETReffilesPath="$work/bad" run 1 "$v4conv" decode --set 20 a.bin
-  expect_err "cannot load the table of set 20 (EBCDIC-PV-US): $work/bad/NLS/codepage/CPPEUS.codepage: no line starts with .START CP."
+  err_with_slashes; expect_err "cannot load the table of set 20 (EBCDIC-PV-US): $work/bad/NLS/codepage/CPPEUS.codepage: no line starts with .START CP."
   ;;
 error_refused_table)
   # A table file the readers refuse is named with its line and the reason;
@@ -538,9 +534,9 @@ error_refused_table)
   mkdir -p wide/NLS/codepage unreadable/NLS/codepage/CPPEUS.codepage
   printf '*START CP*\nCPPEUS\nheader\n0x00 0x0000\n0xC1 0x10042\n*END CP*\n' > wide/NLS/codepage/CPPEUS.codepage
   ZETReffilesPath="$work/wide" run 1 "$v4conv" decode --set 20 a.bin
-  expect_err "line 5 of $work/wide/NLS/codepage/CPPEUS.codepage: value 0x10042 above 0xFFFF"
+  err_with_slashes; expect_err "line 5 of $work/wide/NLS/codepage/CPPEUS.codepage: value 0x10042 above 0xFFFF"
   ZETReffilesPath="$work/unreadable" run 1 "$v4conv" decode --set 20 a.bin
-  expect_err "$work/unreadable/NLS/codepage/CPPEUS.codepage exists but cannot be opened as a regular file"
+  err_with_slashes; expect_err "$work/unreadable/NLS/codepage/CPPEUS.codepage exists but cannot be opened as a regular file"
   # A long path is named by its first directories and counted.
   long="$work/unreadable-not;$(seq -f '/none%g' 1 10000 | paste -sd ';')"
   ZETReffilesPath="$long" run 1 "$v4conv" decode --set 20 a.bin

@@ -22,7 +22,8 @@ class CodePageCodec {
   // At most one unit per byte; bytes that do not decode become U+FFFD.
   size_t Decode(const unsigned char* bytes, size_t length, unsigned short* units);
   // NUL-terminated into buffer (grown through ZETSpareBuffers.h); units that
-  // do not encode, surrogates among them, become "?", never a look-alike.
+  // do not encode, surrogates among them, become "?", never a look-alike
+  // (a character the page holds as its other form is written as that).
   size_t Encode(const unsigned short* units, size_t count, char*& buffer, size_t& capacity);
 
  private:
@@ -32,6 +33,8 @@ class CodePageCodec {
   std::string _name;
 
   size_t DecodeEachCharacter(const unsigned char* bytes, size_t length, unsigned short* units);
+  // One unit, or its other form, into at (room bytes); "?" when neither encodes.
+  size_t EncodeOne(unsigned short unit, char* at, size_t room) const;
 };
 
 using SessionTextCodec = CodePageCodec;

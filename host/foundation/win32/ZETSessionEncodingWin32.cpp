@@ -15,6 +15,7 @@
 
 #include "../ZETFoundationInternal.h"
 #include "ZETHostControl.h"
+#include "../ZETSameCharacterForms.h"
 #include "../ZETSpareBuffers.h"
 
 namespace {
@@ -174,11 +175,30 @@ size_t CodePageCodec::Encode(const unsigned short* units, size_t count, char*& b
       for (; i < end; ++i) buffer[out++] = '?';
       continue;
     }
-    out += static_cast<size_t>(written);
-    i = end;
+    if (!usedDefault) {
+      out += static_cast<size_t>(written);
+      i = end;
+      continue;
+    }
+    // A character the page lacks: unit by unit again, each such one as its
+    // other form where the page holds that (ZETSameCharacterForms.h).
+    for (; i < end; ++i) out += EncodeOne(units[i], buffer + out, capacity - out);
   }
   buffer[out] = '\0';
   return out;
+}
+
+size_t CodePageCodec::EncodeOne(unsigned short unit, char* at, size_t room) const {
+  const unsigned short forms[2] = {unit, OtherFormOf(unit)};
+  for (unsigned short form : forms) {
+    if (form == 0) break;
+    BOOL usedDefault = FALSE;
+    const int written = WideCharToMultiByte(_codePage, _encodeFlags, reinterpret_cast<const wchar_t*>(&form), 1, at,
+                                            static_cast<int>(room), "?", &usedDefault);
+    if (written > 0 && !usedDefault) return static_cast<size_t>(written);
+  }
+  *at = '?';
+  return 1;
 }
 
 SessionTextCodec& SessionCodec() { return Current(); }
