@@ -38,6 +38,12 @@ if(ZETV4_WINE AND CMAKE_BINARY_DIR)
       "export WINEPATH=\"\${WINEPATH:+\$WINEPATH;}${CMAKE_BINARY_DIR}/bin;/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib\"\n"
       "export WINEDEBUG=\"\${WINEDEBUG:--all}\"\n"
       "export WINEDLLOVERRIDES=\"\${WINEDLLOVERRIDES:-mscoree,mshtml=}\"\n"
+      "# Wine maps the shared user data at a fixed address; now and then address\n"
+      "# space randomisation has put something there first and the program fails\n"
+      "# before it starts (\"failed to map the shared user data\"): none for Wine.\n"
+      "if command -v setarch >/dev/null 2>&1; then\n"
+      "  exec setarch \"$(uname -m)\" -R \"${ZETV4_WINE}\" \"$@\"\n"
+      "fi\n"
       "exec \"${ZETV4_WINE}\" \"$@\"\n")
     file(COPY_FILE ${ZETV4_WINE_RUNNER}.in ${ZETV4_WINE_RUNNER})
     file(CHMOD ${ZETV4_WINE_RUNNER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
