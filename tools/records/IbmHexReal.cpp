@@ -104,14 +104,14 @@ RealFit DecimalToIbmReal(const DecimalNumber& number, int width, unsigned char* 
 
 namespace {
 
-// digits rounded to keep significant digits (half up), trailing zeros
-// dropped; exponent follows the kept digits.
-DecimalNumber RoundedTo(const DecimalNumber& exact, size_t keep) {
+// digits cut to keep significant digits, rounded up or down, trailing
+// zeros dropped; exponent follows the kept digits.
+DecimalNumber RoundedTo(const DecimalNumber& exact, size_t keep, bool up) {
   DecimalNumber rounded = exact;
   if (keep >= exact.digits.size()) return rounded;
   std::string digits = exact.digits.substr(0, keep);
   long exponent = exact.exponent + static_cast<long>(exact.digits.size() - keep);
-  if (exact.digits[keep] >= '5') {
+  if (up) {
     size_t at = digits.size();
     while (at > 0 && digits[at - 1] == '9') digits[--at] = '0';
     if (at == 0) {
@@ -174,13 +174,23 @@ std::string IbmRealToDecimal(const unsigned char* bytes, int width) {
   }
   unsigned char target[8];
   if (DecimalToIbmReal(exact, width, target) != RealFit::Fits) return Spelled(exact);
-  for (size_t keep = 1; keep < exact.digits.size(); ++keep) {
-    const DecimalNumber candidate = RoundedTo(exact, keep);
+  const auto readsBack = [&](const DecimalNumber& candidate) {
     unsigned char back[8];
-    if (DecimalToIbmReal(candidate, width, back) != RealFit::Fits) continue;
-    bool same = true;
-    for (int i = 0; i < width; ++i) same = same && back[i] == target[i];
-    if (same) return Spelled(candidate);
+    if (DecimalToIbmReal(candidate, width, back) != RealFit::Fits) return false;
+    for (int i = 0; i < width; ++i) {
+      if (back[i] != target[i]) return false;
+    }
+    return true;
+  };
+  // Of the two decimals of keep digits around the value, the nearer first:
+  // at the bottom of a power of 16 the step below is a sixteenth of the
+  // step above, so the farther one may read back where the nearer does not.
+  for (size_t keep = 1; keep < exact.digits.size(); ++keep) {
+    const bool nearerIsUp = exact.digits[keep] >= '5';
+    const DecimalNumber nearer = RoundedTo(exact, keep, nearerIsUp);
+    if (readsBack(nearer)) return Spelled(nearer);
+    const DecimalNumber farther = RoundedTo(exact, keep, !nearerIsUp);
+    if (readsBack(farther)) return Spelled(farther);
   }
   return Spelled(exact);
 }
