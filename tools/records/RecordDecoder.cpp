@@ -70,14 +70,16 @@ class RecordDecoder::Impl {
         splitter_(settings.framing, settings.recordLength != 0 ? settings.recordLength : layout.recordLength),
         counts_of_(layout.nodes.size(), kNoCount) {
     std::string why;
-    if (set.forward == nullptr) {
+    if (layout.nodes.empty()) {
+      Stop(RecordsStatus::BadSetup, 0, 0, "", "the layout describes no record");
+    } else if (set.forward == nullptr) {
       Stop(RecordsStatus::BadSetup, 0, 0, "", "the table to decode set " + std::to_string(set.number) + " is not loaded");
     } else if (!LayoutSuitsSet(layout, codecs_, why)) {
       Stop(RecordsStatus::BadSetup, 0, 0, "", layout.name + ": " + why);
     } else if (settings.framing == Framing::Fixed && settings.recordLength == 0 && layout.recordLength == 0) {
       Stop(RecordsStatus::BadSetup, 0, 0, "", "fixed records need a length");
     }
-    if (settings.to == TextForm::Csv) {
+    if (settings.to == TextForm::Csv && !layout.nodes.empty()) {
       columns_ = MakeCsvColumns(layout);
       cells_.resize(columns_.names.size());
     }
@@ -133,8 +135,9 @@ class RecordDecoder::Impl {
     counts_of_.assign(counts_of_.size(), kNoCount);
     size_t at = 0;
     json_.Open('{', nullptr);
-    for (int child : layout_.nodes[0].children) {
-      if (!Node(child, at, "", 0)) return false;
+    const LayoutNode& root = layout_.nodes[0];
+    for (int child : root.children) {
+      if (!Node(child, at, "", ColumnsBefore(root, child))) return false;
     }
     json_.Close('}');
     ++counts_.records;

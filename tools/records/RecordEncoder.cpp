@@ -30,7 +30,9 @@ class RecordEncoder::Impl {
                 settings.blockSize, codecs_.blank),
         counts_of_(layout.nodes.size(), kNoCount) {
     std::string why;
-    if (set.inverse == nullptr) {
+    if (layout.nodes.empty()) {
+      Stop(RecordsStatus::BadSetup, "", "the layout describes no record");
+    } else if (set.inverse == nullptr) {
       Stop(RecordsStatus::BadSetup, "", "the table to encode set " + std::to_string(set.number) + " is not loaded");
     } else if (!LayoutSuitsSet(layout, codecs_, why)) {
       Stop(RecordsStatus::BadSetup, "", layout.name + ": " + why);
