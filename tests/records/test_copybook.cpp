@@ -139,6 +139,13 @@ TEST(Copybook, ItemsWithoutTheirRecordMakeOne) {
   EXPECT_EQ(result.layout.recordLength, 5u);
 }
 
+TEST(Copybook, AnElementaryRecordHoldsItself) {
+  const Layout layout = LayoutOf({"01  WHOLE-LINE PIC X(80)."});
+  ASSERT_EQ(layout.nodes[0].children.size(), 1u);
+  EXPECT_EQ(Child(layout, layout.nodes[0], 0).name, "WHOLE-LINE");
+  EXPECT_EQ(layout.recordLength, 80u);
+}
+
 TEST(Copybook, ALaterRecordIsAnotherViewAndSkipped) {
   const Layout layout = LayoutOf({"01  FIRST.", "    05  A PIC X(3).", "01  SECOND.", "    05  B PIC X(30)."});
   EXPECT_EQ(layout.nodes[0].name, "FIRST");

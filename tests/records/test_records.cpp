@@ -224,6 +224,22 @@ TEST(Records, JapaneseTextAndGraphicFields) {
   EXPECT_EQ(Decode(layout, Tables(kEbcdicUs), bytes).status, RecordsStatus::BadSetup);
 }
 
+TEST(Records, CharactersTheSetLacksAreStandInsOrAnError) {
+  const v4records::Layout layout = LayoutOf({"01  R.", "    05  T PIC X(4)."});
+  const v4records::SetTables set = Tables(kEbcdicUs);
+  const std::string json = "{\"T\":\"A\xE6\x97\xA5\"}\n";  // A and a kanji
+  const EncodeRun run = Encode(layout, set, json);
+  ASSERT_EQ(run.status, RecordsStatus::Ok) << run.error.message;
+  EXPECT_EQ(run.counts.substituted, 1u);
+  ASSERT_EQ(run.bytes.size(), 4u);
+  EXPECT_EQ(run.bytes[0], 0xC1);
+  v4records::EncodeSettings strict;
+  strict.strict = true;
+  const EncodeRun stopped = Encode(layout, set, json, strict);
+  EXPECT_EQ(stopped.status, RecordsStatus::BadField);
+  EXPECT_EQ(stopped.error.field, "T");
+}
+
 TEST(Records, LowValuesInTextComeBack) {
   const v4records::Layout layout = LayoutOf({"01  R.", "    05  T PIC X(4)."});
   const v4records::SetTables set = Tables(kEbcdicUs);

@@ -392,13 +392,9 @@ bool ParseCopybookText(const std::string& text, const std::string& name, Layout&
   Builder builder{layout, problem, entries, {}};
   for (const Entry& entry : entries) builder.usages.push_back(entry.usage);
   // A copybook of items without their 01 describes the record they make up.
+  // A record of one elementary 01 item holds that item.
   size_t first = 0;
-  if (entries[0].node.level == 1) {
-    if (entries.size() == 1) {
-      problem.line = entries[0].node.line;
-      problem.message = "record " + entries[0].node.name + " has no items";
-      return false;
-    }
+  if (entries[0].node.level == 1 && entries.size() > 1) {
     if (!entries[0].redefines.empty() || entries[0].node.occurs) {
       problem.line = entries[0].node.line;
       problem.message = "a level 01 record cannot have REDEFINES or OCCURS here";
