@@ -7,6 +7,7 @@
 #define RECORDS_RECORDGENERATOR_H
 
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>

@@ -2,6 +2,8 @@
 // and OCCURS, and the line that a copybook this reader cannot take names.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "RecordsFixture.h"
 
 namespace {
@@ -137,6 +139,16 @@ TEST(Copybook, ItemsWithoutTheirRecordMakeOne) {
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(result.layout.nodes[0].name, "PARTS");
   EXPECT_EQ(result.layout.recordLength, 5u);
+}
+
+TEST(Copybook, NamesKeepTheirCaseAndWordsHaveNone) {
+  const Layout layout = LayoutOf({"01  rec.", "    05  Count-Of pic 9 comp.", "    05  Item occurs 1 to 3 depending on COUNT-OF",
+                                  "        Pic x(2).", "    05  Alias redefines ITEM pic x(6)."});
+  const LayoutNode& record = layout.nodes[0];
+  ASSERT_EQ(record.children.size(), 2u);
+  EXPECT_EQ(record.name, "rec");
+  EXPECT_EQ(Child(layout, record, 0).name, "Count-Of");
+  EXPECT_EQ(Child(layout, record, 1).dependingOn, record.children[0]);
 }
 
 TEST(Copybook, AnElementaryRecordHoldsItself) {

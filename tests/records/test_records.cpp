@@ -69,6 +69,31 @@ const Framings kFramings[] = {
 INSTANTIATE_TEST_SUITE_P(Framings, RoundTrip, ::testing::ValuesIn(kFramings),
                          [](const ::testing::TestParamInfo<Framings>& info) { return std::string(info.param.name); });
 
+TEST(Records, RandomBytesAndTextAreReadWithinBounds) {
+  // Whatever the bytes, each field is read or null and the run goes on; whatever the
+  // text, the encoder answers with a status (run under the sanitizers in CI).
+  const v4records::Layout layout = LayoutOf(kCustomerCopybook);
+  const v4records::SetTables set = Tables(kJapanese);
+  std::mt19937_64 random(99);
+  Bytes noise(layout.recordLength * 50);
+  for (unsigned char& byte : noise) byte = static_cast<unsigned char>(random());
+  for (size_t i = layout.recordLength - 38; i < noise.size(); i += layout.recordLength) {
+    noise[i] = 0;  // ORDER-COUNT: 0-4
+    noise[i + 1] = static_cast<unsigned char>(random() % 5);
+  }
+  const DecodeRun run = Decode(layout, set, noise, {}, 97);
+  ASSERT_EQ(run.status, RecordsStatus::Ok) << run.error.message;
+  EXPECT_EQ(run.counts.records, 50u);
+  EXPECT_GT(run.counts.nullFields, 50u);
+  const std::string text = JsonLines(Customers(20, 5));
+  for (int i = 0; i < 200; ++i) {
+    std::string damaged = text;
+    for (int k = 0; k < 3; ++k) damaged[random() % damaged.size()] = static_cast<char>(random());
+    const EncodeRun encoded = Encode(layout, set, damaged, {}, 61);
+    EXPECT_TRUE(encoded.status == RecordsStatus::Ok || !encoded.error.message.empty());
+  }
+}
+
 TEST(Records, AsciiSetZonedAndText) {
   // ASCII zoned decimal: digits 30-39, a negative overpunch 70-79.
   const v4records::Layout layout = LayoutOf({"01  R.", "    05  T PIC X(4).", "    05  N PIC S9(3).", "    05  U PIC 9(2)."});

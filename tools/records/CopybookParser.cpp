@@ -41,8 +41,7 @@ class EntryReader {
     }
     if (entry.node.level > 49) return Fail(first.line, "level " + first.text + " is not 01-49, 66, 77 or 88");
     if (!AtEnd() && !tokens_[at_].endsEntry && !IsClauseWord(tokens_[at_].text)) {
-      const std::string& name = tokens_[at_].text;
-      if (name != "FILLER") entry.node.name = name;
+      if (tokens_[at_].text != "FILLER") entry.node.name = tokens_[at_].original;
       ++at_;
     }
     while (true) {
@@ -330,7 +329,7 @@ struct Builder {
       // redefinition only widens its storage when it is longer.
       int target = -1;
       for (int child : parent.children) {
-        if (layout.nodes[static_cast<size_t>(child)].name == entry.redefines) target = child;
+        if (UpperCase(layout.nodes[static_cast<size_t>(child)].name) == entry.redefines) target = child;
       }
       if (target < 0) return Fail(entry, "REDEFINES " + entry.redefines + ": no earlier item of that name at this level");
       LayoutNode& redefined = layout.nodes[static_cast<size_t>(target)];
@@ -342,7 +341,7 @@ struct Builder {
     if (!entry.dependingOn.empty()) {
       int counter = -1;
       for (size_t i = 0; i < static_cast<size_t>(index); ++i) {
-        if (layout.nodes[i].name == entry.dependingOn) counter = static_cast<int>(i);
+        if (UpperCase(layout.nodes[i].name) == entry.dependingOn) counter = static_cast<int>(i);
       }
       if (counter < 0) return Fail(entry, "DEPENDING ON " + entry.dependingOn + ": no item of that name before it");
       const FieldForm form = layout.nodes[static_cast<size_t>(counter)].form;

@@ -13,6 +13,12 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 
 }  // namespace
 
+std::string UpperCase(const std::string& text) {
+  std::string upper;
+  for (char c : text) upper.push_back(Upper(c));
+  return upper;
+}
+
 bool TokenizeCopybook(const std::string& text, std::vector<CopybookToken>& tokens, int& line, std::string& message) {
   size_t start = 0;
   int number = 0;
@@ -46,12 +52,14 @@ bool TokenizeCopybook(const std::string& text, std::vector<CopybookToken>& token
         token.text = area.substr(at, close + 1 - at);
         at = close + 1;
       } else {
-        while (at < area.size() && !IsBlank(area[at])) token.text.push_back(Upper(area[at++]));
+        while (at < area.size() && !IsBlank(area[at])) token.original.push_back(area[at++]);
+        token.text = UpperCase(token.original);
       }
       // A period followed by a blank (or the end of the line) ends the entry.
       bool period = false;
       if (token.text.size() > 1 && token.text.back() == '.' && token.text[0] != '\'' && token.text[0] != '"') {
         token.text.pop_back();
+        if (!token.original.empty()) token.original.pop_back();
         period = true;
       } else if (token.text == ".") {
         token.text.clear();

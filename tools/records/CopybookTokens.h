@@ -10,12 +10,15 @@
 namespace v4records {
 
 struct CopybookToken {
-  std::string text;  // upper case, except in literals
+  std::string text;      // upper case, except in literals
+  std::string original;  // as written (data names keep their case)
   int line = 0;
   bool endsEntry = false;  // the period
 };
 
 // False with line and message for a literal left open.
+std::string UpperCase(const std::string& text);
+
 bool TokenizeCopybook(const std::string& text, std::vector<CopybookToken>& tokens, int& line, std::string& message);
 
 }  // namespace v4records
