@@ -265,6 +265,24 @@ TEST(Records, CharactersTheSetLacksAreStandInsOrAnError) {
   EXPECT_EQ(stopped.error.field, "T");
 }
 
+TEST(Records, TextTheSetCannotReadIsNamed) {
+  // A shift-out in single-byte EBCDIC text: a LOW LINE stand-in or a field
+  // that cannot be read, as the codec's choice is; named either way.
+  const v4records::Layout layout = LayoutOf({"01  R.", "    05  N PIC 9.", "    05  T PIC X(3)."});
+  const v4records::SetTables set = Tables(kEbcdicUs);
+  const DecodeRun run = Decode(layout, set, {0xF1, 0xF1, 0xC1, 0xC2, 0xF2, 0xC1, 0x0E, 0xC2});
+  ASSERT_EQ(run.status, RecordsStatus::Ok) << run.error.message;
+  EXPECT_EQ(run.firstBad.record, 2u);
+  EXPECT_EQ(run.firstBad.field, "T");
+  EXPECT_EQ(run.firstBad.offset, 5u);
+  if (run.counts.substituted == 1) {
+    EXPECT_EQ(run.text, "{\"N\":1,\"T\":\"1AB\"}\n{\"N\":2,\"T\":\"A_B\"}\n");
+  } else {
+    EXPECT_EQ(run.counts.nullFields, 1u);
+    EXPECT_EQ(run.text, "{\"N\":1,\"T\":\"1AB\"}\n{\"N\":2,\"T\":null}\n");
+  }
+}
+
 TEST(Records, LowValuesInTextComeBack) {
   const v4records::Layout layout = LayoutOf({"01  R.", "    05  T PIC X(4)."});
   const v4records::SetTables set = Tables(kEbcdicUs);
