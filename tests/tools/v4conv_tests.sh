@@ -486,6 +486,35 @@ session_forms)
   LANG=ja_JP.UTF-8 run 1 "$v4conv" decode --strict --set 47 --to session yen.ebc
   expect_err "has no code in the session's code page (--strict)"
   ;;
+records)
+  # An extract of packed, zoned, binary, text and real fields behind RDWs,
+  # laid out by a copybook: to JSON Lines and CSV, and back byte for byte.
+  book="$source/examples/records/customer.cpy"; extract="$source/examples/records/customer.rdw"
+  run 0 "$v4conv" records --copybook "$book" --set 20 --format rdw "$extract"
+  cmp out "$source/examples/records/customer.jsonl" || fail "the example extract decodes otherwise"
+  expect_err "3 records read"
+  cp out customer.jsonl
+  run 0 "$v4conv" records --encode --copybook "$book" --set IBM037 --format rdw -o back.rdw customer.jsonl
+  cmp back.rdw "$extract" || fail "the example does not encode back to its bytes"
+  run 0 "$v4conv" records --copybook "$book" --set 20 --format rdw --to csv "$extract"
+  head -n 1 out | grep -q '^CUST-ID,NAME,BALANCE,' || fail "no CSV header: $(head -n 1 out)"
+  [ "$(wc -l < out)" -eq 4 ] || fail "the CSV has $(wc -l < out) lines"
+  # A packed field with a bad digit is null and named; --strict fails on it.
+  { head -c 5 "$extract"; printf '\xab'; tail -c +7 "$extract"; } > bad.rdw
+  run 0 "$v4conv" records --copybook "$book" --set 20 --format rdw bad.rdw
+  head -n 1 out | grep -q '"CUST-ID":null' || fail "a bad packed digit gives $(head -c 80 out)"
+  expect_err "1 field that could not be read written as null"; expect_err "CUST-ID"
+  run 1 "$v4conv" records --strict --copybook "$book" --set 20 --format rdw -o strict.jsonl bad.rdw
+  [ ! -e strict.jsonl ] || fail "--strict left an output"
+  # Length words that cannot be, and copybooks that cannot be read.
+  printf '\x00\x02\x00\x00' > short.rdw
+  run 1 "$v4conv" records --copybook "$book" --set 20 --format rdw short.rdw; expect_err "record 1"
+  printf '       01  A.\n           05  B  PIC Q(3).\n' > bad.cpy
+  run 1 "$v4conv" records --copybook bad.cpy --set 20 "$extract"; expect_err "line 2"
+  run 1 "$v4conv" records --copybook no-such.cpy --set 20 "$extract"
+  run 2 "$v4conv" records --set 20 "$extract"; expect_err "needs --copybook"
+  run 2 "$v4conv" records --copybook "$book" --set 20 --format vb "$extract"; expect_err "--format must be"
+  ;;
 misplaced_shifts)
   # Shift bytes out of place, as damaged records hold them: each is counted
   # like a code without a character and the text after it is read as if it
@@ -899,6 +928,9 @@ bash_completion)
   expect_completion "utf-16be utf-16le " encode --from utf-16
   expect_completion "ibm ieee " reals --from ""
   expect_completion "big little native " reals --out-order ""
+  expect_completion "bdw fixed rdw " records --format ""
+  expect_completion "csv jsonl " records --to ""
+  expect_completion "--copybook " records --cop
   ;;
 binary_bytes)
   # Bytes go through as they are, through pipes and files alike: CR, LF and

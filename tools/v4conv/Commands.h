@@ -15,6 +15,7 @@ int RunSets(const std::vector<std::string>& arguments);
 int RunDecode(const std::vector<std::string>& arguments);
 int RunEncode(const std::vector<std::string>& arguments);
 int RunReals(const std::vector<std::string>& arguments);
+int RunRecords(const std::vector<std::string>& arguments);
 
 // The exit statuses as every --help ends with them.
 #define V4CONV_EXIT_STATUS_HELP                                                  \

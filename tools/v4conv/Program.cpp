@@ -27,6 +27,7 @@ const char kUsage[] =
     "  decode   legacy text to UTF-8, UTF-16 or session text\n"
     "  encode   UTF-8, UTF-16 or session text to legacy text\n"
     "  reals    arrays of reals between IBM hexadecimal and IEEE formats\n"
+    "  records  records laid out by a COBOL copybook to JSON Lines or CSV, and back\n"
     "\n"
     "'v4conv COMMAND --help' describes a command; 'v4conv --version' prints the\n"
     "version. Table files are looked for along ZETReffilesPath (directories\n"
@@ -41,6 +42,7 @@ const char kUsage[] =
     "  v4conv decode --set IBM930 japanese.ebc\n"
     "  v4conv encode --set EUC-KR --strict -o korean.euc korean.txt\n"
     "  v4conv reals --from ibm --to ieee --width 4 --out-order native a.ibm > a.f32\n"
+    "  v4conv records --copybook customer.cpy --set 20 --format rdw customer.rdw\n"
     "\n"
     V4CONV_EXIT_STATUS_HELP;
 
@@ -62,6 +64,7 @@ int Run(int argc, char** argv) {
   if (command == "decode") return RunDecode(arguments);
   if (command == "encode") return RunEncode(arguments);
   if (command == "reals") return RunReals(arguments);
+  if (command == "records") return RunRecords(arguments);
   std::fprintf(stderr, "v4conv: unknown command '%s'\n\n%s", command.c_str(), kUsage);
   return kExitUsage;
 }
