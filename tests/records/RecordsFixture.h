@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Records.h"
+#include "support/Environment.h"
+#include "support/SourceTree.h"
 
 namespace records_test {
 
@@ -20,10 +22,9 @@ constexpr int kEbcdicUs = 20;   // EBCDIC-PV-US, IBM037
 constexpr int kAsciiUs = 5;     // ASCII-PV-US
 constexpr int kJapanese = 34;   // IBM-930, EBCDIC with shift bytes
 
-// The tables come from the source tree (no portable helper for the
-// environment here yet: setenv, as the engine tests do).
+// The tables come from the source tree.
 inline v4records::SetTables Tables(int set) {
-  setenv("ZETReffilesPath", ZETV4_SOURCE_DIR "/reffiles", 1);
+  zetv4test::SetVariable("ZETReffilesPath", zetv4test::ShippedReffiles());
   const v4records::SetTables tables = v4records::LoadSetTables(set);
   EXPECT_NE(tables.forward, nullptr) << "set " << set;
   EXPECT_NE(tables.inverse, nullptr) << "set " << set;

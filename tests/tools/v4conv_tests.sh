@@ -514,6 +514,15 @@ records)
   run 1 "$v4conv" records --copybook no-such.cpy --set 20 "$extract"
   run 2 "$v4conv" records --set 20 "$extract"; expect_err "needs --copybook"
   run 2 "$v4conv" records --copybook "$book" --set 20 --format vb "$extract"; expect_err "--format must be"
+  # The same records fixed-length through decode --record-length: their
+  # packed numbers hold EBCDIC line ends, and a record that would come out
+  # as two lines is an error naming it, never a silently different file.
+  run 0 "$v4conv" records --encode --copybook "$book" --set 20 -o fixed.dat customer.jsonl
+  length=$(( $(wc -c < fixed.dat) / 3 ))
+  run 1 "$v4conv" decode --set 20 --record-length "$length" fixed.dat
+  grep -qE "^v4conv: record [123] holds U\+00(0A|85|0D|0B|0C), which ends a line" err || fail "$(cat err)"
+  expect_err "v4conv records --copybook"
+  run 1 "$v4conv" decode --set 20 --record-length "$length" --to session fixed.dat; expect_err "holds a line end"
   ;;
 misplaced_shifts)
   # Shift bytes out of place, as damaged records hold them: each is counted

@@ -76,12 +76,34 @@ const char kDecodeHelp[] =
 // offset of the first byte that does not convert. shiftedOut says in which
 // state it ends, read how many of its bytes were converted (all but a
 // character cut at the end of a chunk, which starts the next one).
+// Characters that end a line for the tools that read the output: LF, VT, FF,
+// CR, NEL, LINE SEPARATOR, PARAGRAPH SEPARATOR.
+bool EndsALine(unsigned short unit) {
+  return (unit >= 0x0A && unit <= 0x0D) || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
+}
+
+// Records are written one line each: a record whose text ends a line would
+// come back as two (packed numbers hold 0x15 and 0x25, EBCDIC's NL and LF).
+__attribute__((noinline, cold)) bool FailLineEndInRecord(DecodeRun& run, const SubString& text, size_t unit) {
+  const long long at = OffsetOf(run, text, unit);
+  char code[8];
+  std::snprintf(code, sizeof code, "%04X", run.units[unit]);
+  run.error = "record " + std::to_string(at / static_cast<long long>(run.recordLength) + 1) + " holds U+" + code +
+              ", which ends a line, at byte " + run.At(at) +
+              ": its line would split in two (records of numbers and text: 'v4conv records --copybook')";
+  return false;
+}
+
 bool DecodeSubString(DecodeRun& run, const SubString& text, bool& shiftedOut, size_t& read, ByteBuffer& out) {
   zetv4::DecodeOutcome outcome;
   if (!DecodeUnits(run, text, outcome)) {
     run.error = "the byte at " + run.At(text.offset + static_cast<long long>(outcome.failedAt)) +
                 " does not convert in " + run.set.Describe();
     return false;
+  }
+  if (run.recordLength > 0) {
+    for (size_t i = 0; i < outcome.units; ++i)
+      if (EndsALine(run.units[i])) return FailLineEndInRecord(run, text, i);
   }
   if (outcome.substituted > 0 &&
       !NoteStandIns(run, text.offset + static_cast<long long>(outcome.firstSubstitute), outcome.substituted))
@@ -174,6 +196,7 @@ bool FailRecordLength(DecodeRun& run, long long inputLength, size_t recordLength
 // is converted in parts cut where no character or shift state is split, so
 // memory does not grow with the record length.
 bool DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
+  run.recordLength = recordLength;
   ChunkReader& chunks = *run.chunks;
   chunks.Begin(input);
   RecordLines lines(*run.output, run.blank, UnitOf(run.encoding, '\n'));

@@ -12,11 +12,6 @@
 namespace v4conv {
 namespace decoding {
 
-namespace {
-
-// Input offset of the first byte of unit number unit of text (its
-// sub-string's start when the text has no such unit), from the kernel's
-// offsets of a second conversion; run.units is left as it is.
 long long OffsetOf(const DecodeRun& run, const SubString& text, size_t unit) {
   std::vector<unsigned short> units(text.size);
   std::vector<size_t> offsets(text.size);
@@ -25,6 +20,8 @@ long long OffsetOf(const DecodeRun& run, const SubString& text, size_t unit) {
   const size_t at = converted && unit < outcome.units ? offsets[unit] : 0;
   return text.offset + static_cast<long long>(at);
 }
+
+namespace {
 
 // --strict: a code of text that the table maps to a surrogate, which is no
 // character, and which UTF-8 and UTF-16 carry only as U+FFFD.

@@ -29,6 +29,7 @@ struct DecodeRun : TextRun {
   long long substituted = 0;
   std::string firstSubstituted;  // where the first replaced code is, once there is one
   bool restricted = false;       // some were characters a double-byte session's single bytes cannot hold
+  size_t recordLength = 0;       // records: one line each, so no line end may be inside one
   long long lost = 0;            // characters session text cannot hold, written as "?"
   std::string firstLost;         // where the first of them is, once there is one
   // Sized for the longest sub-string converted at once, a chunk, and reused.
@@ -55,6 +56,10 @@ bool DecodeInto(const DecodeRun& run, const SubString& text, unsigned short* uni
 bool DecodeUnits(DecodeRun& run, const SubString& text, zetv4::DecodeOutcome& outcome);
 // "U+XXXX".
 std::string UnitName(unsigned short unit);
+// Input offset of the first byte of unit number unit of text (its
+// sub-string's start when the text has no such unit), from the kernel's
+// offsets of a second conversion; run.units is left as it is.
+long long OffsetOf(const DecodeRun& run, const SubString& text, size_t unit);
 // count codes replaced by LOW LINE, the first at input offset first: counted,
 // or under --strict an error naming it.
 bool NoteStandIns(DecodeRun& run, long long first, size_t count);

@@ -111,6 +111,15 @@ bool RecordToSession(DecodeRun& run, const unsigned char* record, size_t recordL
   char* target = converted.data();
   const int length = static_cast<int>(recordLength);
   if (ZETV4CSInstance::ConvertV4TextToV5Text(run.set.number, field.data(), length, target, length)) {
+    // One line per record: a line end inside one would split it.
+    for (int i = 0; i < length; ++i) {
+      if (target[i] >= 0x0A && target[i] <= 0x0D) {
+        run.error = "record " + std::to_string(offset / static_cast<long long>(recordLength) + 1) + " at byte " +
+                    run.At(offset) + " holds a line end in session text: its line would split in two (records " +
+                    "of numbers and text: 'v4conv records --copybook')";
+        return false;
+      }
+    }
     const int replaced = ZETV4LastSubstitutions();
     if (replaced > 0 && !NoteRecordStandIns(run, record, recordLength, offset, static_cast<size_t>(replaced)))
       return false;
