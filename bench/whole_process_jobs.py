@@ -193,6 +193,24 @@ class Inputs:
         with open(stamp, "w") as file:
             file.write(INPUT_VERSION)
 
+    def make_records(self, v4conv):
+        """The records job's extract, when it is missing."""
+        target = self.path(RECORDS_INPUT)
+        if os.path.exists(target):
+            return
+        encoded = subprocess.run([v4conv, "records", "--encode", "--quiet", "--copybook", RECORDS_COPYBOOK,
+                                  "--set", "20", RECORDS_EXAMPLE], stdout=subprocess.PIPE, check=True).stdout
+        with open(RECORDS_EXAMPLE) as example:
+            record = len(encoded) // len(example.read().splitlines())
+        block = encoded * max(1, (8 * MiB) // len(encoded))
+        with open(target + ".part", "wb") as out:
+            left = (1024 * MiB) // record * record
+            while left > 0:
+                piece = block[:left]
+                out.write(piece)
+                left -= len(piece)
+        os.replace(target + ".part", target)
+
     def write(self, name, data):
         with open(self.path(name), "wb") as file:
             file.write(data)
@@ -250,11 +268,12 @@ def first_difference(a, b):
 
 
 class Job:
-    def __init__(self, name, input_name, ours, peers):
+    def __init__(self, name, input_name, ours, peers, once=False):
         self.name = name
         self.input_name = input_name
         self.ours = ours            # v4conv arguments before IN
         self.peers = peers          # [(peer name, command before IN or None, why missing)]
+        self.once = once            # a long job without peers: one run, the output thrown away
         self.results = {}           # implementation -> median Run, or a string why skipped/failed
         self.notes = []
 
@@ -289,7 +308,17 @@ def build_jobs(v4conv, segyio_reals):
         Job("reals big-endian IBM to IEEE, 64 MiB", "reals-64MiB.ibm",
             [v4conv, "reals", "--from", "ibm", "--to", "ieee", "--width", "4", "--order", "big"],
             [("segyio",) + segyio]),
+        # No peer reads copybooks: the speed is stated, not compared.
+        Job("records of a copybook to JSON Lines, 1 GiB fixed extract", RECORDS_INPUT,
+            [v4conv, "records", "--copybook", RECORDS_COPYBOOK, "--set", "20"], [], once=True),
     ]
+
+
+# The records job's extract: the example records, fixed-length, repeated to
+# 1 GiB of whole records (made with v4conv itself when first needed).
+RECORDS_COPYBOOK = os.path.join(ROOT, "examples", "records", "customer.cpy")
+RECORDS_EXAMPLE = os.path.join(ROOT, "examples", "records", "customer.jsonl")
+RECORDS_INPUT = "records-1GiB.fixed"
 
 
 # The linearity check: v4conv on the 16 and 64 MiB prefixes of the same input.
@@ -335,6 +364,12 @@ class Bench:
             job.notes.append("input %s missing" % job.input_name)
             return
         self.inputs.warm(job.input_name)
+        if job.once:
+            run = run_once(self.measure, job.ours + [input_path], os.devnull, self.output("stderr"))
+            job.results[OURS] = run if run.status == 0 else "failed (exit status %d: %s)" % (run.status, run.error[:160])
+            if run.status == 0:
+                job.notes.append("%.0f MB/s, one run" % (os.path.getsize(input_path) / run.seconds / 1e6))
+            return
         commands = {OURS: job.ours}
         for peer, command, missing in job.peers:
             if command is None:
@@ -525,6 +560,7 @@ def run_whole_process_jobs(options):
         for program in (bench.v4conv, bench.measure):
             if not os.access(program, os.X_OK):
                 sys.exit("%s is missing: build the v4conv and zetv4_benchmarks targets" % program)
+        bench.inputs.make_records(bench.v4conv)
         for family in chosen_families(options.families):
             # Only v4conv reads ZETV4_ISA; the peers run as they are.
             if family is None:
