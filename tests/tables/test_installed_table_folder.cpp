@@ -27,7 +27,10 @@ namespace {
 using Convert = int (*)(int num, const char* text, int length, char*& out, int outLength);
 const char kConvertSymbol[] = "_ZN15ZETV4CSInstance21ConvertV4TextToV5TextEiPKciRPci";
 
+// The built libraries' folder, and the installed one (the library finds its
+// tables from there: lib/, lib64/ or lib/x86_64-linux-gnu/ as the build was told).
 #ifdef _WIN32
+const char kBuiltLibraryFolder[] = "bin";
 const char kLibraryFolder[] = "bin";
 const char* const kLibraries[] = {"ZETV4DataAdmin.dll", "ZETFoundation.dll", "ZETLegacyRuntime.dll"};
 // Its dependencies are looked for beside it first, as beside an installed DLL.
@@ -39,7 +42,8 @@ void* Symbol(void* library, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
 #else
-const char kLibraryFolder[] = "lib";
+const char kBuiltLibraryFolder[] = "lib";
+const char kLibraryFolder[] = ZETV4_INSTALLED_LIBRARY_DIR;
 const char* const kLibraries[] = {"libZETV4DataAdmin.so.1", "libZETFoundation.so", "libZETLegacyRuntime.so"};
 void* LoadLibraryFile(const std::filesystem::path& file) { return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); }
 std::string LoadError() { return dlerror(); }
@@ -49,7 +53,7 @@ void* Symbol(void* library, const char* name) { return dlsym(library, name); }
 class InstalledTableFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::filesystem::path builtLibraries = std::filesystem::path(ZETV4_BINARY_DIR) / kLibraryFolder;
+    const std::filesystem::path builtLibraries = std::filesystem::path(ZETV4_BINARY_DIR) / kBuiltLibraryFolder;
     prefix_ = std::filesystem::path(prefixDirectory_.path());
     std::filesystem::create_directories(prefix_ / kLibraryFolder);
     // The library with the host's libraries beside it, as installed: it finds

@@ -524,6 +524,30 @@ records)
   expect_err "v4conv records --copybook"
   run 1 "$v4conv" decode --set 20 --record-length "$length" --to session fixed.dat; expect_err "holds a line end"
   ;;
+stand_ins)
+  # What stands for a code or character the set cannot hold, and EBCDIC NL
+  # as LF; the counts are the same whichever stands in.
+  printf '\xc1\x0e\x45\x95\xfe\xfe\x0f\xc2' > kji.ebc     # A 部 (no character) B in set 47
+  for pair in "lowline:005f" "sub:001a" "replacement:fffd" "skip:"; do
+    run 0 "$v4conv" decode --set 47 --substitute "${pair%%:*}" --to utf-16be kji.ebc
+    [ "$(hex out)" = "004190e8${pair#*:}0042" ] || fail "--substitute ${pair%%:*} decodes as $(hex out)"
+    expect_err "1 code without a character in set 47 .* the first at byte offset 4$"
+  done
+  printf 'A\xe2\x82\xacB' > euro.utf8   # € is not in IBM037
+  for pair in "lowline:c16dc2" "sub:c13fc2" "skip:c1c2"; do
+    run 0 "$v4conv" encode --set 20 --substitute "${pair%%:*}" euro.utf8
+    [ "$(hex out)" = "${pair#*:}" ] || fail "--substitute ${pair%%:*} encodes as $(hex out)"
+    expect_err "1 character not in set 20"
+  done
+  printf '\xc1\x15\xc2\x25' > lines.ebc
+  run 0 "$v4conv" decode --set 20 --newline lf lines.ebc
+  [ "$(hex out)" = "410a42c285" ] || fail "--newline lf decodes as $(hex out)"
+  cp out lines.utf8
+  run 0 "$v4conv" encode --set 20 --newline lf lines.utf8
+  [ "$(hex out)" = "$(hex lines.ebc)" ] || fail "--newline lf encodes back as $(hex out)"
+  run 2 "$v4conv" decode --set 5 --newline lf lines.ebc; expect_err "for EBCDIC sets"
+  run 2 "$v4conv" decode --set 20 --substitute question lines.ebc; expect_err "--substitute must be"
+  ;;
 misplaced_shifts)
   # Shift bytes out of place, as damaged records hold them: each is counted
   # like a code without a character and the text after it is read as if it
@@ -928,7 +952,7 @@ bash_completion)
   complete_words() { COMP_WORDS=("$v4conv" "$@"); COMP_CWORD=$#; COMPREPLY=(); _v4conv; printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '; }
   expect_completion() { local want=$1; shift; [ "$(complete_words "$@")" = "$want" ] || fail "'v4conv $*' completes as '$(complete_words "$@")', not '$want'"; }
   expect_completion "decode " de
-  expect_completion "--set --strict " decode --s
+  expect_completion "--set --strict --substitute " decode --s
   expect_completion "--out-order " reals --ou
   expect_completion "EUC-CN EUC-JP EUC-KR EUC-TW " encode --set EUC-
   expect_completion "IBM930 IBM932 IBM933 IBM943 " decode --set IBM9
@@ -1004,8 +1028,9 @@ installed)
   # shellcheck disable=SC2086
   run 0 ${V4CONV_EMULATOR:-} "$program" decode --set 80 "$examples/korean-euckr.txt"
   [ "$(cat out)" = "부품 목록: 볼트와 너트 123개" ] || fail "the installed program decodes '$(cat out)'"
-  [ -f "$work/prefix/lib/pkgconfig/ZETV4DataAdmin.pc" ] || fail "no pkg-config file"
-  [ -f "$work/prefix/lib/cmake/ZETV4DataAdmin/ZETV4DataAdminConfig.cmake" ] || fail "no CMake package"
+  libdir=${V4CONV_INSTALL_LIBDIR:-lib}  # lib, lib64 or a multiarch lib/TRIPLET
+  [ -f "$work/prefix/$libdir/pkgconfig/ZETV4DataAdmin.pc" ] || fail "no pkg-config file in $libdir"
+  [ -f "$work/prefix/$libdir/cmake/ZETV4DataAdmin/ZETV4DataAdminConfig.cmake" ] || fail "no CMake package in $libdir"
   [ -f "$work/prefix/share/bash-completion/completions/v4conv" ] || fail "no bash completion installed"
   # The man page, when the build had help2man.
   if grep -q '^HELP2MAN_EXECUTABLE:FILEPATH=/' "$V4CONV_BUILD_DIR/CMakeCache.txt"; then

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "StandInChoices.h"
 #include "DecodeRun.h"
 #include "Commands.h"
 #include "LegacySet.h"
@@ -23,8 +24,8 @@ using namespace decoding;
 
 const char kDecodeHelp[] =
     "Usage: v4conv decode (--set SET | --file NAME) [--to ENCODING]\n"
-    "                     [--record-length L] [--strict] [--quiet] [--progress]\n"
-    "                     [-o OUT] [IN...]\n"
+    "                     [--record-length L] [--substitute WHAT] [--newline lf]\n"
+    "                     [--strict] [--quiet] [--progress] [-o OUT] [IN...]\n"
     "\n"
     "Converts legacy text to Unicode. Reads each IN in turn (default: standard\n"
     "input; - is standard input) and writes them one after the other to OUT\n"
@@ -41,6 +42,12 @@ const char kDecodeHelp[] =
     "                     1073741824; with --to session at most 1048576); each is\n"
     "                     converted as one character field and written as one\n"
     "                     line, without its trailing blanks\n"
+    "  --substitute WHAT  what stands for a code the set cannot convert: lowline\n"
+    "                     (LOW LINE, the default, as the library writes it), sub\n"
+    "                     (U+001A), replacement (U+FFFD) or skip (nothing); the\n"
+    "                     count is the same\n"
+    "  --newline lf       EBCDIC sets: NL (0x15) reads as LF and LF (0x25) as NEL,\n"
+    "                     as a host's UNIX side writes its text (default: table)\n"
     "  --strict           a code the set cannot convert, or a character the output\n"
     "                     cannot carry, is an error\n"
     "  --quiet            no count of replaced codes and no progress line\n"
@@ -255,7 +262,7 @@ bool DecodeRecords(DecodeRun& run, Input& input, size_t recordLength) {
 
 int RunDecode(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--set", "--file", "--record-length", "--to", "-o"},
+      ParseOptions(arguments, {"--set", "--file", "--record-length", "--to", "--substitute", "--newline", "-o"},
                    {"--strict", "--quiet", "--progress"}, kAnyInputs);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv decode --help')");
   int status = 0;
@@ -281,7 +288,16 @@ int RunDecode(const std::vector<std::string>& arguments) {
   if (recordLength > 0 && !CheckWholeUnits(options, recordLength, RecordLengthUnit(recordLength), run.error)) {
     return Fail(run.error);
   }
+  StandInChoices choices;
+  if (!ChooseStandIns(options, run.set, choices, run.error)) return UsageError(run.error);
+  if (run.toSession && recordLength > 0 &&
+      (choices.substitute != zetv4::Substitute::LowLine || choices.newLine != zetv4::NewLine::AsTable)) {
+    return UsageError("--to session with --record-length converts through the library's field conversion, "
+                      "which takes neither --substitute nor --newline");
+  }
   if (!LoadForward(run.set, run.error)) return Fail(run.error);
+  run.set.decoder.options.substitute = choices.substitute;
+  run.set.decoder.options.newLine = choices.newLine;
   // A damaged record costs one replacement, not the whole input: a shift
   // byte out of place is left out (or read as LOW LINE) and counted, unless
   // the run is strict. The session records go through the library's field

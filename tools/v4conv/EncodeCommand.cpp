@@ -9,6 +9,7 @@
 
 #include "ByteBuffer.h"
 #include "CommandLine.h"
+#include "StandInChoices.h"
 #include "Commands.h"
 #include "LegacySet.h"
 #include "RecordOutput.h"
@@ -25,8 +26,9 @@ namespace v4conv {
 namespace {
 
 const char kEncodeHelp[] =
-    "Usage: v4conv encode --set SET [--from ENCODING] [--record-length L] [--strict]\n"
-    "                     [--quiet] [--progress] [-o OUT] [IN...]\n"
+    "Usage: v4conv encode --set SET [--from ENCODING] [--record-length L]\n"
+    "                     [--substitute WHAT] [--newline lf] [--strict] [--quiet]\n"
+    "                     [--progress] [-o OUT] [IN...]\n"
     "\n"
     "Converts Unicode text to legacy text. Reads each IN in turn (default: standard\n"
     "input; - is standard input) and writes them one after the other to OUT\n"
@@ -44,6 +46,13 @@ const char kEncodeHelp[] =
     "  --record-length L  each input line becomes one record of L bytes, padded\n"
     "                     with the set's blank (0x40 in EBCDIC sets, else 0x20);\n"
     "                     a line that does not fit is an error\n"
+    "  --substitute WHAT  what stands for a character the set cannot hold: lowline\n"
+    "                     (its LOW LINE, FULLWIDTH LOW LINE among double-byte codes;\n"
+    "                     the default), sub or replacement (SUB: 0x3F in EBCDIC,\n"
+    "                     0xFEFE among EBCDIC double-byte codes, 0x1A in others) or\n"
+    "                     skip (nothing); the count is the same\n"
+    "  --newline lf       EBCDIC sets: LF (U+000A) writes as NL (0x15) and NEL as LF\n"
+    "                     (0x25), as a host's UNIX side reads its text\n"
     "  --strict           a character the set cannot hold is an error\n"
     "  --quiet            no count of replaced characters and no progress line\n"
     "  --progress         a progress line on standard error for any input (else\n"
@@ -308,7 +317,8 @@ bool EncodeRecords(EncodeRun& run, Input& input, size_t recordLength) {
 
 int RunEncode(const std::vector<std::string>& arguments) {
   const ParsedOptions options =
-      ParseOptions(arguments, {"--set", "--record-length", "--from", "-o"}, {"--strict", "--quiet", "--progress"},
+      ParseOptions(arguments, {"--set", "--record-length", "--from", "--substitute", "--newline", "-o"},
+                   {"--strict", "--quiet", "--progress"},
                    kAnyInputs);
   if (!options.error.empty()) return UsageError(options.error + " (see 'v4conv encode --help')");
   int status = 0;
@@ -324,7 +334,11 @@ int RunEncode(const std::vector<std::string>& arguments) {
   if (!ChooseLegacySet(options, run.set, run.error)) return UsageError(run.error);
   long long recordLength = 0;
   if (!RecordLengthOption(options, recordLength, run.error)) return UsageError(run.error);
+  StandInChoices choices;
+  if (!ChooseStandIns(options, run.set, choices, run.error)) return UsageError(run.error);
   if (!LoadInverse(run.set, run.error)) return Fail(run.error);
+  run.set.encoder.options.substitute = choices.substitute;
+  run.set.encoder.options.newLine = choices.newLine;
   return ConvertEachInput(
       run, options,
       [&](Input& input) {
