@@ -296,6 +296,8 @@ int RunDecode(const std::vector<std::string>& arguments) {
                       "which takes neither --substitute nor --newline");
   }
   if (!LoadForward(run.set, run.error)) return Fail(run.error);
+  // Session text is held against what the set writes back (FormsThatDoNotComeBack).
+  if (run.toSession && run.set.number != 0 && !LoadInverse(run.set, run.error)) return Fail(run.error);
   run.set.decoder.options.substitute = choices.substitute;
   run.set.decoder.options.newLine = choices.newLine;
   // A damaged record costs one replacement, not the whole input: a shift

@@ -99,6 +99,25 @@ size_t LostInSession(const unsigned short* units, size_t count, const char* sess
   return marks - markUnits;
 }
 
+bool FormsThatDoNotComeBack(const LegacySet& set, const unsigned short* units, size_t count, const char* session,
+                            std::vector<unsigned short>& adjusted) {
+  if (set.inverse == nullptr) return false;
+  const ZETUnicodeString back(session);
+  const unsigned short* read = back.ConvertToUCChar();
+  if (static_cast<size_t>(back.GetLengthInChar()) != count) return false;
+  auto codeOf = [&set](unsigned short unit) {
+    return static_cast<unsigned>(set.inverse[2u * unit]) << 8 | set.inverse[2u * unit + 1];
+  };
+  bool any = false;
+  for (size_t i = 0; i < count; ++i) {
+    if (read[i] == units[i] || read[i] == u'?' || codeOf(read[i]) == codeOf(units[i])) continue;
+    if (!any) adjusted.assign(units, units + count);
+    adjusted[i] = u'?';
+    any = true;
+  }
+  return any;
+}
+
 size_t FirstLostInSession(const unsigned short* units, size_t count, const char* session) {
   size_t first = kNoOffset;
   LostInSession(units, count, session, first);
@@ -121,6 +140,15 @@ bool AppendEncoded(DecodeRun& run, const SubString& text, size_t count, ByteBuff
       return false;
     }
     const char* bytes = session.ConvertToChar();
+    std::vector<unsigned short> adjusted;
+    ZETUnicodeString again;
+    if (FormsThatDoNotComeBack(run.set, run.units.data(), count, bytes, adjusted)) {
+      if (!again.BuildFromUCChar(adjusted.data(), static_cast<int>(count))) {
+        run.error = "cannot make session text of " + std::to_string(count) + " characters";
+        return false;
+      }
+      bytes = again.ConvertToChar();
+    }
     size_t first = kNoOffset;
     const size_t lost = LostInSession(run.units.data(), count, bytes, first);
     if (lost > 0) {

@@ -70,6 +70,15 @@ bool NoteStandIns(DecodeRun& run, long long first, size_t count);
 // GB symbols): that is no loss.
 size_t LostInSession(const unsigned short* units, size_t count, const char* session, size_t& first);
 size_t FirstLostInSession(const unsigned short* units, size_t count, const char* session);
+// Session text may hold a character in another form (the Windows form of a
+// JIS or GB symbol); where that form does not write back to the set's code of
+// the character (IBM-930's single-byte POUND SIGN read back as the
+// double-byte FULLWIDTH POUND SIGN), the character is a loss: true with
+// adjusted a copy of units[0, count) whose such characters are "?", for the
+// session text to be made again. units and session must be of one
+// character each (no page that joins a base character and its mark).
+bool FormsThatDoNotComeBack(const LegacySet& set, const unsigned short* units, size_t count, const char* session,
+                            std::vector<unsigned short>& adjusted);
 // The --strict error for run.units[unit] of text, lost in session text.
 bool FailLostInSession(DecodeRun& run, const SubString& text, size_t unit);
 // The units of run.units[0, count), decoded from text, appended to out in the
