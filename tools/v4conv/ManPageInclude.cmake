@@ -29,7 +29,7 @@ as_roff("${CMAKE_MATCH_1}" examples)
 string(REPLACE "\n" " " exit_status "${CMAKE_MATCH_2}")
 
 set(page "[=EXAMPLES]\n.nf\n${examples}\n.fi\n\n[EXIT STATUS]\n${exit_status}\n\n[COMMANDS]\n")
-foreach(command sets decode encode reals)
+foreach(command sets decode encode reals records)
   help_of(${command} help)
   as_roff("${help}" help)
   string(APPEND page ".SS \"v4conv ${command}\"\n.nf\n${help}.fi\n")
