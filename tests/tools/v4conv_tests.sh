@@ -44,12 +44,22 @@ help)
   run 0 "$v4conv" --help; expect_out "Usage: v4conv COMMAND"
   # Each command's help has examples, the exit statuses and what becomes of
   # what a set or format cannot hold.
-  for command in "" sets decode encode reals; do
+  for command in "" sets decode encode reals records; do
     run 0 "$v4conv" $command --help; expect_out "Usage: v4conv ${command:-COMMAND}"
     expect_out "^Examples:"; expect_out "^  v4conv ${command:-decode} "
-    grep -qz "Exit status: 0 success (replacements allowed unless --strict is given), 1 a.data, I/O or table error, 2 a usage error" out ||
-      fail "'v4conv $command --help' lacks the exit statuses"
+    # --strict is named where the command takes it.
+    case $command in
+      sets | reals) statuses="Exit status: 0 success, 1 a data, I/O or table error, 2 a usage error" ;;
+      *) statuses="Exit status: 0 success (replacements allowed unless --strict is given), 1 a.data, I/O or table error, 2 a usage error" ;;
+    esac
+    grep -qz "$statuses" out || fail "'v4conv $command --help' lacks the exit statuses"
+    if [ -n "$command" ]; then
+      cp out help.txt
+      run 0 "$v4conv" help "$command"
+      cmp out help.txt || fail "'v4conv help $command' is not 'v4conv $command --help'"
+    fi
   done
+  run 2 "$v4conv" help nonsense; expect_err "no command 'nonsense' to describe"
   for command in "" decode encode; do
     "$v4conv" $command --help | tr '\n' ' ' | grep -q "cannot hold.*LOW LINE\|LOW LINE.*cannot hold\|cannot convert: each reads as one LOW LINE" ||
       fail "'v4conv $command --help' does not say what becomes of characters a set cannot hold"

@@ -23,6 +23,11 @@ int RunRecords(const std::vector<std::string>& arguments);
   "data, I/O or table error, 2 a usage error (unknown option, bad or missing\n"   \
   "value).\n"
 
+// The same for the commands that replace nothing and take no --strict.
+#define V4CONV_EXIT_STATUS_HELP_WITHOUT_STRICT                                  \
+  "Exit status: 0 success, 1 a data, I/O or table error, 2 a usage error\n"   \
+  "(unknown option, bad or missing value).\n"
+
 // Exit statuses, as --help and the README give them.
 constexpr int kExitSuccess = 0;  // replacements allowed unless --strict
 constexpr int kExitFailure = 1;  // a data, I/O or table error

@@ -53,6 +53,16 @@ int Run(int argc, char** argv) {
   }
   const std::string command = argv[1];
   const std::vector<std::string> arguments(argv + 2, argv + argc);
+  // "help COMMAND" is "COMMAND --help".
+  if (command == "help" && argc > 2) {
+    const std::string topic = argv[2];
+    if (topic != "sets" && topic != "decode" && topic != "encode" && topic != "reals" && topic != "records") {
+      std::fprintf(stderr, "v4conv: no command '%s' to describe\n\n%s", topic.c_str(), kUsage);
+      return kExitUsage;
+    }
+    char* helpArguments[] = {argv[0], argv[2], const_cast<char*>("--help")};
+    return Run(3, helpArguments);
+  }
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
     return FinishStandardOutput();

@@ -47,7 +47,7 @@ const char kRealsHelp[] =
     "  v4conv reals --from ibm --to ieee --width 4 --out-order native a.ibm > a.f32\n"
     "  v4conv reals --from ieee --to ibm --width 8 --order little in.f64 > out.ibm\n"
     "\n"
-    V4CONV_EXIT_STATUS_HELP;
+    V4CONV_EXIT_STATUS_HELP_WITHOUT_STRICT;
 
 // Status codes of the real conversions, in code order.
 const char* const kStatusNames[kRealStatusCount] = {

@@ -31,7 +31,7 @@ const char kSetsHelp[] =
     "  v4conv sets\n"
     "  v4conv sets --tsv | cut -f1,2,8\n"
     "\n"
-    V4CONV_EXIT_STATUS_HELP;
+    V4CONV_EXIT_STATUS_HELP_WITHOUT_STRICT;
 
 const char* TypeName(int type) {
   switch (type) {
