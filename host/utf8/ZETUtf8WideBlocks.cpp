@@ -6,6 +6,7 @@
 // away. Compiled for AVX-512 BW/VBMI2 through target attributes only, so the
 // library needs no such processor: Avx512Blocks() is asked first.
 #include "ZETUtf8WideBlocks.h"
+#include "ZETUtf8BlockShape.h"
 
 #include <stdint.h>
 
@@ -36,7 +37,6 @@ constexpr size_t kUnitWindow = 32;
 
 #define ZETUTF8_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi,bmi2,lzcnt,popcnt")))
 
-constexpr uint64_t kStarts = 0xFFFFFFFFu;  // the character starts of one block: its first 32 bytes
 
 ZETUTF8_WIDE_TARGET inline uint64_t InRange(__m512i bytes, unsigned char low, unsigned char count) {
   return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, _mm512_set1_epi8(static_cast<char>(low))),
@@ -62,24 +62,17 @@ ZETUTF8_WIDE_TARGET void DecodeBmpBlocks(const unsigned char* in, size_t length,
       o += 64;
       continue;
     }
-    const uint64_t continuation = InRange(bytes, 0x80, 0x40);  // 80..BF
-    const uint64_t lead2 = InRange(bytes, 0xC2, 0x1E);         // C2..DF (C0, C1 would be overlong)
-    const uint64_t lead3 = InRange(bytes, 0xE0, 0x10);         // E0..EF
-    const uint64_t starts = (ascii | lead2 | lead3) & kStarts;
-    if (starts == 0) break;
-    // The characters that start in the first 32 bytes end at `end`, 32 to 34.
-    const unsigned last = 63u - static_cast<unsigned>(_lzcnt_u64(starts));
-    const unsigned end = last + 1 + static_cast<unsigned>((lead2 >> last) & 1) + 2 * static_cast<unsigned>((lead3 >> last) & 1);
-    const uint64_t inside = (uint64_t{1} << end) - 1;
-    // Well-formed: continuation bytes exactly where the leads want them,
-    // nothing but starts elsewhere, no overlong E0 80..9F, no surrogate ED A0..BF.
-    const uint64_t expected = ((lead2 | lead3) & kStarts) << 1 | (lead3 & kStarts) << 2;
-    const uint64_t belowA0 = _mm512_cmplt_epu8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xA0)));
-    const uint64_t e0 = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xE0))) & kStarts;
-    const uint64_t ed = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xED))) & kStarts;
-    const uint64_t other = ~(ascii | lead2 | lead3 | continuation);
-    const uint64_t wrongSecond = ((e0 << 1) & belowA0) | ((ed << 1) & ~belowA0);
-    if ((continuation & inside) != expected || (other & inside) != 0 || wrongSecond != 0) break;
+    const ByteClasses classes = {ascii,
+                                 InRange(bytes, 0x80, 0x40),
+                                 InRange(bytes, 0xC2, 0x1E),
+                                 InRange(bytes, 0xE0, 0x10),
+                                 _mm512_cmplt_epu8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xA0))),
+                                 _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xE0))),
+                                 _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xED)))};
+    uint64_t starts = 0;
+    const unsigned end = EndOfWellFormedStarts(classes, starts);
+    if (end == 0) break;
+    const uint64_t lead2 = classes.lead2, lead3 = classes.lead3;
 
     // Every position's value as the start of a character of each length.
     const __m512i first = Widened(in + i);

@@ -9,6 +9,7 @@
 // shuffle. Compiled for AVX2 through target attributes only: Avx2Blocks()
 // is asked first.
 #include "ZETUtf8WideBlocks.h"
+#include "ZETUtf8BlockShape.h"
 
 #include <stdint.h>
 
@@ -124,7 +125,6 @@ ZETUTF8_AVX2_TARGET inline void DecodeSixteen(const unsigned char* at, unsigned 
 ZETUTF8_AVX2_TARGET inline uint64_t Mask64(uint32_t low, uint32_t high) { return low | uint64_t{high} << 32; }
 
 ZETUTF8_AVX2_TARGET void DecodeBmpBlocks(const unsigned char* in, size_t length, size_t& i0, void* out0, size_t& o0) {
-  constexpr uint64_t kStarts = 0xFFFFFFFFu;  // the character starts of one block: its first 32 bytes
   size_t i = i0, o = o0;
   uint16_t* out = static_cast<uint16_t*>(out0);
   while (length - i >= kWindow) {
@@ -138,25 +138,17 @@ ZETUTF8_AVX2_TARGET void DecodeBmpBlocks(const unsigned char* in, size_t length,
       o += 32;
       continue;
     }
-    const uint64_t ascii = Mask64(lowAscii, ~static_cast<uint32_t>(_mm256_movemask_epi8(high)));
-    const uint64_t continuation = Mask64(InRange(low, 0x80, 0x40), InRange(high, 0x80, 0x40));  // 80..BF
-    const uint64_t lead2 = Mask64(InRange(low, 0xC2, 0x1E), InRange(high, 0xC2, 0x1E));  // C2..DF (no overlong C0, C1)
-    const uint64_t lead3 = Mask64(InRange(low, 0xE0, 0x10), InRange(high, 0xE0, 0x10));  // E0..EF
-    const uint64_t starts = (ascii | lead2 | lead3) & kStarts;
-    if (starts == 0) break;
-    // The characters that start in the first 32 bytes end at `end`, 1 to 34.
-    const unsigned last = 63u - static_cast<unsigned>(_lzcnt_u64(starts));
-    const unsigned end = last + 1 + static_cast<unsigned>((lead2 >> last) & 1) + 2 * static_cast<unsigned>((lead3 >> last) & 1);
-    const uint64_t inside = (uint64_t{1} << end) - 1;
-    // Well-formed: continuation bytes exactly where the leads want them,
-    // nothing but starts elsewhere, no overlong E0 80..9F, no surrogate ED A0..BF.
-    const uint64_t expected = ((lead2 | lead3) & kStarts) << 1 | (lead3 & kStarts) << 2;
-    const uint64_t belowA0 = Mask64(InRange(low, 0x00, 0xA0), InRange(high, 0x00, 0xA0));
-    const uint64_t e0 = Equal(low, 0xE0);
-    const uint64_t ed = Equal(low, 0xED);
-    const uint64_t other = ~(ascii | lead2 | lead3 | continuation);
-    const uint64_t wrongSecond = ((e0 << 1) & belowA0) | ((ed << 1) & ~belowA0);
-    if ((continuation & inside) != expected || (other & inside) != 0 || wrongSecond != 0) break;
+    // E0 and ED only matter as starts, in the first 32 bytes.
+    const ByteClasses classes = {Mask64(lowAscii, ~static_cast<uint32_t>(_mm256_movemask_epi8(high))),
+                                 Mask64(InRange(low, 0x80, 0x40), InRange(high, 0x80, 0x40)),
+                                 Mask64(InRange(low, 0xC2, 0x1E), InRange(high, 0xC2, 0x1E)),
+                                 Mask64(InRange(low, 0xE0, 0x10), InRange(high, 0xE0, 0x10)),
+                                 Mask64(InRange(low, 0x00, 0xA0), InRange(high, 0x00, 0xA0)),
+                                 Equal(low, 0xE0),
+                                 Equal(low, 0xED)};
+    uint64_t starts = 0;
+    const unsigned end = EndOfWellFormedStarts(classes, starts);
+    if (end == 0) break;
     DecodeSixteen(in + i, static_cast<unsigned>(starts & 0xFFFF), out, o);
     DecodeSixteen(in + i + 16, static_cast<unsigned>(starts >> 16), out, o);
     i += end;
