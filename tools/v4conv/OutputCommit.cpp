@@ -1,0 +1,66 @@
+// What -o OUT does alike on every platform once its file is open: writing
+// behind the conversion, closing the staged file, and putting it in place
+// with stop signals (Ctrl-C on Windows) held until it is.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "SignalCleanup.h"
+#include "Streams.h"
+
+namespace v4conv {
+
+Output::~Output() { Discard(); }
+
+std::string Output::WriteError() const {
+  return "cannot write " + (path_.empty() ? std::string("standard output") : path_) + ": " + std::strerror(errno);
+}
+
+bool Output::Write(const void* bytes, size_t size, std::string& error) {
+  if (size == 0) return true;
+  if (!behind_) behind_.reset(new WriteBehind(file_));
+  if (!behind_->Write(bytes, size)) {
+    error = WriteError();
+    return false;
+  }
+  return true;
+}
+
+bool Output::FlushStaged(std::string& error) {
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!closed) {
+    error = WriteError();
+    Discard();
+  }
+  return closed;
+}
+
+void Output::NoteHeldSignal(int signalNumber) const {
+  if (signalNumber == 0) return;
+  std::fprintf(stderr,
+               "v4conv: %s came while %s was being put in place and waited until it was: %s holds the whole output\n",
+               SignalName(signalNumber), path_.c_str(), path_.c_str());
+}
+
+// A stop signal waits until the output is in place; then it is taken rather
+// than delivered, since dying of it would say that the run did not finish.
+bool Output::Install(std::string& error) {
+  bool installed;
+  int heldSignal;
+  {
+    SignalsHeld held;
+    installed = staged_.Install(error);
+    heldSignal = TakeHeldSignal();
+  }
+  if (!installed) {
+    Discard();
+    return false;
+  }
+  staged_.Remove();
+  NoteHeldSignal(heldSignal);
+  return true;
+}
+
+}  // namespace v4conv
