@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "JsonText.h"
+#include "Utf8Text.h"
 
 namespace v4records {
 
@@ -136,24 +137,6 @@ class Reader {
     return true;
   }
 
-  static void PutUtf8(uint32_t c, std::string& out) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-
   bool String(std::string& out) {
     ++at_;
     while (true) {
@@ -188,7 +171,7 @@ class Reader {
           } else if (unit >= 0xD800 && unit < 0xE000) {
             return Fail("a surrogate escape without its pair");
           }
-          PutUtf8(unit, out);
+          AppendUtf8Character(unit, out);
           break;
         }
         default:

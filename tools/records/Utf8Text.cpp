@@ -2,9 +2,7 @@
 
 namespace v4records {
 
-namespace {
-
-void AppendCharacter(unsigned long c, std::string& out) {
+void AppendUtf8Character(unsigned long c, std::string& out) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
   } else if (c < 0x800) {
@@ -22,18 +20,16 @@ void AppendCharacter(unsigned long c, std::string& out) {
   }
 }
 
-}  // namespace
-
 void AppendUtf8(const unsigned short* units, size_t count, std::string& out) {
   for (size_t i = 0; i < count; ++i) {
     const unsigned long unit = units[i];
     if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-      AppendCharacter(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00ul), out);
+      AppendUtf8Character(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00ul), out);
       ++i;
     } else if (unit >= 0xD800 && unit < 0xE000) {
-      AppendCharacter(0xFFFD, out);
+      AppendUtf8Character(0xFFFD, out);
     } else {
-      AppendCharacter(unit, out);
+      AppendUtf8Character(unit, out);
     }
   }
 }

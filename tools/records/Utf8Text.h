@@ -7,6 +7,9 @@
 
 namespace v4records {
 
+// One character (up to U+10FFFF) in UTF-8.
+void AppendUtf8Character(unsigned long character, std::string& out);
+
 // A surrogate pair becomes its character; a lone surrogate U+FFFD.
 void AppendUtf8(const unsigned short* units, size_t count, std::string& out);
 
