@@ -102,7 +102,7 @@ inline bool DecodeLegacyText(const DecodeCodec& codec, const unsigned char* byte
 struct EncodeCodec {
   const unsigned char* inverse = nullptr;  // 65536 two-byte entries
   int width = 1;                           // of the set: 2 has a FULLWIDTH LOW LINE stand-in
-  bool ebcdic = false;                     // an EBCDIC set (its SUB code is 0x3F)
+  bool ebcdic = false;                     // an EBCDIC set: SUB is 0x3F, shift bytes around double-byte runs
   bool singleCodesOnly = false;            // the result holds single-byte codes only
   // The inverse table's first 256 units prepared for the vector lookup
   // (ZETV4CSPreparedLookups.h), or null: text whose units all have
@@ -135,8 +135,9 @@ inline size_t EncodeCapacity(const EncodeCodec& codec, size_t length) {
 // 0 unit are cut into runs of one width as EndOfWidthRun cuts them
 // (ZETV4CSLegacyRuns.h: a character without a code goes with the run it
 // stands in, a leading one with the first run), and each run is written as
-// EncodeLegacyText writes it; with shiftBytes (EBCDIC double-byte sets) each
-// double-byte run stands between shift-out and shift-in. out has room for
+// EncodeLegacyText writes it; in an EBCDIC set (codec.ebcdic) each
+// double-byte run stands between shift-out and shift-in, written here, not
+// by the caller (ShiftBytes::ByCaller is EncodeLegacyText's). out has room for
 // MixedWidthCapacity(codec, length). False only when the set has no stand-in
 // code.
 struct MixedWidthOutcome {
@@ -145,8 +146,8 @@ struct MixedWidthOutcome {
   size_t firstSubstitute = kNoSubstitute;  // index of the first of them
 };
 
-bool EncodeMixedWidthText(const EncodeCodec& codec, bool shiftBytes, const unsigned short* units, size_t length,
-                          unsigned char* out, MixedWidthOutcome& outcome);
+bool EncodeMixedWidthText(const EncodeCodec& codec, const unsigned short* units, size_t length, unsigned char* out,
+                          MixedWidthOutcome& outcome);
 
 // Room EncodeMixedWidthText needs for length units: two shift bytes for each
 // double-byte run, and runs alternate in width.

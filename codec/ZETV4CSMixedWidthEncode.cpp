@@ -9,8 +9,9 @@
 
 namespace zetv4 {
 
-bool EncodeMixedWidthText(const EncodeCodec& codec, bool shiftBytes, const unsigned short* units, size_t length,
-                          unsigned char* out, MixedWidthOutcome& outcome) {
+bool EncodeMixedWidthText(const EncodeCodec& codec, const unsigned short* units, size_t length, unsigned char* out,
+                          MixedWidthOutcome& outcome) {
+  const bool shiftBytes = codec.ebcdic;
   outcome = MixedWidthOutcome{};
   if (length == 0) return true;
   if (codec.inverse == nullptr || units == nullptr || out == nullptr) return false;

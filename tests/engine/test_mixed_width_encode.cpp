@@ -135,7 +135,7 @@ TEST_P(MixedWidthEncode, WritesWhatTheRunByRunPathWrites) {
       // Exactly the room the encoder asks for, so that a write past it trips AddressSanitizer.
       Bytes bytes(MixedWidthCapacity(codec, units.size()));
       MixedWidthOutcome outcome;
-      ASSERT_TRUE(EncodeMixedWidthText(codec, shiftBytes, units.data(), units.size(), bytes.data(), outcome));
+      ASSERT_TRUE(EncodeMixedWidthText(codec, units.data(), units.size(), bytes.data(), outcome));
       bytes.resize(outcome.bytes);
       if (bytes != expected.bytes || outcome.substituted != expected.substituted ||
           outcome.firstSubstitute != expected.firstSubstitute) {

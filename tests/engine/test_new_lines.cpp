@@ -50,7 +50,7 @@ Bytes Encode(int set, NewLine newLine, const Units& units) {
     bytes.resize(outcome.bytes);
   } else {
     MixedWidthOutcome outcome;
-    EXPECT_TRUE(EncodeMixedWidthText(codec, true, units.data(), units.size(), bytes.data(), outcome));
+    EXPECT_TRUE(EncodeMixedWidthText(codec, units.data(), units.size(), bytes.data(), outcome));
     bytes.resize(outcome.bytes);
   }
   return bytes;

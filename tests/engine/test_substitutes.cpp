@@ -171,7 +171,7 @@ TEST_F(Substitutes, EncodedStandIns) {
     codec.options.substitute = c.substitute;
     Bytes bytes(MixedWidthCapacity(codec, c.units.size()));
     MixedWidthOutcome outcome;
-    ASSERT_TRUE(EncodeMixedWidthText(codec, table->base == kEbcdicBase, c.units.data(), c.units.size(), bytes.data(),
+    ASSERT_TRUE(EncodeMixedWidthText(codec, c.units.data(), c.units.size(), bytes.data(),
                                      outcome));
     bytes.resize(outcome.bytes);
     EXPECT_EQ(bytes, c.bytes) << "set " << c.set << ", stand-in " << static_cast<int>(c.substitute);

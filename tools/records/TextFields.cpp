@@ -91,7 +91,7 @@ TextFit EncodeTextField(const TextCodecs& codecs, const LayoutNode& node, const 
       written = outcome.bytes;
     } else {
       zetv4::MixedWidthOutcome outcome;
-      if (!zetv4::EncodeMixedWidthText(codecs.encoder, codecs.ebcdic, units.data() + at, end - at, part.data(), outcome)) {
+      if (!zetv4::EncodeMixedWidthText(codecs.encoder, units.data() + at, end - at, part.data(), outcome)) {
         why = "the set has no stand-in for characters it lacks";
         return TextFit::Unwritable;
       }

@@ -140,7 +140,7 @@ bool EncodeUnits(EncodeRun& run, const unsigned short* units, size_t count, Byte
     if (substituted > 0) first = FirstNotHeld(run.set, units, count);
   } else {
     zetv4::MixedWidthOutcome outcome;
-    if (!zetv4::EncodeMixedWidthText(run.set.encoder, run.set.IsShifted(), units, count, begin, outcome))
+    if (!zetv4::EncodeMixedWidthText(run.set.encoder, units, count, begin, outcome))
       return FailNoStandIn(run);
     written = outcome.bytes;
     substituted = outcome.substituted;
