@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -47,6 +49,42 @@ TEST(WriteBehind, WritesEveryByteInOrder) {
       ASSERT_TRUE(behind.Finish());
     }
     EXPECT_TRUE(ContentOf(file) == bytes) << total << " bytes";
+    std::fclose(file);
+  }
+}
+
+// Whole buffers handed over without a copy keep their place among copied
+// pieces, whether they are full, partly filled, first or last; the buffer
+// given back is the caller's to fill.
+TEST(WriteBehind, BuffersGivenKeepTheirPlaceAmongCopies) {
+  const size_t buffer = v4conv::WriteBehind::kBufferBytes;
+  for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    std::mt19937 random(seed);
+    const std::vector<unsigned char> bytes = Pattern(12 * buffer + 777, seed);
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    size_t written = 0;
+    {
+      v4conv::WriteBehind behind(file);
+      std::unique_ptr<unsigned char[]> mine(new unsigned char[buffer]);
+      while (written < bytes.size()) {
+        const size_t left = bytes.size() - written;
+        if (random() % 2 == 0) {
+          const size_t piece = std::min<size_t>(left, random() % 3 == 0 ? buffer : buffer / 2 + random() % (buffer / 2));
+          std::copy(bytes.begin() + static_cast<long>(written), bytes.begin() + static_cast<long>(written + piece), mine.get());
+          ASSERT_TRUE(behind.WriteBuffer(mine, piece));
+          ASSERT_NE(mine, nullptr);
+          std::fill(mine.get(), mine.get() + buffer, 0xEE);  // the given bytes are the writer's now
+          written += piece;
+        } else {
+          const size_t piece = std::min<size_t>(left, random() % 90000);
+          ASSERT_TRUE(behind.Write(bytes.data() + written, piece));
+          written += piece;
+        }
+      }
+      ASSERT_TRUE(behind.Finish());
+    }
+    EXPECT_TRUE(ContentOf(file) == bytes) << "seed " << seed;
     std::fclose(file);
   }
 }

@@ -427,6 +427,21 @@ reals_round_trip)
   run 0 "$v4conv" reals --from ieee --to ibm --width 8 --order little one.le
   [ "$(hex out)" = "0000000000001041" ] || fail "IEEE 1.0 as a little-endian double gives $(hex out)"
   ;;
+reals_many_chunks)
+  # Inputs of many chunks, converted in place and handed to the writer whole,
+  # give what the same values converted in small pieces give; two inputs
+  # follow each other.
+  head -c 3670024 /dev/urandom > many.ibm
+  split -b 400000 many.ibm piece.
+  : > pieces.ieee
+  for piece in piece.*; do
+    "$v4conv" reals --from ibm --to ieee --width 8 --quiet "$piece" >> pieces.ieee || fail "$piece failed"
+  done
+  run 0 "$v4conv" reals --from ibm --to ieee --width 8 -o many.ieee many.ibm
+  cmp many.ieee pieces.ieee || fail "a large input converts differently from its pieces"
+  cat many.ibm | run 0 "$v4conv" reals --from ibm --to ieee --width 8 --quiet many.ibm -
+  cat pieces.ieee pieces.ieee | cmp - out || fail "two large inputs, one of them a pipe, do not follow each other"
+  ;;
 reals_out_order)
   # --out-order writes the results in another byte order: the same values,
   # each word reversed, with the same summary.

@@ -27,6 +27,25 @@ bool Output::Write(const void* bytes, size_t size, std::string& error) {
   return true;
 }
 
+bool Output::WriteFront(ChunkReader& chunks, size_t bytes, std::string& error) {
+  static_assert(kChunkBytes == WriteBehind::kBufferBytes, "a chunk's buffer is a writer's buffer");
+  // A small piece costs less to copy than to exchange (and the tail moved to
+  // the reader's new buffer is a copy too).
+  if (bytes < WriteBehind::kBufferBytes / 2 || chunks.capacity() != WriteBehind::kBufferBytes) {
+    if (!Write(chunks.data(), bytes, error)) return false;
+    chunks.Consume(bytes);
+    return true;
+  }
+  if (!behind_) behind_.reset(new WriteBehind(file_));
+  if (!spare_) spare_.reset(new unsigned char[WriteBehind::kBufferBytes]);
+  chunks.ConsumeByExchange(bytes, spare_);
+  if (!behind_->WriteBuffer(spare_, bytes)) {
+    error = WriteError();
+    return false;
+  }
+  return true;
+}
+
 bool Output::FlushStaged(std::string& error) {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;

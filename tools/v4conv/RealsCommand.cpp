@@ -112,9 +112,8 @@ int RunReals(const std::vector<std::string>& arguments) {
         return false;
       }
       ConvertRealArray(format, chunks.data(), whole / static_cast<size_t>(bytesPerValue), counts);
-      if (!output.Write(chunks.data(), whole, error)) return false;
+      if (!output.WriteFront(chunks, whole, error)) return false;
       progress.Advance(whole);
-      chunks.Consume(whole);
     }
     return error.empty();
   });

@@ -31,10 +31,10 @@ void ChunkReader::Begin(Input& input) {
 
 bool ChunkReader::Next(std::string& error) {
   if (start_ != 0) {
-    std::memmove(buffer_.data(), buffer_.data() + start_, available_);
+    std::memmove(buffer_.get(), buffer_.get() + start_, available_);
     start_ = 0;
   }
-  const size_t got = input_->Read(buffer_.data() + available_, buffer_.size() - available_, error);
+  const size_t got = input_->Read(buffer_.get() + available_, capacity_ - available_, error);
   if (!error.empty()) return false;
   atEnd_ = got == 0;
   available_ += got;
@@ -45,6 +45,16 @@ void ChunkReader::Consume(size_t bytes) {
   start_ += bytes;
   available_ -= bytes;
   offset_ += static_cast<long long>(bytes);
+}
+
+void ChunkReader::ConsumeByExchange(size_t bytes, std::unique_ptr<unsigned char[]>& other) {
+  unsigned char* const rest = buffer_.get() + start_ + bytes;
+  std::memcpy(other.get(), rest, available_ - bytes);
+  if (start_ != 0) std::memmove(buffer_.get(), buffer_.get() + start_, bytes);
+  buffer_.swap(other);
+  offset_ += static_cast<long long>(bytes);
+  available_ -= bytes;
+  start_ = 0;
 }
 
 std::vector<std::string> InputPaths(const ParsedOptions& options) {

@@ -62,6 +62,9 @@ class Output {
   bool Open(const std::string& path, std::string& error);
   ~Output();  // discards an uncommitted temporary file
   bool Write(const void* bytes, size_t size, std::string& error);
+  // Writes the chunk's first bytes and consumes them; a chunk that fills
+  // most of a buffer goes to the writer with its buffer instead of as a copy.
+  bool WriteFront(class ChunkReader& chunks, size_t bytes, std::string& error);
   // Flushes and puts the whole output in place.
   bool Commit(std::string& error);
   void Discard();
@@ -79,6 +82,7 @@ class Output {
   Target target_ = Target::kStandardOutput;
   FILE* file_ = nullptr;
   std::unique_ptr<WriteBehind> behind_;  // writes to file_ until Commit or Discard
+  std::unique_ptr<unsigned char[]> spare_;  // WriteFront: the buffer a chunk is exchanged for
   std::string path_;          // as given, for messages
   std::string resolvedPath_;  // after symlinks: the file that gets the output
   StagedFile staged_;         // kNewFile, kReplacedFile, kLinkedFile: the output until it is in place
@@ -93,15 +97,15 @@ class Output {
 // buffer.
 class ChunkReader {
  public:
-  explicit ChunkReader(size_t chunkBytes) : buffer_(chunkBytes) {}
+  explicit ChunkReader(size_t chunkBytes) : buffer_(new unsigned char[chunkBytes]), capacity_(chunkBytes) {}
   // Starts reading input, from its offset 0.
   void Begin(Input& input);
   // The next chunk; false when nothing is left or on a read error.
   bool Next(std::string& error);
-  unsigned char* data() { return buffer_.data() + start_; }
+  unsigned char* data() { return buffer_.get() + start_; }
   size_t size() const { return available_; }
   // size() reaches it unless the input ends within this chunk.
-  size_t capacity() const { return buffer_.size(); }
+  size_t capacity() const { return capacity_; }
   // The input is exhausted: this chunk is all that is left of it.
   bool atEnd() const { return atEnd_; }
   // Input offset of data()[0].
@@ -109,10 +113,16 @@ class ChunkReader {
   // The first bytes were converted; the rest starts the next chunk. Cheap:
   // the rest moves to the front of the buffer only at the next read.
   void Consume(size_t bytes);
+  // Consumes the first bytes by giving them away with their buffer: other,
+  // a buffer of capacity() bytes, becomes the reader's, with the rest of the
+  // chunk at its front, and comes back holding the bytes consumed from its
+  // start.
+  void ConsumeByExchange(size_t bytes, std::unique_ptr<unsigned char[]>& other);
 
  private:
   Input* input_ = nullptr;
-  std::vector<unsigned char> buffer_;
+  std::unique_ptr<unsigned char[]> buffer_;
+  size_t capacity_;
   size_t start_ = 0;  // of the chunk in buffer_
   size_t available_ = 0;
   long long offset_ = 0;

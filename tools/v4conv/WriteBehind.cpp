@@ -32,6 +32,16 @@ bool WriteBehind::Write(const void* bytes, size_t size) {
   return true;
 }
 
+bool WriteBehind::WriteBuffer(std::unique_ptr<unsigned char[]>& buffer, size_t size) {
+  // What is held goes first; then the free buffer is the caller's and the
+  // caller's the one to write.
+  if (filled_ > 0 && !HandOver()) return false;
+  filling_.swap(buffer);
+  filled_ = size;
+  if (size == kBufferBytes || threadStarted_) return HandOver();
+  return true;  // held, as a Write of as much would hold it
+}
+
 bool WriteBehind::Finish() {
   if (!threadStarted_) {
     // Everything fit one buffer (or no thread could be had): written here.

@@ -30,6 +30,12 @@ class WriteBehind {
 
   // Takes a copy of bytes[0, size); false with errno set when a write has failed.
   bool Write(const void* bytes, size_t size);
+  // Takes buffer[0, size) as it is, without a copy: buffer (of kBufferBytes)
+  // goes to the writer, after what was written before it, and comes back as
+  // a free buffer of the same size. A buffer given stays allocated until the
+  // writer is destroyed, whatever happens. False with errno set when a write
+  // has failed.
+  bool WriteBuffer(std::unique_ptr<unsigned char[]>& buffer, size_t size);
   // Writes what is held and waits until all of it is written; false with
   // errno set when a write failed.
   bool Finish();
