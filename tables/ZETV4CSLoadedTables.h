@@ -15,4 +15,16 @@ const zetv4::LoadedTable* LoadForwardOfSet(int num);
 const zetv4::LoadedTable* LoadInverseOfSet(int num);
 const zetv4::LoadedTable* LoadForwardOfFile(const char* file);
 
+// A table of a file outside the catalogue, for a tool that carries table
+// files of its own: the forward (inverse false) or the inverse half built
+// from the file's data lines (read by ReadTableLines) as the cache builds a
+// catalogued file's, and prepared for its codecs with the type and base
+// given and, for a double-byte file without shift bytes, the lead and trail
+// bytes of the catalogued file structureOf (null: its own table decides).
+// The caller owns it (FreeTableOfLines); null when memory ran out.
+struct ZETV4CSTableLine;
+zetv4::LoadedTable* NewTableOfLines(bool inverse, int type, int base, const char* structureOf,
+                                    const ZETV4CSTableLine* lines, int lineCount);
+void FreeTableOfLines(zetv4::LoadedTable* table);
+
 #endif

@@ -134,6 +134,45 @@ sets_by_name)
   done
   run 2 "$v4conv" encode --set EUC ja.utf8; expect_err "unknown set 'EUC'"
   ;;
+added_sets)
+  # v4conv's own tables: Windows text as Windows has it, not as IBM-943 (which
+  # rotates 0x1A and leaves 0x80, 0xA0, 0xFD-0xFF unmapped); more EBCDIC pages.
+  printf '\x1a\x80\xa0\xfd\xfe\xff\x82\xa0' | run 0 "$v4conv" decode --set cp932
+  [ "$(hex out)" = 1ac280efa3b0efa3b1efa3b2efa3b3e38182 ] || fail "cp932 decodes as $(hex out)"
+  printf '\x1a' | run 0 "$v4conv" decode --set IBM943
+  [ "$(hex out)" = 1c ] || fail "IBM943 no longer rotates 0x1A: $(hex out)"
+  printf '\x1a\xc2\x80\xef\xa3\xb0\xef\xa3\xb3\xe3\x81\x82¢£¬～' | run 0 "$v4conv" encode --set MS_Kanji
+  [ "$(hex out)" = 1a80a0ff82a08191819281ca8160 ] || fail "windows-31j encodes as $(hex out)"
+  # IBM-1047: the host's UNIX page ([ ] at AD BD, LF at 25); the euro pages.
+  printf '[a]\n' | run 0 "$v4conv" encode --set IBM1047
+  [ "$(hex out)" = ad81bd25 ] || fail "IBM1047 encodes as $(hex out)"
+  printf '[a]\n' | run 0 "$v4conv" encode --set cp500
+  [ "$(hex out)" = 4a815a25 ] || fail "cp500 encodes as $(hex out)"
+  for page in 1140 1141 1148; do
+    printf '€' | run 0 "$v4conv" encode --set "IBM0$page"
+    [ "$(hex out)" = 9f ] || fail "IBM0$page encodes the euro as $(hex out)"
+    mv out euro.bin
+    run 0 "$v4conv" decode --set "cp$page" euro.bin
+    [ "$(cat out)" = € ] || fail "cp$page decodes 9F as '$(cat out)'"
+  done
+  # Records and fields take them as they take a catalogued set.
+  printf 'PART' | run 0 "$v4conv" encode --set IBM-1047 --record-length 6
+  [ "$(hex out)" = d7c1d9e34040 ] || fail "IBM-1047 records encode as $(hex out)"
+  # The listing: one set by name, number '-', its file in v4conv's folder.
+  run 0 "$v4conv" sets windows-31j; with_slashes
+  grep -q "^   -  windows-31j    double ASCII        0  CPMS932   $source/reffiles-v4conv/NLS/codepage/CPMS932.codepage" out ||
+    fail "sets windows-31j: $(cat out)"
+  grep -q "Windows-31J (Windows code page 932)" out || fail "sets windows-31j does not say what it is"
+  run 0 "$v4conv" sets Shift_JIS
+  grep -q "^  33  IBM-932 " out || fail "sets Shift_JIS: $(cat out)"
+  grep -q "IBM-943: IBM's Shift-JIS, 0x1A 0x1C 0x7F rotated" out || fail "set 33 does not say it rotates"
+  [ "$(grep -c '^ *[-0-9]' out)" = 1 ] || fail "sets NAME lists more than one set"
+  run 0 "$v4conv" sets --tsv; with_slashes
+  grep -q "^-	IBM-1047	single	EBCDIC	0	CPIE1047	$source/reffiles-v4conv/NLS/codepage/CPIE1047.codepage	IBM1047,cp1047$" out ||
+    fail "IBM-1047's tsv row: $(grep IBM-1047 out)"
+  printf 'ABCD' > a.bin
+  run 2 "$v4conv" decode --set cp932 --to session --record-length 4 a.bin; expect_err "needs a catalogued set"
+  ;;
 sets_tsv)
   # The listing names the aliases; --tsv gives one row of eight tab-separated
   # columns per set under a header.
@@ -473,6 +512,12 @@ error_unknown_set)
     run 2 "$v4conv" decode --set "$bad" a.bin; expect_err "unknown set '$bad'"
   done
   run 1 "$v4conv" decode --set 120 a.bin; expect_err "has no table file"
+  # A near miss is named; a name near nothing gets no guess.
+  run 2 "$v4conv" decode --set ECU-KR a.bin; expect_err "unknown set 'ECU-KR' (did you mean 'EUC-KR'?)"
+  run 2 "$v4conv" encode --set cp1074 a.bin; expect_err "(did you mean 'cp1047'?)"
+  run 2 "$v4conv" decode --set Shift-JS a.bin; expect_err "(did you mean 'Shift_JIS'?)"
+  run 2 "$v4conv" decode --set zzzzzz a.bin; expect_err "unknown set 'zzzzzz' ('v4conv sets' lists the sets)"
+  run 2 "$v4conv" sets IBM-1407; expect_err "(did you mean 'IBM-1047'?)"
   ;;
 error_missing_table)
   mkdir -p empty; printf 'A' > a.bin

@@ -48,6 +48,10 @@ int PrintVersion();
 struct ParsedOptions;
 bool HelpOrVersion(const ParsedOptions& options, const char* help, int& status);
 
+// A folder of table files shipped with v4conv ("reffiles", ...): installed
+// beside the program, else in the configured installation, else in the
+// source tree (session text on Windows, as the library opens paths).
+std::string ShippedFolder(const char* name);
 // Makes the shipped table files the reference path when ZETReffilesPath is unset.
 void UseShippedTableFilesByDefault();
 

@@ -279,7 +279,10 @@ int RunDecode(const std::vector<std::string>& arguments) {
   long long recordLength = 0;
   if (!RecordLengthOption(options, recordLength, run.error)) return UsageError(run.error);
   if (run.toSession && recordLength > 0) {
-    if (run.set.number == 0) return UsageError("--to session with --record-length needs --set N|NAME");
+    if (!run.set.IsCatalogued()) {
+      return UsageError("--to session with --record-length converts through the library's field conversion, "
+                        "which needs a catalogued set (--set N|NAME)");
+    }
     if (recordLength > static_cast<long long>(kMaxSessionRecord)) {
       return UsageError("--to session takes records of at most " + std::to_string(kMaxSessionRecord) +
                   " bytes (the field conversion needs each whole record in memory)");
@@ -297,7 +300,9 @@ int RunDecode(const std::vector<std::string>& arguments) {
   }
   if (!LoadForward(run.set, run.error)) return Fail(run.error);
   // Session text is held against what the set writes back (FormsThatDoNotComeBack).
-  if (run.toSession && run.set.number != 0 && !LoadInverse(run.set, run.error)) return Fail(run.error);
+  if (run.toSession && (run.set.IsCatalogued() || run.set.added) && !LoadInverse(run.set, run.error)) {
+    return Fail(run.error);
+  }
   run.set.decoder.options.substitute = choices.substitute;
   run.set.decoder.options.newLine = choices.newLine;
   // A damaged record costs one replacement, not the whole input: a shift

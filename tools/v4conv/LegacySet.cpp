@@ -13,6 +13,7 @@
 namespace v4conv {
 
 std::string LegacySet::Describe() const {
+  if (added != nullptr) return std::string(added->names[0]) + " (v4conv's table file " + file + ")";
   if (number == 0) return "table file " + file;
   std::string text = "set " + std::to_string(number) + " (" + ZETV4CSTableDefinition::GetNameFromNum(number) + ")";
   if (resolved != number) {
@@ -42,8 +43,17 @@ bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& 
   }
   ZETV4CSLegacySet resolved;
   const int number = SetFromName(bySet->second);
+  if (number == 0) {
+    if (const AddedSet* added = AddedSetNamed(bySet->second)) {
+      set.added = added;
+      set.file = added->file;
+      set.type = added->type;
+      set.base = added->base;
+      return true;
+    }
+  }
   if (number == 0 || !ResolveLegacySet(number, &resolved)) {
-    error = "unknown set '" + bySet->second + "' ('v4conv sets' lists the catalogued sets)";
+    error = UnknownSetMessage(bySet->second);
     return false;
   }
   set.number = resolved.number;
@@ -80,28 +90,39 @@ std::string WhyNotLoaded() {
 
 bool LoadForward(LegacySet& set, std::string& error) {
   if (!HasTableFile(set, error)) return false;
-  const zetv4::LoadedTable* table =
-      set.number != 0 ? LoadForwardOfSet(set.number) : LoadForwardOfFile(set.file.c_str());
-  if (table == nullptr) {
-    error = "cannot load the table of " + set.Describe() + WhyNotLoaded();
-    return false;
+  const zetv4::LoadedTable* table = nullptr;
+  if (set.added != nullptr) {
+    std::string why;
+    table = LoadAddedForward(*set.added, why);
+    if (table == nullptr) error = "cannot load the table of " + set.Describe() + ": " + why;
+  } else {
+    table = set.number != 0 ? LoadForwardOfSet(set.number) : LoadForwardOfFile(set.file.c_str());
+    if (table == nullptr) error = "cannot load the table of " + set.Describe() + WhyNotLoaded();
   }
+  if (table == nullptr) return false;
+  set.forwardTable = table;
   set.forward = table->forward;
   set.decoder = table->Decoder(zetv4::Restriction::None);
   return true;
 }
 
 bool LoadInverse(LegacySet& set, std::string& error) {
-  if (set.number == 0) {
+  if (set.number == 0 && set.added == nullptr) {
     error = "encode needs a set (--set N|NAME), not a table file";
     return false;
   }
   if (!HasTableFile(set, error)) return false;
-  const zetv4::LoadedTable* table = LoadInverseOfSet(set.number);
-  if (table == nullptr) {
-    error = "cannot load the table of " + set.Describe() + WhyNotLoaded();
-    return false;
+  const zetv4::LoadedTable* table = nullptr;
+  if (set.added != nullptr) {
+    std::string why;
+    table = LoadAddedInverse(*set.added, why);
+    if (table == nullptr) error = "cannot load the table of " + set.Describe() + ": " + why;
+  } else {
+    table = LoadInverseOfSet(set.number);
+    if (table == nullptr) error = "cannot load the table of " + set.Describe() + WhyNotLoaded();
   }
+  if (table == nullptr) return false;
+  set.inverseTable = table;
   set.inverse = table->inverse;
   set.encoder = table->Encoder(false);
   return true;

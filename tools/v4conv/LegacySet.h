@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "AddedSets.h"
 #include "CommandLine.h"
 #include "codec/ZETV4CSCodec.h"
 
@@ -15,10 +16,13 @@ struct LegacySet {
   int number = 0;        // the set asked for (0 when chosen by file)
   int resolved = 0;      // after the national code page replaced a generic set
   std::string file;      // its table file (empty when the set has none)
+  const AddedSet* added = nullptr;  // one of v4conv's own sets (number 0), or null
   int type = 0;          // 1 single-byte, 2 double-byte
   int base = 0;          // 1 EBCDIC, 2 ASCII, 4 ISO
   const unsigned short* forward = nullptr;
   const unsigned char* inverse = nullptr;
+  const zetv4::LoadedTable* forwardTable = nullptr;  // once loaded
+  const zetv4::LoadedTable* inverseTable = nullptr;
   zetv4::DecodeCodec decoder;  // with the forward table loaded
   zetv4::EncodeCodec encoder;  // with the inverse table loaded
 
@@ -28,11 +32,15 @@ struct LegacySet {
   bool Holds(char16_t unit) const { return inverse[2u * unit] != 0xFF || inverse[2u * unit + 1] != 0xFF; }
   bool IsDoubleWidth(char16_t unit) const { return inverse[2u * unit] != 0; }
   unsigned char Blank() const { return base == 1 ? 0x40 : 0x20; }
+  // A catalogued set, chosen by number or name: what the library's own
+  // conversions by set number take.
+  bool IsCatalogued() const { return number != 0; }
   std::string Describe() const;
 };
 
 // From --set N|NAME or --file NAME; false with error when the choice is not a
-// catalogued set or file. A set without a table file is chosen and fails to load.
+// catalogued or added set or a catalogued file. A set without a table file is
+// chosen and fails to load.
 bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& error);
 // Loads the forward (decode) or inverse (encode) table and builds its codec;
 // error names the table files tried and where, and why one was refused.

@@ -141,7 +141,10 @@ int RunRecords(const std::vector<std::string>& arguments) {
   const v4records::CopybookResult parsed = v4records::ParseCopybook(copybook, copybookPath);
   if (!parsed.ok) return Fail(parsed.message);
   if (!(encoding ? LoadInverse(set, error) : LoadForward(set, error))) return Fail(error);
-  const v4records::SetTables tables = v4records::LoadSetTables(set.number);
+  v4records::SetTables tables;
+  tables.number = set.number;
+  tables.forward = set.forwardTable;
+  tables.inverse = set.inverseTable;
 
   Output output;
   Progress progress(KnownSizeOf(InputPaths(options)), ProgressModeOf(options));

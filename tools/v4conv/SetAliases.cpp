@@ -30,10 +30,11 @@ constexpr SetAliasRow kSetAliases[] = {
     // IBM's EBCDIC double-byte sets, with their single-byte codes.
     {47, kDoubleByteType, kEbcdicBase, {"IBM930", "cp930"}},
     {48, kDoubleByteType, kEbcdicBase, {"IBM933", "cp933"}},
-    // PC code pages (CPIA932 is IBM-943, the edition Windows 932 text round-trips with).
+    // PC code pages. CPIA932 is IBM-943, with IBM's rotation of 0x1A, 0x1C and
+    // 0x7F; Windows' own names (cp932, windows-31j) are v4conv's Windows-31J
+    // table (AddedSetRows.cpp).
     {30, kSingleByteType, kAsciiBase, {"IBM850", "cp850", "850"}},
-    {33, kDoubleByteType, kAsciiBase,
-     {"IBM932", "IBM943", "IBM-943", "cp932", "cp943", "Shift_JIS", "SJIS", "windows-31j", "MS_Kanji"}},
+    {33, kDoubleByteType, kAsciiBase, {"IBM932", "IBM943", "IBM-943", "cp943", "Shift_JIS", "SJIS"}},
     // EUC, beside the catalogue's EUC-KR, EUC-TW, EUC-CN, EUC-JP.
     {80, kDoubleByteType, kAsciiBase, {"EUCKR"}},
     {81, kDoubleByteType, kAsciiBase, {"EUCTW"}},

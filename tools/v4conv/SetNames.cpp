@@ -3,7 +3,9 @@
 
 #include <strings.h>
 
+#include "AddedSets.h"
 #include "CommandLine.h"
+#include "Suggestions.h"
 #include "ZETV4CSTableDefinition.h"
 
 namespace v4conv {
@@ -34,6 +36,31 @@ int SetFromName(const std::string& text) {
     }
   }
   return 0;
+}
+
+std::vector<std::string> EverySetName() {
+  std::vector<std::string> names;
+  for (int set = 1; set <= kLastSet; ++set) {
+    if (ZETV4CSTableDefinition::IsAvailable(set)) names.push_back(ZETV4CSTableDefinition::GetNameFromNum(set));
+  }
+  size_t count = 0;
+  const SetAliasRow* rows = SetAliasRows(count);
+  for (size_t row = 0; row < count; ++row) {
+    for (const char* name : rows[row].names) {
+      if (name) names.push_back(name);
+    }
+  }
+  const AddedSet* added = AddedSets(count);
+  for (size_t row = 0; row < count; ++row) {
+    for (const char* name : added[row].names) {
+      if (name) names.push_back(name);
+    }
+  }
+  return names;
+}
+
+std::string UnknownSetMessage(const std::string& text) {
+  return "unknown set '" + text + "'" + DidYouMean(text, EverySetName()) + " ('v4conv sets' lists the sets)";
 }
 
 std::vector<const char*> AliasesOf(int set) {

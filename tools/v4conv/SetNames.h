@@ -28,6 +28,12 @@ const SetAliasRow* SetAliasRows(size_t& count);
 // it names none.
 int SetFromName(const std::string& text);
 
+// Every name --set takes: catalogue names, aliases, v4conv's own sets' names.
+std::vector<std::string> EverySetName();
+
+// "unknown set 'TEXT'", with the nearest name --set takes when one is near.
+std::string UnknownSetMessage(const std::string& text);
+
 // The aliases of set, in table order; empty when it has none.
 std::vector<const char*> AliasesOf(int set);
 

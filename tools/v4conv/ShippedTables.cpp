@@ -1,6 +1,7 @@
-// The reference path v4conv uses when ZETReffilesPath is unset or empty:
-// the table files installed beside the program, else those of the
-// configured installation, else the source tree's.
+// Where v4conv's shipped table folders are: installed beside the program,
+// else in the configured installation, else in the source tree. The
+// reference path v4conv uses when ZETReffilesPath is unset or empty is the
+// shipped reffiles folder.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,20 +27,20 @@ bool IsDirectory(const std::string& path) { return access((path + "/NLS").c_str(
 
 }  // namespace
 
+std::string ShippedFolder(const char* name) {
+  // Installed beside the program (bin/../share/...), else where the build
+  // was configured to install, else the source tree.
+  const std::string installed = ProgramDirectory() + "/../share/ZETV4DataAdmin/" + name;
+  if (IsDirectory(installed)) return installed;
+  const std::string configured = std::string(V4CONV_INSTALLED_DATA) + "/" + name;
+  if (IsDirectory(configured)) return configured;
+  return std::string(V4CONV_SOURCE_DIRECTORY) + "/" + name;
+}
+
 void UseShippedTableFilesByDefault() {
   const char* configured = std::getenv("ZETReffilesPath");
   if (configured && *configured) return;
-  // Installed beside the program (bin/../share/...), else the source tree.
-  const std::string installed = ProgramDirectory() + "/../share/ZETV4DataAdmin/reffiles";
-  std::string shipped;
-  if (IsDirectory(installed)) {
-    shipped = installed;
-  } else if (IsDirectory(V4CONV_INSTALLED_REFFILES)) {
-    shipped = V4CONV_INSTALLED_REFFILES;
-  } else {
-    shipped = V4CONV_SOURCE_REFFILES;
-  }
-  setenv("ZETReffilesPath", shipped.c_str(), 1);
+  setenv("ZETReffilesPath", ShippedFolder("reffiles").c_str(), 1);
 }
 
 }  // namespace v4conv

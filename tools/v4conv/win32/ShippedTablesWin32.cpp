@@ -1,8 +1,9 @@
-// The reference path v4conv uses on Windows when ZETReffilesPath is unset or
-// empty: the table files installed beside the program (bin\..\share\...,
-// found from the program's own file name, as the library finds its own from
-// the DLL's), else those of the configured installation, else the source
-// tree's. The value is session text, as the library reads the variable.
+// Where v4conv's shipped table folders are on Windows: installed beside the
+// program (bin\..\share\..., found from the program's own file name, as the
+// library finds its own from the DLL's), else in the configured
+// installation, else in the source tree. The reference path v4conv uses when
+// ZETReffilesPath is unset or empty is the shipped reffiles folder. Paths
+// are session text, as the library reads the variable and opens files.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -45,20 +46,26 @@ bool HasTables(const std::wstring& folder) {
 
 }  // namespace
 
-void UseShippedTableFilesByDefault() {
-  const char* configured = std::getenv("ZETReffilesPath");
-  if (configured && *configured) return;
+std::string ShippedFolder(const char* name) {
   const std::wstring directory = ProgramDirectory();
-  const std::wstring installed = directory + L"\\..\\share\\ZETV4DataAdmin\\reffiles";
+  const std::wstring wideName = WideFromUtf8(name);
+  const std::wstring installed = directory + L"\\..\\share\\ZETV4DataAdmin\\" + wideName;
+  const std::wstring configured = WideFromUtf8(V4CONV_INSTALLED_DATA) + L"\\" + wideName;
   std::wstring shipped;
   if (!directory.empty() && HasTables(installed)) {
     shipped = installed;
-  } else if (HasTables(WideFromUtf8(V4CONV_INSTALLED_REFFILES))) {
-    shipped = WideFromUtf8(V4CONV_INSTALLED_REFFILES);
+  } else if (HasTables(configured)) {
+    shipped = configured;
   } else {
-    shipped = WideFromUtf8(V4CONV_SOURCE_REFFILES);
+    shipped = WideFromUtf8(V4CONV_SOURCE_DIRECTORY) + L"\\" + wideName;
   }
-  const std::string value = SessionTextFromWide(shipped);
+  return SessionTextFromWide(shipped);
+}
+
+void UseShippedTableFilesByDefault() {
+  const char* configured = std::getenv("ZETReffilesPath");
+  if (configured && *configured) return;
+  const std::string value = ShippedFolder("reffiles");
   if (!value.empty()) _putenv_s("ZETReffilesPath", value.c_str());
 }
 
