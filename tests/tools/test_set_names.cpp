@@ -107,6 +107,7 @@ TEST(Suggestions, NearWordsAreGuessedAndFarOnesAreNot) {
   EXPECT_EQ(v4conv::NearestWord("set", words), "sets");
   EXPECT_EQ(v4conv::NearestWord("xyz", words), "");
   EXPECT_EQ(v4conv::NearestWord("", words), "");
+  EXPECT_EQ(v4conv::NearestWord("-x", {"-f", "-t"}), "");
   EXPECT_EQ(v4conv::DidYouMean("recrods", words), " (did you mean 'records'?)");
 }
 

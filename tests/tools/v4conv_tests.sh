@@ -307,6 +307,49 @@ strict_runs)
   printf '\xc1\x0e\xfe\xfe\x0f' > pair.ebc
   run 1 "$v4conv" decode --set 47 --strict --record-length 5 pair.ebc; expect_err "the code at byte offset 2 has no character"
   ;;
+iconv_form)
+  # iconv's options at the top level: the decode or encode of the set named,
+  # every spelling of the options iconv takes.
+  printf '\xc1\xc2\x25' > ab.ebc; printf 'AB€\n' > ab.utf8
+  run 0 "$v4conv" decode --set IBM037 ab.ebc; mv out decoded
+  run 0 "$v4conv" encode --set IBM037 ab.utf8; mv out encoded; mv err encoded.err
+  for form in "-f IBM037 -t UTF-8" "-fIBM037 -tUTF-8" "--from-code=cp037 --to-code=utf-8" "--from-code 20 --to-code utf8"; do
+    run 0 "$v4conv" $form ab.ebc; cmp out decoded || fail "'$form' decodes as $(hex out)"
+  done
+  for form in "-f UTF-8 -t IBM037" "-t ibm037 -f utf-8"; do
+    run 0 "$v4conv" $form ab.utf8; cmp out encoded || fail "'$form' encodes as $(hex out)"
+    cmp err encoded.err || fail "'$form' does not count as encode counts: $(cat err)"
+  done
+  # -c leaves out what cannot be converted (still counted); -s says nothing.
+  run 0 "$v4conv" -c -f UTF-8 -t IBM037 ab.utf8; [ "$(hex out)" = c1c225 ] || fail "-c encodes as $(hex out)"
+  expect_err "1 character not in"
+  run 0 "$v4conv" -cs -f UTF-8 -t IBM037 ab.utf8; [ ! -s err ] || fail "-s still says '$(cat err)'"
+  # The output file in each of iconv's spellings; standard input.
+  for form in "-o a.out" "-oa.out" "--output=a.out" "--output a.out"; do
+    rm -f a.out
+    run 0 "$v4conv" -f IBM037 -t UTF-16LE $form ab.ebc
+    [ "$(hex a.out)" = 410042000a00 ] || fail "'$form' writes $(hex a.out)"
+  done
+  run 0 "$v4conv" -f IBM037 -t UTF-8 < ab.ebc; cmp out decoded || fail "standard input decodes as $(hex out)"
+  run 0 "$v4conv" -f UTF-16BE -t cp1047 -- - < /dev/null
+  run 0 "$v4conv" -l; grep -q "^  47  EBCDIC-KJI" out || fail "-l does not list the sets"
+  run 0 "$v4conv" --list; grep -q "IBM-1047" out || fail "--list does not list v4conv's own sets"
+  run 0 "$v4conv" -f --help; expect_out "iconv's form"
+  # Refused, with the reason.
+  run 2 "$v4conv" -f IBM037 ab.ebc; expect_err "give both -f FROM and -t TO"
+  run 2 "$v4conv" -f IBM037 -t EUC-JP ab.ebc; expect_err "one of -f and -t must be a legacy set and the other UTF-8"
+  run 2 "$v4conv" -f UTF-8 -t UTF-16LE ab.utf8; expect_err "one of -f and -t must be a legacy set"
+  run 2 "$v4conv" -f EBCDIC-PV-UX -t UTF-8 ab.ebc; expect_err "-f: unknown encoding 'EBCDIC-PV-UX'"
+  run 2 "$v4conv" -f IBM037 -t UTF-8 -f IBM037 ab.ebc; expect_err "option -f is given more than once"
+  run 2 "$v4conv" -f IBM037 -t UTF-8 --outptu=x ab.ebc; expect_err "unknown option --outptu (did you mean '--output'?)"
+  run 2 "$v4conv" -x; expect_err "unknown option -x (see"
+  run 2 "$v4conv" -f IBM037 -t; expect_err "option -t needs a value"
+  run 2 "$v4conv" -l ab.ebc; expect_err "-l takes no other options or inputs"
+  # Commands and options mistyped get a guess.
+  run 2 "$v4conv" decod; expect_err "unknown command 'decod' (did you mean 'decode'?)"
+  run 2 "$v4conv" help recrods; expect_err "no command 'recrods' to describe (did you mean 'records'?)"
+  run 2 "$v4conv" decode --stirct --set 20 ab.ebc; expect_err "unknown option --stirct (did you mean '--strict'?)"
+  ;;
 several_inputs)
   # Inputs are read one after the other into one output, as iconv reads
   # them; each starts anew, and messages name the input they are about.
@@ -1034,6 +1077,17 @@ bash_completion)
   expect_completion "bdw fixed rdw " records --format ""
   expect_completion "csv jsonl " records --to ""
   expect_completion "--copybook " records --cop
+  # Without regard to case, as --set takes names; after --set= however bash
+  # splits the word; iconv's form.
+  expect_completion "IBM930 IBM932 IBM933 IBM943 " decode --set ibm9
+  expect_completion "Shift_JIS " decode --set sHiFt
+  expect_completion "IBM930 IBM932 IBM933 IBM943 " decode --set = IBM9
+  expect_completion "IBM930 IBM932 IBM933 IBM943 " decode --set=IBM9
+  expect_completion "IBM-1047 " encode --set = ibm-104
+  expect_completion "utf-16be utf-16le " encode --from = UTF-16
+  expect_completion "UTF-16BE UTF-16LE " -f IBM037 -t utf-16
+  expect_completion "cp930 cp932 cp933 " -f cp93
+  expect_completion "--from-code= " -f x --fr
   ;;
 binary_bytes)
   # Bytes go through as they are, through pipes and files alike: CR, LF and

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "Suggestions.h"
+
 namespace v4conv {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
@@ -52,7 +54,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std:
       }
       parsed.values[name] = value;
     } else {
-      parsed.error = "unknown option " + name;
+      std::vector<std::string> known(valueOptions.begin(), valueOptions.end());
+      known.insert(known.end(), flagOptions.begin(), flagOptions.end());
+      known.insert(known.end(), {"--help", "--version"});
+      parsed.error = "unknown option " + name + DidYouMean(name, known);
       return parsed;
     }
   }

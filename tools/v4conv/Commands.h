@@ -16,6 +16,8 @@ int RunDecode(const std::vector<std::string>& arguments);
 int RunEncode(const std::vector<std::string>& arguments);
 int RunReals(const std::vector<std::string>& arguments);
 int RunRecords(const std::vector<std::string>& arguments);
+// iconv's form: v4conv -f FROM -t TO [-c] [-o OUT] [IN...], v4conv -l.
+int RunIconvForm(const std::vector<std::string>& arguments);
 
 // The exit statuses as every --help ends with them.
 #define V4CONV_EXIT_STATUS_HELP                                                  \

@@ -33,6 +33,8 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 }
 
 std::string NearestWord(const std::string& text, const std::vector<std::string>& candidates) {
+  // One or two characters (a short option, "-x") are near everything short.
+  if (text.size() <= 2) return "";
   const size_t allowed = std::min<size_t>(3, std::max<size_t>(1, text.size() / 3));
   std::string nearest;
   size_t best = allowed + 1;

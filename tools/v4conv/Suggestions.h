@@ -13,7 +13,8 @@ size_t EditDistance(const std::string& a, const std::string& b);
 
 // The candidate nearest text, when it is near enough to be what was meant
 // (at most a third of its length away, and at most three edits); empty
-// otherwise. The first of equally near candidates wins.
+// otherwise, and for a text of one or two characters. The first of equally
+// near candidates wins.
 std::string NearestWord(const std::string& text, const std::vector<std::string>& candidates);
 
 // " (did you mean 'WORD'?)" for the nearest candidate, or "".
