@@ -34,6 +34,10 @@ foreach(command sets decode encode reals records)
   as_roff("${help}" help)
   string(APPEND page ".SS \"v4conv ${command}\"\n.nf\n${help}.fi\n")
 endforeach()
+# iconv's form, described by 'v4conv -f --help'.
+help_of("-f" help)
+as_roff("${help}" help)
+string(APPEND page ".SS \"v4conv -f FROM -t TO\"\n.nf\n${help}.fi\n")
 string(APPEND page "
 [ENVIRONMENT]
 .TP
