@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AddedSets.h"
 #include "DecodeRun.h"
 #include "LegacySet.h"
 #include "ZETFoundation.h"
@@ -28,9 +29,27 @@ using namespace zetv4;
 
 struct SetInLocale {
   const char* codePage;
-  int set;
+  int set;            // a catalogued set, or 0 for one of v4conv's own
   const char* name;
+  const char* added;  // the name of v4conv's own set, when set is 0
 };
+
+// The tables of a catalogued set through the library's cache, of one of
+// v4conv's own through v4conv's reader.
+void LoadBoth(const SetInLocale& param, const LoadedTable*& forward, const LoadedTable*& inverse) {
+  if (param.set != 0) {
+    forward = LoadForwardOfSet(param.set);
+    inverse = LoadInverseOfSet(param.set);
+    return;
+  }
+  const v4conv::AddedSet* added = v4conv::AddedSetNamed(param.added);
+  ASSERT_NE(added, nullptr) << param.added;
+  std::string error;
+  forward = v4conv::LoadAddedForward(*added, error);
+  ASSERT_NE(forward, nullptr) << error;
+  inverse = v4conv::LoadAddedInverse(*added, error);
+  ASSERT_NE(inverse, nullptr) << error;
+}
 
 class SessionTextRoundTrips : public ::testing::TestWithParam<SetInLocale> {
  protected:
@@ -44,8 +63,9 @@ unsigned CodeOf(const LoadedTable& inverse, unsigned short unit) {
 
 TEST_P(SessionTextRoundTrips, EveryCodeComesBackOrIsALossSessionTextShows) {
   ZETV4_USE_ANSI_CODE_PAGE_OR_SKIP(GetParam().codePage);
-  const LoadedTable* forward = LoadForwardOfSet(GetParam().set);
-  const LoadedTable* inverse = LoadInverseOfSet(GetParam().set);
+  const LoadedTable* forward = nullptr;
+  const LoadedTable* inverse = nullptr;
+  LoadBoth(GetParam(), forward, inverse);
   ASSERT_NE(forward, nullptr);
   ASSERT_NE(inverse, nullptr);
   v4conv::LegacySet set;
@@ -88,10 +108,13 @@ TEST_P(SessionTextRoundTrips, EveryCodeComesBackOrIsALossSessionTextShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedSets, SessionTextRoundTrips,
-    ::testing::Values(SetInLocale{"932", 83, "EucJp_932"}, SetInLocale{"932", 47, "EbcdicKji_932"},
-                      SetInLocale{"932", 33, "Ibm932_932"}, SetInLocale{"949", 80, "EucKr_949"},
-                      SetInLocale{"949", 48, "EbcdicHangul_949"}, SetInLocale{"936", 82, "EucCn_936"},
-                      SetInLocale{"950", 81, "EucTw_950"}, SetInLocale{"1252", 20, "EbcdicUs_1252"}),
+    ::testing::Values(SetInLocale{"932", 83, "EucJp_932", nullptr}, SetInLocale{"932", 47, "EbcdicKji_932", nullptr},
+                      SetInLocale{"932", 33, "Ibm932_932", nullptr}, SetInLocale{"949", 80, "EucKr_949", nullptr},
+                      SetInLocale{"949", 48, "EbcdicHangul_949", nullptr}, SetInLocale{"936", 82, "EucCn_936", nullptr},
+                      SetInLocale{"950", 81, "EucTw_950", nullptr}, SetInLocale{"1252", 20, "EbcdicUs_1252", nullptr},
+                      SetInLocale{"932", 0, "Windows31J_932", "windows-31j"},
+                      SetInLocale{"1252", 0, "Ibm1047_1252", "IBM-1047"},
+                      SetInLocale{"1252", 0, "Ibm1141_1252", "IBM-1141"}),
     [](const ::testing::TestParamInfo<SetInLocale>& info) { return std::string(info.param.name); });
 
 }  // namespace
