@@ -47,6 +47,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md D
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles)
 # Older editions of changed table files, for sites to put first on ZETReffilesPath.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles-editions/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-editions)
+# The table files of the code pages only v4conv reads, none of them the catalogue's.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles-v4conv/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-v4conv)
 if(TARGET v4conv)
   install(TARGETS v4conv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -108,6 +108,8 @@ check_layout() {
     done
   fi
   [ -f "$prefix/share/ZETV4DataAdmin/reffiles/NLS/codepage/CPPEUS.codepage" ] || fail "the table files are not installed"
+  [ -f "$prefix/share/ZETV4DataAdmin/reffiles-v4conv/NLS/codepage/CPMS932.codepage" ] ||
+    fail "v4conv's own table files are not installed beside reffiles/"
   [ -f "$prefix/share/doc/ZETV4DataAdmin/LICENSE" ] || fail "the licence is not installed"
   # Bash completion and the man page are for the Linux program.
   $windows || [ -f "$prefix/share/bash-completion/completions/v4conv" ] ||

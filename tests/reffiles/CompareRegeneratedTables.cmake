@@ -1,9 +1,12 @@
-# cmake -DGENERATOR=<v4tablegen> -DCOMMITTED=<folder> -DSCRATCH=<folder> -P CompareRegeneratedTables.cmake
+# cmake -DGENERATOR=<v4tablegen> -DCOMMITTED=<folder> -DSCRATCH=<folder> [-DLIST_OPTION=--extra]
+#       -P CompareRegeneratedTables.cmake
 #
 # Fails when a fresh generation differs from a committed file, when the
 # generator writes a file that is not committed or cannot write a committed
 # one, or when writing files one at a time gives other bytes than writing all
 # at once. Files whose converter this machine lacks are reported as skipped.
+# LIST_OPTION names the generator's list: --all (the catalogue's files, the
+# default) or --extra (those only v4conv reads).
 cmake_minimum_required(VERSION 3.25)
 foreach(variable GENERATOR COMMITTED SCRATCH)
   if(NOT DEFINED ${variable})
@@ -11,15 +14,18 @@ foreach(variable GENERATOR COMMITTED SCRATCH)
   endif()
 endforeach()
 
+if(NOT DEFINED LIST_OPTION)
+  set(LIST_OPTION --all)
+endif()
 set(all_dir ${SCRATCH}/all)
 set(single_dir ${SCRATCH}/single)
 file(REMOVE_RECURSE ${SCRATCH})
 
 # Exit status 3: some converter is missing, its files are not written.
-execute_process(COMMAND ${EMULATOR} ${GENERATOR} --all ${all_dir}
+execute_process(COMMAND ${EMULATOR} ${GENERATOR} ${LIST_OPTION} ${all_dir}
   RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
 if(NOT result EQUAL 0 AND NOT result EQUAL 3)
-  message(FATAL_ERROR "v4tablegen --all failed (${result}): ${errors}")
+  message(FATAL_ERROR "v4tablegen ${LIST_OPTION} failed (${result}): ${errors}")
 endif()
 
 file(GLOB committed RELATIVE ${COMMITTED} ${COMMITTED}/*.codepage)
@@ -56,7 +62,7 @@ foreach(name IN LISTS committed)
     continue()
   endif()
   if(NOT EXISTS ${all_dir}/${name})
-    string(APPEND problems "  ${name} is committed but v4tablegen --all did not write it\n")
+    string(APPEND problems "  ${name} is committed but v4tablegen ${LIST_OPTION} did not write it\n")
     continue()
   endif()
   file(STRINGS ${COMMITTED}/${name} committed_header LIMIT_COUNT 2)
@@ -75,13 +81,13 @@ foreach(name IN LISTS committed)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${all_dir}/${name} ${single_dir}/${name}
     RESULT_VARIABLE differs)
   if(differs)
-    string(APPEND problems "  ${name} written alone differs from ${name} written with --all\n")
+    string(APPEND problems "  ${name} written alone differs from ${name} written with ${LIST_OPTION}\n")
   endif()
 endforeach()
 
 if(problems)
   message(FATAL_ERROR "Regenerated table files do not match the committed ones:\n${problems}"
-    "Regenerate with: ${GENERATOR} --all ${COMMITTED}\n(scratch output kept in ${SCRATCH})")
+    "Regenerate with: ${GENERATOR} ${LIST_OPTION} ${COMMITTED}\n(scratch output kept in ${SCRATCH})")
 endif()
 file(REMOVE_RECURSE ${SCRATCH})
 list(LENGTH committed committed_count)

@@ -70,11 +70,46 @@ const ShippedFile kShippedFiles[] = {
 };
 const size_t kShippedFileCount = sizeof kShippedFiles / sizeof kShippedFiles[0];
 
+const ShippedFile kV4convFiles[] = {
+    {"CPMS932",
+     kUnshifted,
+     {{kIconv, "WINDOWS-31J", 0x00, 0xFF}},
+     {{kIconv, "WINDOWS-31J", 0x01, 0xFF}},
+     "日本語のテキスト、ｶﾀｶﾅ ABC xyz ①Ⅰ№㈱ ～－∥―￤￢ 鯵鰺遙遥 \\~",
+     {},
+     u"",
+     {{0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}}},
+    {"CPIE1047", kEbcdic, {{kIcu, "ibm-1047_P100-1995", 0x00, 0xFF}}, {}, "Hello [World] ^ ¬ ¢ Ý ¨ é 0123 {}|"},
+    {"CPIE500", kEbcdic, {{kIcu, "ibm-500_P100-1995", 0x00, 0xFF}}, {}, "Grüße [x] ! | ¢ ¬ déjà"},
+    {"CPIE1140", kEbcdic, {{kIcu, "ibm-1140_P100-1997", 0x00, 0xFF}}, {}, "Price: 5 € or $6 ¢ é"},
+    {"CPIE1141", kEbcdic, {{kIcu, "ibm-1141_P100-1997", 0x00, 0xFF}}, {}, "Größe äöü ß 5 €"},
+    {"CPIE1142", kEbcdic, {{kIcu, "ibm-1142_P100-1997", 0x00, 0xFF}}, {}, "Rødgrød med fløde, Århus 5 €"},
+    {"CPIE1143", kEbcdic, {{kIcu, "ibm-1143_P100-1997", 0x00, 0xFF}}, {}, "Åsa är här på ön 5 €"},
+    {"CPIE1144", kEbcdic, {{kIcu, "ibm-1144_P100-1997", 0x00, 0xFF}}, {}, "città perché così è 5 €"},
+    {"CPIE1145", kEbcdic, {{kIcu, "ibm-1145_P100-1997", 0x00, 0xFF}}, {}, "¿Señor? ¡Año! 5 €"},
+    {"CPIE1146", kEbcdic, {{kIcu, "ibm-1146_P100-1997", 0x00, 0xFF}}, {}, "£5 cost or 6 € ¯"},
+    {"CPIE1147", kEbcdic, {{kIcu, "ibm-1147_P100-1997", 0x00, 0xFF}}, {}, "déjà vu ç 5 €"},
+    {"CPIE1148", kEbcdic, {{kIcu, "ibm-1148_P100-1997", 0x00, 0xFF}}, {}, "Grüße [x] déjà 5 €"},
+    {"CPIE1149", kEbcdic, {{kIcu, "ibm-1149_P100-1997", 0x00, 0xFF}}, {}, "Þórður Ægir ð 5 €"},
+};
+const size_t kV4convFileCount = sizeof kV4convFiles / sizeof kV4convFiles[0];
+
 const ShippedFile* FindShippedFile(const char* name) {
   for (const ShippedFile& file : kShippedFiles) {
     if (std::strcmp(file.name, name) == 0) return &file;
   }
+  for (const ShippedFile& file : kV4convFiles) {
+    if (std::strcmp(file.name, name) == 0) return &file;
+  }
   return nullptr;
+}
+
+bool IsV4convFile(const ShippedFile& file) {
+  // By name: test parameters are copies.
+  for (const ShippedFile& v4conv : kV4convFiles) {
+    if (std::strcmp(file.name, v4conv.name) == 0) return true;
+  }
+  return false;
 }
 
 const char* const kFilesNotShipped[] = {

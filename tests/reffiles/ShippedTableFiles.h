@@ -1,5 +1,7 @@
 // The table files the project ships, as the tests expect them: the vendor
 // converters each one's codes come from and a sample of real text in the set.
+// The catalogue's files are in reffiles/, those of the code pages only v4conv
+// reads in reffiles-v4conv/.
 #ifndef REFFILES_SHIPPEDTABLEFILES_H
 #define REFFILES_SHIPPEDTABLEFILES_H
 
@@ -26,6 +28,13 @@ struct CodeSource {
   unsigned int last;
 };
 
+// A single byte that the converters refuse but the code page reads, as the
+// character given, which writes as it.
+struct AddedCode {
+  unsigned int code;
+  unsigned int character;  // 0 ends a list
+};
+
 struct ShippedFile {
   const char* name;
   Layout layout;
@@ -37,11 +46,17 @@ struct ShippedFile {
   // that writes them into the file's codes of their first form.
   CodeSource otherFormsFrom = {};
   const char16_t* otherForms = u"";
+  AddedCode addedCodes[8] = {};
 };
 
 extern const ShippedFile kShippedFiles[];
 extern const size_t kShippedFileCount;
+// The files of reffiles-v4conv/.
+extern const ShippedFile kV4convFiles[];
+extern const size_t kV4convFileCount;
+// A file of either list by name, or null.
 const ShippedFile* FindShippedFile(const char* name);
+bool IsV4convFile(const ShippedFile& file);
 
 // Files of the catalogue that have no public definition and are not shipped.
 extern const char* const kFilesNotShipped[];

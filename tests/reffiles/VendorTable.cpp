@@ -78,8 +78,17 @@ bool BuildVendorTable(const ShippedFile& file, VendorTable* table, std::string* 
     }
   }
 
+  // The code page's single bytes that no source reads.
+  const unsigned char kAdded = kNoSource - 1;
+  for (const AddedCode& added : file.addedCodes) {
+    if (added.character == 0) break;
+    if (owner[added.code] != kNoSource) continue;
+    table->decode[added.code] = added.character;
+    owner[added.code] = kAdded;
+  }
+
   // A character is written as the code of the first source that writes it
-  // as one of its own codes.
+  // as one of its own codes, else as an added code of its own.
   for (unsigned int character = 0; character < 0x10000; ++character) {
     if (character >= 0xD800 && character <= 0xDFFF) continue;
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -98,6 +107,16 @@ bool BuildVendorTable(const ShippedFile& file, VendorTable* table, std::string* 
                                   : code <= 0xFF                   ? Written::AsSingleByteFallback
                                                                    : Written::AsDoubleByteFallback;
       break;
+    }
+    if (table->written[character] == Written::AsItsCode || table->written[character] == Written::AsDoubleByteFallback) {
+      continue;
+    }
+    for (const AddedCode& added : file.addedCodes) {
+      if (added.character == 0) break;
+      if (added.character == character && owner[added.code] == kAdded) {
+        table->encode[character] = added.code;
+        table->written[character] = Written::AsItsCode;
+      }
     }
   }
 

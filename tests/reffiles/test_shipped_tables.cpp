@@ -1,7 +1,8 @@
 // The shipped code-page table files, read with the library's own readers and
 // held against the vendors' converters that each file names: every code reads
 // as the vendor reads it and every character writes as the vendor writes it,
-// but for the few deviations listed here.
+// but for the few deviations listed here. The catalogue's files (reffiles/)
+// and those only v4conv reads (reffiles-v4conv/) are held alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +27,8 @@ namespace reffiles {
 namespace {
 
 const std::string kReffiles = std::string(ZETV4_SOURCE_DIR) + "/reffiles";
-const std::string kCodepageFolder = kReffiles + "/NLS/codepage";
+const std::string kV4convReffiles = std::string(ZETV4_SOURCE_DIR) + "/reffiles-v4conv";
+const std::string kCodepage = "/NLS/codepage";
 // Fill for the tests' tables: no vendor maps a code to U+FFFF, so an entry
 // still holding it is one that no line of the file set.
 const unsigned short kUnset = 0xFFFF;
@@ -35,7 +37,15 @@ using zetv4::kShiftOut;
 
 int TableSize(const ShippedFile& file) { return IsDoubleByte(file.layout) ? 65536 : 256; }
 
-std::string PathOf(const ShippedFile& file) { return kCodepageFolder + "/" + file.name + ".codepage"; }
+const std::string& FolderOf(const ShippedFile& file) { return IsV4convFile(file) ? kV4convReffiles : kReffiles; }
+
+std::string PathOf(const ShippedFile& file) { return FolderOf(file) + kCodepage + "/" + file.name + ".codepage"; }
+
+// The library's search finds the file in its own folder.
+void SearchFolderOf(const ShippedFile& file) {
+  SetReferencePathVariable(FolderOf(file));
+  ResetReferencePath();
+}
 
 std::vector<std::string> LinesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -89,10 +99,7 @@ std::string SkipReason(const ShippedFile& file, VendorTable* vendor) {
 
 class ShippedTableFile : public ::testing::TestWithParam<ShippedFile> {
  protected:
-  void SetUp() override {
-    SetReferencePathVariable(kReffiles);
-    ResetReferencePath();
-  }
+  void SetUp() override { SearchFolderOf(GetParam()); }
   void TearDown() override { ResetReferencePath(); }
 
   std::vector<unsigned short> Forward() {
@@ -270,8 +277,11 @@ TEST_P(ShippedTableFile, SampleTextReadsBackAsWritten) {
   EXPECT_EQ(decoded, original) << file.sample;
 }
 
+std::string NameOf(const ::testing::TestParamInfo<ShippedFile>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Reffiles, ShippedTableFile, ::testing::ValuesIn(kShippedFiles, kShippedFiles + kShippedFileCount),
-                         [](const ::testing::TestParamInfo<ShippedFile>& info) { return std::string(info.param.name); });
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(V4conv, ShippedTableFile, ::testing::ValuesIn(kV4convFiles, kV4convFiles + kV4convFileCount),
+                         NameOf);
 
 // The codes and characters the issue reports name, and the deviations from
 // the vendors, one row each: how the file reads a code, or writes a character.
@@ -309,15 +319,42 @@ const KnownCase kKnownCases[] = {
     {"CPEJP", true, 0xF9A1, 0x7E8A, "IBM extension rows of euc-jp-2007"},
     {"CPEJP", false, kNone, 0x4E02, "JIS X 0212 丂 is a three-byte code the format cannot hold"},
     {"CPEKR", false, 0xA3DC, 0x20A9, "glibc writes ₩ as the full-width won sign"},
+    {"CPMS932", true, 0x1A, 0x001A, "Windows-31J has no control rotation: 0x1A reads as U+001A"},
+    {"CPMS932", true, 0x7F, 0x007F, "and 0x7F as DELETE"},
+    {"CPMS932", true, 0x80, 0x0080, "Windows reads 0x80, which glibc refuses, as U+0080"},
+    {"CPMS932", false, 0x80, 0x0080, "and writes U+0080 as 0x80"},
+    {"CPMS932", true, 0xA0, 0xF8F0, "0xA0 as U+F8F0"},
+    {"CPMS932", false, 0xA0, 0xF8F0, "and back"},
+    {"CPMS932", true, 0xFD, 0xF8F1, "0xFD as U+F8F1"},
+    {"CPMS932", false, 0xFD, 0xF8F1, "and back"},
+    {"CPMS932", true, 0xFE, 0xF8F2, "0xFE as U+F8F2"},
+    {"CPMS932", false, 0xFE, 0xF8F2, "and back"},
+    {"CPMS932", true, 0xFF, 0xF8F3, "0xFF as U+F8F3"},
+    {"CPMS932", false, 0xFF, 0xF8F3, "and back"},
+    {"CPMS932", true, 0x8160, 0xFF5E, "code page 932's ～ is 0x8160's character"},
+    {"CPMS932", false, 0x8160, 0x301C, "and glibc writes 〜 there too (encode-only)"},
+    {"CPMS932", false, 0x8191, 0x00A2, "¢ to 932's ￠ code (encode-only)"},
+    {"CPMS932", true, 0x8191, 0xFFE0, "which reads as ￠"},
+    {"CPMS932", false, kNone, 0x00A5, "a single-byte fallback (¥ to 0x5C) is left out"},
+    {"CPMS932", true, 0xED40, 0x7E8A, "NEC-selected IBM extension codes read"},
+    {"CPMS932", false, 0xFA5C, 0x7E8A, "and write as the IBM extension code"},
+    {"CPIE1047", true, 0xAD, 0x005B, "IBM-1047's [ ] differ from IBM-037's"},
+    {"CPIE1047", true, 0x5F, 0x005E, "and so do its ^ ¬"},
+    {"CPIE1047", true, 0x15, 0x0085, "EBCDIC NEL"},
+    {"CPIE500", true, 0x4A, 0x005B, "IBM-500 has [ at 0x4A"},
+    {"CPIE1140", true, 0x9F, 0x20AC, "the euro pages put € at IBM-037's ¤"},
+    {"CPIE1140", false, kNone, 0x00A4, "which they lack"},
+    {"CPIE1142", true, 0x5A, 0x20AC, "but IBM-1142 at 0x5A"},
+    {"CPIE1148", true, 0x9F, 0x20AC, "IBM-1148 at 0x9F"},
+    {"CPIE1140", true, 0x0E, kUnset, "shift bytes have no line"},
 };
 
 TEST(ShippedTableFiles, KnownCasesReadAndWriteAsListed) {
-  SetReferencePathVariable(kReffiles);
-  ResetReferencePath();
   for (const KnownCase& known : kKnownCases) {
     const ShippedFile* file = FindShippedFile(known.file);
     ASSERT_NE(file, nullptr) << known.file;
     if (!SkipReason(*file, nullptr).empty()) continue;  // another vendor version: its codes may differ
+    SearchFolderOf(*file);
     if (known.reading) {
       std::vector<unsigned short> table(TableSize(*file), kUnset);
       ASSERT_EQ(ReadTransTableFile(known.file, TableSize(*file), table.data()), 1);
@@ -331,14 +368,22 @@ TEST(ShippedTableFiles, KnownCasesReadAndWriteAsListed) {
   ResetReferencePath();
 }
 
-// The counts that reffiles/README.md gives for each file: its codes, the
-// encode-only lines it carries and the codes whose character it writes as
-// another code. A table row names its files in the first cell ("CPIA932S,
-// CPPA932S"; "CPXI1, CPXI2, ..." with "256 each"), the counts in the third
-// to fifth; an empty cell is 0.
-TEST(ShippedTableFiles, ReadmeGivesEachFilesCounts) {
-  std::ifstream readme(kReffiles + "/README.md");
-  ASSERT_TRUE(readme);
+std::set<std::string> FilesIn(const std::string& folder) {
+  std::set<std::string> present;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    present.insert(entry.path().filename().string());
+  }
+  return present;
+}
+
+// The counts that a table folder's README.md gives for each file: its codes,
+// the encode-only lines it carries and the codes whose character it writes
+// as another code. A table row names its files in the first cell
+// ("CPIA932S, CPPA932S"; "CPXI1, CPXI2, ..." with "256 each"), the counts in
+// the third to fifth; an empty cell is 0.
+void ExpectReadmeGivesEachFilesCounts(const std::string& folder, const ShippedFile* files, size_t fileCount) {
+  std::ifstream readme(folder + "/README.md");
+  ASSERT_TRUE(readme) << folder;
   std::set<std::string> described;
   for (std::string line; std::getline(readme, line);) {
     if (line.compare(0, 4, "| CP") != 0) continue;
@@ -355,7 +400,7 @@ TEST(ShippedTableFiles, ReadmeGivesEachFilesCounts) {
       described.insert(name);
       std::map<unsigned long, unsigned long> lastOfCode;
       std::map<unsigned long, unsigned long> lastOfCharacter;
-      const std::vector<std::string> lines = LinesOf(kCodepageFolder + "/" + name + ".codepage");
+      const std::vector<std::string> lines = LinesOf(folder + kCodepage + "/" + name + ".codepage");
       ASSERT_GE(lines.size(), 4u) << name;
       for (size_t i = 3; i + 1 < lines.size(); ++i) {
         const unsigned long code = std::strtoul(lines[i].c_str(), nullptr, 16);
@@ -370,17 +415,18 @@ TEST(ShippedTableFiles, ReadmeGivesEachFilesCounts) {
       EXPECT_EQ(readOnly, count(4)) << name << " read-only codes";
     }
   }
-  for (size_t i = 0; i < kShippedFileCount; ++i) EXPECT_EQ(described.count(kShippedFiles[i].name), 1u) << kShippedFiles[i].name;
+  for (size_t i = 0; i < fileCount; ++i) EXPECT_EQ(described.count(files[i].name), 1u) << files[i].name;
+}
+
+TEST(ShippedTableFiles, ReadmesGiveEachFilesCounts) {
+  ExpectReadmeGivesEachFilesCounts(kReffiles, kShippedFiles, kShippedFileCount);
+  ExpectReadmeGivesEachFilesCounts(kV4convReffiles, kV4convFiles, kV4convFileCount);
 }
 
 // The folder holds exactly the shipped files; each is a catalogued file of the
 // width and coding the catalogue gives it, and the catalogued files without a
 // public definition are absent.
 TEST(ShippedTableFiles, FolderHoldsTheCataloguedFilesWithPublicDefinitions) {
-  std::set<std::string> present;
-  for (const auto& entry : std::filesystem::directory_iterator(kCodepageFolder)) {
-    present.insert(entry.path().filename().string());
-  }
   std::set<std::string> expected;
   for (size_t i = 0; i < kShippedFileCount; ++i) {
     const ShippedFile& file = kShippedFiles[i];
@@ -390,10 +436,21 @@ TEST(ShippedTableFiles, FolderHoldsTheCataloguedFilesWithPublicDefinitions) {
     EXPECT_EQ(ZETV4CSFileDefinition::GetTypeFromFile(row), IsDoubleByte(file.layout) ? 2 : 1) << file.name;
     EXPECT_EQ(ZETV4CSFileDefinition::GetBaseFromFile(row) == 1, IsEbcdic(file.layout)) << file.name;
   }
-  EXPECT_EQ(present, expected);
+  EXPECT_EQ(FilesIn(kReffiles + kCodepage), expected);
   for (size_t i = 0; i < kFilesNotShippedCount; ++i) {
     EXPECT_NE(ZETV4CSFileDefinition::IsAvailable(kFilesNotShipped[i]), 0) << kFilesNotShipped[i];
   }
+}
+
+// v4conv's own folder holds exactly its files, none of them a catalogue
+// file's name: with both folders on the path, neither hides the other's.
+TEST(ShippedTableFiles, V4convFolderHoldsItsFilesOutsideTheCatalogue) {
+  std::set<std::string> expected;
+  for (size_t i = 0; i < kV4convFileCount; ++i) {
+    expected.insert(std::string(kV4convFiles[i].name) + ".codepage");
+    EXPECT_EQ(ZETV4CSFileDefinition::IsAvailable(kV4convFiles[i].name), 0) << kV4convFiles[i].name;
+  }
+  EXPECT_EQ(FilesIn(kV4convReffiles + kCodepage), expected);
 }
 
 }  // namespace

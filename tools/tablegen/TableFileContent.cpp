@@ -143,6 +143,22 @@ CollectResult CollectTableFile(const TableFileRow& row, TableFileContent* conten
     }
   }
 
+  // Added codes fill single bytes that no source reads.
+  const unsigned char kAddedSource = kNoSource - 1;
+  for (const AddedCode& added : row.addedCodes) {
+    if (added.character == 0) break;
+    if (owner[added.code] != kNoSource || !IsStorableCharacter(added.character)) continue;
+    decode[added.code] = added.character;
+    owner[added.code] = kAddedSource;
+  }
+  auto addedCodeOf = [&row, &owner, kAddedSource](unsigned int character) {
+    for (const AddedCode& added : row.addedCodes) {
+      if (added.character == 0) break;
+      if (added.character == character && owner[added.code] == kAddedSource) return unsigned(added.code);
+    }
+    return kNoCode;
+  };
+
   // Each character is written as the code of the first source that writes it
   // as one of its own codes. An encode-only fallback into a single byte is
   // left out: a single-byte file has room for one line per code only (the
@@ -164,6 +180,7 @@ CollectResult CollectTableFile(const TableFileRow& row, TableFileContent* conten
       }
       break;
     }
+    if (encode[character] == kNoCode) encode[character] = addedCodeOf(character);
     const bool otherForm = std::char_traits<char16_t>::find(row.otherForms, std::char_traits<char16_t>::length(
                                                                 row.otherForms), static_cast<char16_t>(character)) != nullptr;
     for (size_t i = codeSources; otherForm && i < sources.size() && encode[character] == kNoCode; ++i) {

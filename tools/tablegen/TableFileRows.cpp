@@ -1,4 +1,5 @@
-// Every shipped table file with its converters. IBM's sets come from ICU's IBM
+// Every shipped table file with its converters: the catalogue's, then those
+// of the code pages only v4conv reads. IBM's sets come from ICU's IBM
 // table of their CCSID, the standards' sets from glibc. The national PV sets
 // are house sets with no public definition: their rows use the nearest
 // standard national variant, and users who have the house tables put them
@@ -91,11 +92,50 @@ const TableFileRow kTableFileRows[] = {
 
 const size_t kTableFileRowCount = sizeof kTableFileRows / sizeof kTableFileRows[0];
 
+const TableFileRow kV4convTableFileRows[] = {
+    // Windows code page 932 (Microsoft's Shift-JIS): glibc's WINDOWS-31J, which
+    // reads the controls as they are (0x1A is U+001A, no IBM rotation), and
+    // the single bytes Windows reads but glibc refuses, as Windows reads them.
+    {"CPMS932",
+     kUnshifted,
+     {{kIconv, "WINDOWS-31J", 0x00, 0xFF}},
+     {{kIconv, "WINDOWS-31J", 0x01, 0xFF}},
+     {},
+     u"",
+     {{0x80, u'\u0080'}, {0xA0, u'\uF8F0'}, {0xFD, u'\uF8F1'}, {0xFE, u'\uF8F2'}, {0xFF, u'\uF8F3'}}},
+    // EBCDIC: IBM's tables of the Latin-1 CCSIDs (1047 of z/OS Unix, 500
+    // international) and the euro editions of the national CCSIDs.
+    {"CPIE1047", kEbcdic, {{kIcu, "ibm-1047_P100-1995", 0x00, 0xFF}}, {}},
+    {"CPIE500", kEbcdic, {{kIcu, "ibm-500_P100-1995", 0x00, 0xFF}}, {}},
+    {"CPIE1140", kEbcdic, {{kIcu, "ibm-1140_P100-1997", 0x00, 0xFF}}, {}},
+    {"CPIE1141", kEbcdic, {{kIcu, "ibm-1141_P100-1997", 0x00, 0xFF}}, {}},
+    {"CPIE1142", kEbcdic, {{kIcu, "ibm-1142_P100-1997", 0x00, 0xFF}}, {}},
+    {"CPIE1143", kEbcdic, {{kIcu, "ibm-1143_P100-1997", 0x00, 0xFF}}, {}},
+    {"CPIE1144", kEbcdic, {{kIcu, "ibm-1144_P100-1997", 0x00, 0xFF}}, {}},
+    {"CPIE1145", kEbcdic, {{kIcu, "ibm-1145_P100-1997", 0x00, 0xFF}}, {}},
+    {"CPIE1146", kEbcdic, {{kIcu, "ibm-1146_P100-1997", 0x00, 0xFF}}, {}},
+    {"CPIE1147", kEbcdic, {{kIcu, "ibm-1147_P100-1997", 0x00, 0xFF}}, {}},
+    {"CPIE1148", kEbcdic, {{kIcu, "ibm-1148_P100-1997", 0x00, 0xFF}}, {}},
+    {"CPIE1149", kEbcdic, {{kIcu, "ibm-1149_P100-1997", 0x00, 0xFF}}, {}},
+};
+
+const size_t kV4convTableFileRowCount = sizeof kV4convTableFileRows / sizeof kV4convTableFileRows[0];
+
 const TableFileRow* FindTableFileRow(const char* file) {
   for (const TableFileRow& row : kTableFileRows) {
     if (std::strcmp(row.file, file) == 0) return &row;
   }
+  for (const TableFileRow& row : kV4convTableFileRows) {
+    if (std::strcmp(row.file, file) == 0) return &row;
+  }
   return nullptr;
+}
+
+bool IsV4convTableFileRow(const TableFileRow* row) {
+  for (const TableFileRow& v4conv : kV4convTableFileRows) {
+    if (row == &v4conv) return true;
+  }
+  return false;
 }
 
 }  // namespace v4tablegen

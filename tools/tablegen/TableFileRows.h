@@ -26,7 +26,16 @@ struct CodeSource {
   unsigned char last;
 };
 
-enum { kMaxSingleByteSources = 2, kMaxDoubleByteSources = 4, kMaxEncodeOnlySources = 1 };
+// A code that the row's converters refuse but the code page reads (Windows
+// code page 932's single bytes that glibc's WINDOWS-31J lacks): it reads as
+// its character, and the character is written as it unless a source writes
+// the character as a code of its own.
+struct AddedCode {
+  unsigned char code;
+  char16_t character;  // 0 ends a list of added codes
+};
+
+enum { kMaxSingleByteSources = 2, kMaxDoubleByteSources = 4, kMaxEncodeOnlySources = 1, kMaxAddedCodes = 8 };
 
 struct TableFileRow {
   const char* file;  // base name, written as <file>.codepage
@@ -46,13 +55,22 @@ struct TableFileRow {
   // as their common form) would change the text.
   CodeSource encodeOnly[kMaxEncodeOnlySources] = {};
   const char16_t* otherForms = u"";
+  // Single bytes no source has, after the sources' codes.
+  AddedCode addedCodes[kMaxAddedCodes] = {};
 };
 
+// The catalogue's table files, written into reffiles/NLS/codepage.
 extern const TableFileRow kTableFileRows[];
 extern const size_t kTableFileRowCount;
 
-// The row of a base name, or null.
+// Table files of code pages outside the catalogue, which only v4conv reads
+// (reffiles-v4conv/NLS/codepage); their names are none of the catalogue's.
+extern const TableFileRow kV4convTableFileRows[];
+extern const size_t kV4convTableFileRowCount;
+
+// The row of a base name in either list, or null.
 const TableFileRow* FindTableFileRow(const char* file);
+bool IsV4convTableFileRow(const TableFileRow* row);
 
 }  // namespace v4tablegen
 

@@ -70,7 +70,13 @@ std::string DescribeSources(const TableFileRow& row) {
       append(source.converter, "forms");
     }
   }
-  return text;
+  // Single bytes that no converter reads, given by the row.
+  std::string added;
+  for (const AddedCode& code : row.addedCodes) {
+    if (code.character == 0) break;
+    added += (added.empty() ? "; added " : ",") + Hex(code.code, 2);
+  }
+  return text + added;
 }
 
 bool AppendLine(const std::string& line, std::string* text, std::string* error) {

@@ -1,6 +1,8 @@
 // v4tablegen: writes the code-page table files shipped with the library from
 // the vendors' converters (ICU's IBM tables, glibc's iconv), all of them or the
-// ones named, and lists what changes between two editions of a file.
+// ones named, and lists what changes between two editions of a file. The
+// catalogue's files (--all) and those of the code pages only v4conv reads
+// (--extra) are written apart, into folders of their own.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,9 +21,12 @@ namespace {
 using namespace v4tablegen;
 
 const char kUsage[] =
-    "usage: v4tablegen --all OUTDIR     write every table file into OUTDIR\n"
+    "usage: v4tablegen --all OUTDIR     write every table file of the catalogue into OUTDIR\n"
+    "       v4tablegen --extra OUTDIR   write every table file that only v4conv reads\n"
+    "                                   (reffiles-v4conv/NLS/codepage) into OUTDIR\n"
     "       v4tablegen NAME... OUTDIR   write the named table files (e.g. CPIA932)\n"
-    "       v4tablegen --list           list the table files and their converters\n"
+    "       v4tablegen --list           list the table files and their converters,\n"
+    "                                   those only v4conv reads marked \"v4conv only\"\n"
     "       v4tablegen --diff OLD NEW   list how two editions of a file differ\n"
     "       v4tablegen --version        print the version of ZETV4DataAdmin it belongs to\n"
     "\n"
@@ -36,27 +41,34 @@ enum ExitStatus { kWritten = 0, kFailed = 1, kBadUsage = 2, kConverterMissing = 
 
 const char* BackendName(Backend backend) { return backend == Backend::Icu ? "ICU" : "glibc"; }
 
-void ListRows() {
-  for (size_t i = 0; i < kTableFileRowCount; ++i) {
-    const TableFileRow& row = kTableFileRows[i];
-    std::printf("%-9s", row.file);
-    for (const CodeSource& source : row.singleBytes) {
-      if (source.converter == nullptr) break;
-      std::printf(" %s %s 0x%02X-0x%02X", BackendName(source.backend), source.converter, source.first, source.last);
-    }
-    if (row.layout == CodeLayout::DoubleByteUnshifted || row.layout == CodeLayout::DoubleByteShifted) {
-      for (const CodeSource& source : row.doubleBytes) {
-        if (source.converter == nullptr) break;
-        std::printf(" + %s %s %s lead 0x%02X-0x%02X", BackendName(source.backend), source.converter,
-                    row.layout == CodeLayout::DoubleByteShifted ? "double-byte (SO/SI)" : "two-byte", source.first,
-                    source.last);
-      }
-    }
-    if (row.layout == CodeLayout::SingleByteEbcdic || row.layout == CodeLayout::DoubleByteShifted) {
-      std::printf(", less SO/SI");
-    }
-    std::printf("\n");
+void ListRow(const TableFileRow& row) {
+  std::printf("%-9s", row.file);
+  for (const CodeSource& source : row.singleBytes) {
+    if (source.converter == nullptr) break;
+    std::printf(" %s %s 0x%02X-0x%02X", BackendName(source.backend), source.converter, source.first, source.last);
   }
+  if (row.layout == CodeLayout::DoubleByteUnshifted || row.layout == CodeLayout::DoubleByteShifted) {
+    for (const CodeSource& source : row.doubleBytes) {
+      if (source.converter == nullptr) break;
+      std::printf(" + %s %s %s lead 0x%02X-0x%02X", BackendName(source.backend), source.converter,
+                  row.layout == CodeLayout::DoubleByteShifted ? "double-byte (SO/SI)" : "two-byte", source.first,
+                  source.last);
+    }
+  }
+  if (row.layout == CodeLayout::SingleByteEbcdic || row.layout == CodeLayout::DoubleByteShifted) {
+    std::printf(", less SO/SI");
+  }
+  for (const AddedCode& added : row.addedCodes) {
+    if (added.character == 0) break;
+    std::printf(", 0x%02X as U+%04X", added.code, unsigned(added.character));
+  }
+  if (IsV4convTableFileRow(&row)) std::printf(" (v4conv only)");
+  std::printf("\n");
+}
+
+void ListRows() {
+  for (size_t i = 0; i < kTableFileRowCount; ++i) ListRow(kTableFileRows[i]);
+  for (size_t i = 0; i < kV4convTableFileRowCount; ++i) ListRow(kV4convTableFileRows[i]);
 }
 
 ExitStatus Generate(const TableFileRow& row, const std::string& directory) {
@@ -119,7 +131,8 @@ int main(int argc, char** argv) {
     return kWritten;
   }
   if (arguments.size() == 3 && arguments[0] == "--diff") return Diff(arguments[1], arguments[2]);
-  if (arguments.size() < 2 || (arguments[0] == "--all" && arguments.size() != 2)) {
+  const bool wholeList = arguments.size() >= 1 && (arguments[0] == "--all" || arguments[0] == "--extra");
+  if (arguments.size() < 2 || (wholeList && arguments.size() != 2)) {
     std::fputs(kUsage, stderr);
     return kBadUsage;
   }
@@ -128,6 +141,8 @@ int main(int argc, char** argv) {
   std::vector<const TableFileRow*> rows;
   if (arguments[0] == "--all") {
     for (size_t i = 0; i < kTableFileRowCount; ++i) rows.push_back(&kTableFileRows[i]);
+  } else if (arguments[0] == "--extra") {
+    for (size_t i = 0; i < kV4convTableFileRowCount; ++i) rows.push_back(&kV4convTableFileRows[i]);
   } else {
     for (size_t i = 0; i + 1 < arguments.size(); ++i) {
       const TableFileRow* row = FindTableFileRow(arguments[i].c_str());
