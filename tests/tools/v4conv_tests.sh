@@ -1152,6 +1152,14 @@ installed)
   # shellcheck disable=SC2086
   run 0 ${V4CONV_EMULATOR:-} "$program" decode --set 80 "$examples/korean-euckr.txt"
   [ "$(cat out)" = "부품 목록: 볼트와 너트 123개" ] || fail "the installed program decodes '$(cat out)'"
+  # Its own sets from the folder installed beside it.
+  # shellcheck disable=SC2086
+  run 0 ${V4CONV_EMULATOR:-} "$program" sets IBM-1047; with_slashes
+  expect_out "${windows:+Z:}$work/prefix/bin/../share/ZETV4DataAdmin/reffiles-v4conv/NLS/codepage/CPIE1047.codepage"
+  printf '\x82\xa0\x1a' > ja.w31j
+  # shellcheck disable=SC2086
+  run 0 ${V4CONV_EMULATOR:-} "$program" decode --set cp932 ja.w31j
+  [ "$(hex out)" = e381821a ] || fail "the installed program decodes cp932 as $(hex out)"
   libdir=${V4CONV_INSTALL_LIBDIR:-lib}  # lib, lib64 or a multiarch lib/TRIPLET
   [ -f "$work/prefix/$libdir/pkgconfig/ZETV4DataAdmin.pc" ] || fail "no pkg-config file in $libdir"
   [ -f "$work/prefix/$libdir/cmake/ZETV4DataAdmin/ZETV4DataAdminConfig.cmake" ] || fail "no CMake package in $libdir"
@@ -1160,7 +1168,7 @@ installed)
   if grep -q '^HELP2MAN_EXECUTABLE:FILEPATH=/' "$V4CONV_BUILD_DIR/CMakeCache.txt"; then
     page="$work/prefix/share/man/man1/v4conv.1"
     [ -f "$page" ] || fail "no man page installed"
-    for text in '.SH SYNOPSIS' '.SH "EXIT STATUS"' '.SS "v4conv decode"' '--out-order ORDER' '.SH ENVIRONMENT'; do
+    for text in '.SH SYNOPSIS' '.SH "EXIT STATUS"' '.SS "v4conv decode"' '.SS "v4conv -f FROM -t TO"' '--out-order ORDER' '.SH ENVIRONMENT'; do
       grep -qF -- "$text" "$page" || fail "the man page lacks $text"
     done
   fi
