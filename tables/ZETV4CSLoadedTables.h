@@ -9,10 +9,11 @@
 #ifndef ZETV4CSLOADEDTABLES_H
 #define ZETV4CSLOADEDTABLES_H
 
+#include "catalogue/ZETV4PrivateExport.h"
 #include "codec/ZETV4CSLoadedTable.h"
 
-const zetv4::LoadedTable* LoadForwardOfSet(int num);
-const zetv4::LoadedTable* LoadInverseOfSet(int num);
-const zetv4::LoadedTable* LoadForwardOfFile(const char* file);
+ZETV4_PRIVATE_API const zetv4::LoadedTable* LoadForwardOfSet(int num);
+ZETV4_PRIVATE_API const zetv4::LoadedTable* LoadInverseOfSet(int num);
+ZETV4_PRIVATE_API const zetv4::LoadedTable* LoadForwardOfFile(const char* file);
 
 #endif

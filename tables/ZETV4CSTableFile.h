@@ -11,6 +11,8 @@
 
 #include <mutex>
 
+#include "catalogue/ZETV4PrivateExport.h"
+
 enum {
   ZETV4CS_TABLE_LINE_SIZE = 80,         // at most 79 characters of a line and a terminator
   ZETV4CS_INVERSE_ENTRIES = 65536,      // one two-byte entry per UCS-2 value
@@ -77,7 +79,7 @@ int DiagnoseTableFile(const char* name, int size, ZETV4CSTableFileDiagnosis* dia
 // The names are as the search builds them, with backslashes ("\"), which
 // the foundation library opens as "/".
 using ZETV4CSCandidateVisitor = bool (*)(const char* candidate, void* context);
-int ListTableFileCandidates(const char* name, ZETV4CSCandidateVisitor visit, void* context);
+ZETV4_PRIVATE_API int ListTableFileCandidates(const char* name, ZETV4CSCandidateVisitor visit, void* context);
 
 // The directories the search tries now: ZETReffilesPath's value (a list
 // separated by ";") once it was found set and not empty, else the installed
