@@ -4,16 +4,29 @@ include(CMakePackageConfigHelpers)
 
 # Installed programs and libraries find the libraries installed beside them,
 # through run paths relative to their own location. They are linked with
-# those run paths in the build tree too (which has bin/ and lib/ as well), so
+# those run paths in the build tree too (laid out as the installation is), so
 # that installing rewrites none: CMake pads a run path it is to rewrite with
 # ':', and the loader reads the empty entry as the current directory.
-set_target_properties(ZETV4DataAdmin PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
-if(TARGET v4conv)
-  set(v4conv_rpath "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
-  if(NOT CMAKE_INSTALL_LIBDIR STREQUAL "lib")
-    list(APPEND v4conv_rpath "$ORIGIN/../lib")  # the build tree's libraries
+# Installed into a folder the loader searches anyway (/usr/lib/TRIPLET of a
+# distribution's package) they need none, and carry none: the build tree's
+# run paths, which CMake then links with, are removed when installing.
+set(installed_programs)
+foreach(program v4conv v4tablegen)
+  if(TARGET ${program})
+    list(APPEND installed_programs ${program})
   endif()
-  set_target_properties(v4conv PROPERTIES INSTALL_RPATH "${v4conv_rpath}" BUILD_WITH_INSTALL_RPATH ON)
+endforeach()
+file(RELATIVE_PATH libdir_from_bindir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+if(NOT WIN32 AND "${CMAKE_INSTALL_FULL_LIBDIR}" IN_LIST CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES)
+  set_target_properties(ZETV4DataAdmin ${installed_programs} PROPERTIES INSTALL_RPATH "" BUILD_WITH_INSTALL_RPATH OFF)
+elseif(NOT WIN32)
+  set_target_properties(ZETV4DataAdmin PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+  set_target_properties(${installed_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${libdir_from_bindir}")
+  # The build tree's programs lie in bin/ beside its library folder: where
+  # the installation's are the same way apart, they are linked as installed.
+  if(libdir_from_bindir STREQUAL "../${ZETV4_BUILD_LIBDIR}")
+    set_target_properties(${installed_programs} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+  endif()
 endif()
 
 install(TARGETS ZETV4DataAdmin ZETFoundation ZETLegacyRuntime EXPORT ZETV4DataAdminTargets
@@ -47,8 +60,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md D
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles)
 # Older editions of changed table files, for sites to put first on ZETReffilesPath.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles-editions/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-editions)
-if(TARGET v4conv)
-  install(TARGETS v4conv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(installed_programs)
+  install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 install(EXPORT ZETV4DataAdminTargets NAMESPACE ZETV4DataAdmin::

@@ -8,6 +8,9 @@ unset ZETReffilesPath ZETSettingsPath
 export LANG=C.UTF-8 LC_ALL=
 # The Windows program (V4CONV_WINDOWS=1) runs under Wine.
 windows=${V4CONV_WINDOWS:-}
+# The table files the build tree's program finds beside it (Wine names the
+# program's folder by its drive, Z: for /).
+shipped=${windows:+Z:}${V4CONV_BUILD_DIR:-}/bin/../share/ZETV4DataAdmin/reffiles
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # run EXPECTED_STATUS COMMAND...: runs it with stdout in out, stderr in err.
@@ -107,7 +110,8 @@ exit_codes)
   ;;
 sets)
   run 0 "$v4conv" sets; with_slashes
-  expect_out "reference path: $source/reffiles"
+  # The build tree's copy of the table files, where an installation has them.
+  expect_out "reference path: $shipped"
   grep -q "^  20  EBCDIC-PV-US .* CPPEUS .*reffiles/NLS/codepage/CPPEUS.codepage$" out || fail "set 20 not listed with its file"
   grep -q "^  41  EBCDIC-882 .* CPIE882 .*not found$" out || fail "set 41 should say its file is not found"
   expect_out "stands for set 20 (EBCDIC-PV-US)"
@@ -142,7 +146,7 @@ sets_tsv)
   run 0 "$v4conv" sets --tsv; with_slashes
   [ "$(head -1 out)" = "$(printf 'set\tname\ttype\tbase\tpartner\tfile\tfound at\taliases')" ] || fail "tsv header: $(head -1 out)"
   awk -F'\t' 'NF != 8 { exit 1 }' out || fail "a tsv row lacks a column"
-  grep -q "^33	IBM-932	double	ASCII	31	CPIA932	$source/reffiles/NLS/codepage/CPIA932.codepage	IBM932,.*Shift_JIS" out ||
+  grep -q "^33	IBM-932	double	ASCII	31	CPIA932	$shipped/NLS/codepage/CPIA932.codepage	IBM932,.*Shift_JIS" out ||
     fail "set 33's tsv row: $(grep '^33' out)"
   grep -q "^120	UCS_2	UCS-2	ISO	0		no table file	$" out || fail "set 120's tsv row: $(grep '^120' out)"
   ;;
