@@ -6,24 +6,23 @@ include(CMakePackageConfigHelpers)
 # through run paths relative to their own location. They are linked with
 # those run paths in the build tree too (laid out as the installation is), so
 # that installing rewrites none: CMake pads a run path it is to rewrite with
-# ':', and the loader reads the empty entry as the current directory.
-# Installed into a folder the loader searches anyway (/usr/lib/TRIPLET of a
-# distribution's package) they need none, and carry none: the build tree's
-# run paths, which CMake then links with, are removed when installing.
+# ':', and the loader reads the empty entry as the current directory. So
+# even in a folder the loader searches anyway (/usr/lib/TRIPLET of a
+# distribution's package) they keep their relative run path, which lintian
+# accepts ($ORIGIN), rather than a padded one in the build tree.
 set(installed_programs)
 foreach(program v4conv v4tablegen)
   if(TARGET ${program})
     list(APPEND installed_programs ${program})
   endif()
 endforeach()
-file(RELATIVE_PATH libdir_from_bindir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
-if(NOT WIN32 AND "${CMAKE_INSTALL_FULL_LIBDIR}" IN_LIST CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES)
-  set_target_properties(ZETV4DataAdmin ${installed_programs} PROPERTIES INSTALL_RPATH "" BUILD_WITH_INSTALL_RPATH OFF)
-elseif(NOT WIN32)
+if(NOT WIN32)
+  file(RELATIVE_PATH libdir_from_bindir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
   set_target_properties(ZETV4DataAdmin PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   set_target_properties(${installed_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${libdir_from_bindir}")
   # The build tree's programs lie in bin/ beside its library folder: where
-  # the installation's are the same way apart, they are linked as installed.
+  # the installation's are the same way apart (always, but for a bin or lib
+  # folder given elsewhere), they are linked as installed.
   if(libdir_from_bindir STREQUAL "../${ZETV4_BUILD_LIBDIR}")
     set_target_properties(${installed_programs} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
   endif()
@@ -57,9 +56,15 @@ install(FILES ${ZETV4_GENERATED_INCLUDE_DIR}/ZETV4DataAdminVersion.h
 install(FILES ${PROJECT_SOURCE_DIR}/host/include/ZETHostControl.h ${PROJECT_SOURCE_DIR}/host/include/ZETLegacyModelStore.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin/testing)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles)
+# The table folders hold the tables alone; what each README says of them
+# goes with the documents.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles
+  PATTERN README.md EXCLUDE)
 # Older editions of changed table files, for sites to put first on ZETReffilesPath.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles-editions/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-editions)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles-editions/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-editions
+  PATTERN README.md EXCLUDE)
+install(FILES ${PROJECT_SOURCE_DIR}/reffiles/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME reffiles.md)
+install(FILES ${PROJECT_SOURCE_DIR}/reffiles-editions/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME reffiles-editions.md)
 if(installed_programs)
   install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -119,8 +119,13 @@ check_layout() {
     fail "the bash completion of v4conv is not installed"
   # The man page is made by help2man, where the build machine has it.
   if ! $windows && command -v help2man >/dev/null 2>&1; then
-    [ -f "$prefix/share/man/man1/v4conv.1" ] || fail "the man page of v4conv is not installed"
+    for program in v4conv v4tablegen; do
+      [ -f "$prefix/share/man/man1/$program.1" ] || fail "the man page of $program is not installed"
+    done
   fi
+  # The table folders hold tables; their READMEs are among the documents.
+  [ ! -e "$prefix/share/ZETV4DataAdmin/reffiles/README.md" ] || fail "reffiles/README.md is installed among the tables"
+  [ -f "$prefix/share/doc/ZETV4DataAdmin/reffiles.md" ] || fail "the tables' README is not installed as reffiles.md"
   echo "LAYOUT OK"
 }
 
