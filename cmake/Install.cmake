@@ -4,16 +4,28 @@ include(CMakePackageConfigHelpers)
 
 # Installed programs and libraries find the libraries installed beside them,
 # through run paths relative to their own location. They are linked with
-# those run paths in the build tree too (which has bin/ and lib/ as well), so
+# those run paths in the build tree too (laid out as the installation is), so
 # that installing rewrites none: CMake pads a run path it is to rewrite with
-# ':', and the loader reads the empty entry as the current directory.
-set_target_properties(ZETV4DataAdmin PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
-if(TARGET v4conv)
-  set(v4conv_rpath "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
-  if(NOT CMAKE_INSTALL_LIBDIR STREQUAL "lib")
-    list(APPEND v4conv_rpath "$ORIGIN/../lib")  # the build tree's libraries
+# ':', and the loader reads the empty entry as the current directory. So
+# even in a folder the loader searches anyway (/usr/lib/TRIPLET of a
+# distribution's package) they keep their relative run path, which lintian
+# accepts ($ORIGIN), rather than a padded one in the build tree.
+set(installed_programs)
+foreach(program v4conv v4tablegen)
+  if(TARGET ${program})
+    list(APPEND installed_programs ${program})
   endif()
-  set_target_properties(v4conv PROPERTIES INSTALL_RPATH "${v4conv_rpath}" BUILD_WITH_INSTALL_RPATH ON)
+endforeach()
+if(NOT WIN32)
+  file(RELATIVE_PATH libdir_from_bindir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+  set_target_properties(ZETV4DataAdmin PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+  set_target_properties(${installed_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${libdir_from_bindir}")
+  # The build tree's programs lie in bin/ beside its library folder: where
+  # the installation's are the same way apart (always, but for a bin or lib
+  # folder given elsewhere), they are linked as installed.
+  if(libdir_from_bindir STREQUAL "../${ZETV4_BUILD_LIBDIR}")
+    set_target_properties(${installed_programs} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+  endif()
 endif()
 
 install(TARGETS ZETV4DataAdmin ZETFoundation ZETLegacyRuntime EXPORT ZETV4DataAdminTargets
@@ -44,13 +56,21 @@ install(FILES ${ZETV4_GENERATED_INCLUDE_DIR}/ZETV4DataAdminVersion.h
 install(FILES ${PROJECT_SOURCE_DIR}/host/include/ZETHostControl.h ${PROJECT_SOURCE_DIR}/host/include/ZETLegacyModelStore.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ZETV4DataAdmin/testing)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles)
+# The table folders hold the tables alone; what each README says of them
+# goes with the documents.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles
+  PATTERN README.md EXCLUDE)
 # Older editions of changed table files, for sites to put first on ZETReffilesPath.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles-editions/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-editions)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles-editions/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-editions
+  PATTERN README.md EXCLUDE)
 # The table files of the code pages only v4conv reads, none of them the catalogue's.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles-v4conv/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-v4conv)
-if(TARGET v4conv)
-  install(TARGETS v4conv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/reffiles-v4conv/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ZETV4DataAdmin/reffiles-v4conv
+  PATTERN README.md EXCLUDE)
+install(FILES ${PROJECT_SOURCE_DIR}/reffiles/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME reffiles.md)
+install(FILES ${PROJECT_SOURCE_DIR}/reffiles-editions/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME reffiles-editions.md)
+install(FILES ${PROJECT_SOURCE_DIR}/reffiles-v4conv/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME reffiles-v4conv.md)
+if(installed_programs)
+  install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 install(EXPORT ZETV4DataAdminTargets NAMESPACE ZETV4DataAdmin::

@@ -13,6 +13,7 @@
 
 #include "catalogue/ZETV4CSDoubleByteStructure.h"
 #include "catalogue/ZETV4Codes.h"
+#include "catalogue/ZETV4PrivateExport.h"
 #include "codec/ZETV4CSByteClasses.h"
 #include "codec/ZETV4CSCodecOptions.h"
 
@@ -86,8 +87,8 @@ struct DecodeOutcome {
 // Converts bytes[0, length) up to their first 0 byte into out, which has room
 // for length units (no more are ever written; no terminator). False on a
 // code that must not occur or a shift byte out of place.
-bool DecodeLegacyText(const DecodeCodec& codec, const unsigned char* bytes, size_t length, unsigned short* out,
-                      DecodeOutcome& outcome, const DecodeCall& call);
+ZETV4_PRIVATE_API bool DecodeLegacyText(const DecodeCodec& codec, const unsigned char* bytes, size_t length,
+                                        unsigned short* out, DecodeOutcome& outcome, const DecodeCall& call);
 
 // One whole text; EBCDIC double-byte text starts in double-byte state when
 // startsShiftedOut.
@@ -122,8 +123,8 @@ struct EncodeOutcome {
 // for length bytes with single codes only, else 2 * length. The result is of
 // one width; false when the characters that have codes change width, or when
 // the set has no stand-in code (failedAt 0).
-bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, size_t length, unsigned char* out,
-                      EncodeOutcome& outcome);
+ZETV4_PRIVATE_API bool EncodeLegacyText(const EncodeCodec& codec, const unsigned short* units, size_t length,
+                                        unsigned char* out, EncodeOutcome& outcome);
 
 // Room the encoder needs for length units.
 inline size_t EncodeCapacity(const EncodeCodec& codec, size_t length) {
@@ -146,8 +147,8 @@ struct MixedWidthOutcome {
   size_t firstSubstitute = kNoSubstitute;  // index of the first of them
 };
 
-bool EncodeMixedWidthText(const EncodeCodec& codec, const unsigned short* units, size_t length, unsigned char* out,
-                          MixedWidthOutcome& outcome);
+ZETV4_PRIVATE_API bool EncodeMixedWidthText(const EncodeCodec& codec, const unsigned short* units, size_t length,
+                                            unsigned char* out, MixedWidthOutcome& outcome);
 
 // Room EncodeMixedWidthText needs for length units: two shift bytes for each
 // double-byte run, and runs alternate in width.

@@ -8,6 +8,8 @@
 
 #include <stddef.h>
 
+#include "catalogue/ZETV4PrivateExport.h"
+
 namespace zetv4real {
 
 enum class RealArrayConversion { IbmToIeeeSingle, IeeeToIbmSingle, IbmToIeeeDouble, IeeeToIbmDouble };
@@ -27,13 +29,13 @@ struct RealArrayJob {
 enum class RealArrayPath { Exact, Blocks, Avx2Blocks };
 
 // Whether this processor runs path.
-bool RealArrayPathRuns(RealArrayPath path);
+ZETV4_PRIVATE_API bool RealArrayPathRuns(RealArrayPath path);
 // The fastest path this processor runs; what ConvertRealArray uses.
 RealArrayPath BestRealArrayPath();
 
 // count elements of 4 (singles) or 8 bytes (doubles) at bytes, which need
 // not be aligned. A count of 0 leaves status as it is.
-void ConvertRealArray(const RealArrayJob& job, unsigned char* bytes, size_t count, int& status);
+ZETV4_PRIVATE_API void ConvertRealArray(const RealArrayJob& job, unsigned char* bytes, size_t count, int& status);
 // The same on a chosen path, for the tests and benchmarks; a path the
 // processor does not run falls back to Exact.
 void ConvertRealArrayOn(RealArrayPath path, const RealArrayJob& job, unsigned char* bytes, size_t count,

@@ -4,6 +4,8 @@
 #ifndef ZETV4CSLEGACYSET_H
 #define ZETV4CSLEGACYSET_H
 
+#include "catalogue/ZETV4PrivateExport.h"
+
 // Legacy set numbers run from 1 to this.
 constexpr int kLastLegacySetNumber = 335;
 
@@ -20,6 +22,6 @@ struct ZETV4CSLegacySet {
 // 1 and *set filled when the catalogue knows num, else 0 and *set all zero.
 // The generic PV sets and the partner follow the national code page at the
 // time of the call, so a set is resolved afresh for every conversion.
-int ResolveLegacySet(int num, ZETV4CSLegacySet* set);
+ZETV4_PRIVATE_API int ResolveLegacySet(int num, ZETV4CSLegacySet* set);
 
 #endif

@@ -9,11 +9,12 @@
 #ifndef ZETV4CSLOADEDTABLES_H
 #define ZETV4CSLOADEDTABLES_H
 
+#include "catalogue/ZETV4PrivateExport.h"
 #include "codec/ZETV4CSLoadedTable.h"
 
-const zetv4::LoadedTable* LoadForwardOfSet(int num);
-const zetv4::LoadedTable* LoadInverseOfSet(int num);
-const zetv4::LoadedTable* LoadForwardOfFile(const char* file);
+ZETV4_PRIVATE_API const zetv4::LoadedTable* LoadForwardOfSet(int num);
+ZETV4_PRIVATE_API const zetv4::LoadedTable* LoadInverseOfSet(int num);
+ZETV4_PRIVATE_API const zetv4::LoadedTable* LoadForwardOfFile(const char* file);
 
 // A table of a file outside the catalogue, for a tool that carries table
 // files of its own: the forward (inverse false) or the inverse half built
@@ -23,8 +24,8 @@ const zetv4::LoadedTable* LoadForwardOfFile(const char* file);
 // bytes of the catalogued file structureOf (null: its own table decides).
 // The caller owns it (FreeTableOfLines); null when memory ran out.
 struct ZETV4CSTableLine;
-zetv4::LoadedTable* NewTableOfLines(bool inverse, int type, int base, const char* structureOf,
+ZETV4_PRIVATE_API zetv4::LoadedTable* NewTableOfLines(bool inverse, int type, int base, const char* structureOf,
                                     const ZETV4CSTableLine* lines, int lineCount);
-void FreeTableOfLines(zetv4::LoadedTable* table);
+ZETV4_PRIVATE_API void FreeTableOfLines(zetv4::LoadedTable* table);
 
 #endif

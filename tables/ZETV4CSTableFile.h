@@ -11,6 +11,8 @@
 
 #include <mutex>
 
+#include "catalogue/ZETV4PrivateExport.h"
+
 enum {
   ZETV4CS_TABLE_LINE_SIZE = 80,         // at most 79 characters of a line and a terminator
   ZETV4CS_INVERSE_ENTRIES = 65536,      // one two-byte entry per UCS-2 value
@@ -37,8 +39,8 @@ struct ZETV4CSTableLine {
 // never disagree about which lines a file has. lines may be null to check
 // the file only; why, when not null, receives the problem and its line.
 struct ZETV4CSTableFileDiagnosis;
-int ReadTableLines(unsigned int* handle, int size, ZETV4CSTableLine* lines, int* lineCount,
-                   ZETV4CSTableFileDiagnosis* why = nullptr);
+ZETV4_PRIVATE_API int ReadTableLines(unsigned int* handle, int size, ZETV4CSTableLine* lines, int* lineCount,
+                                     ZETV4CSTableFileDiagnosis* why = nullptr);
 
 // Opens name, reads its data lines as ReadTableLines does and closes it; 1
 // when the file was found and read whole. The loaders read every file so.
@@ -59,7 +61,7 @@ enum ZETV4CSTableFileProblem {
   ZETV4CS_TABLE_FILE_VALUE_TOO_LARGE   // a value of 0x10000 or more
 };
 // A short English reason for a problem ("a code without a value").
-const char* DescribeTableFileProblem(int problem);
+ZETV4_PRIVATE_API const char* DescribeTableFileProblem(int problem);
 
 struct ZETV4CSTableFileDiagnosis {
   int problem;    // ZETV4CS_TABLE_FILE_...
@@ -77,7 +79,7 @@ int DiagnoseTableFile(const char* name, int size, ZETV4CSTableFileDiagnosis* dia
 // The names are as the search builds them, with backslashes ("\"), which
 // the foundation library opens as "/".
 using ZETV4CSCandidateVisitor = bool (*)(const char* candidate, void* context);
-int ListTableFileCandidates(const char* name, ZETV4CSCandidateVisitor visit, void* context);
+ZETV4_PRIVATE_API int ListTableFileCandidates(const char* name, ZETV4CSCandidateVisitor visit, void* context);
 
 // The directories the search tries now: ZETReffilesPath's value (a list
 // separated by ";") once it was found set and not empty, else the installed

@@ -2,8 +2,11 @@
 # expected ones: nothing missing, nothing extra, each with its linkage and kind.
 # An ELF library's symbols carry a version: VERSION_NODE, or for the lines of
 # the list that start with "private ", PRIVATE_NODE.
+# The word size_t in the list stands for the name c++filt gives the type
+# on the target (SIZE_T: "unsigned long" on LP64, "unsigned long long" on
+# 64-bit Windows).
 # Usage: cmake -DLIBRARY=... [-DVERSION_NODE=... -DPRIVATE_NODE=...] | -DIMPORT_LIBRARY=...
-#              -DEXPECTED=... -DNM=... -DCXXFILT=... -P CheckExportedSymbols.cmake
+#              -DEXPECTED=... -DNM=... -DCXXFILT=... -DSIZE_T=... -P CheckExportedSymbols.cmake
 # A Windows DLL's exports are read from its import library: every export has
 # an __imp_ pointer there, and a function has a call thunk of its name besides
 # (data has none).
@@ -91,6 +94,7 @@ foreach(line IN LISTS expected_lines)
   if(line MATCHES "^#" OR line STREQUAL "")
     continue()
   endif()
+  string(REGEX REPLACE "([(, ])size_t([,)])" "\\1${SIZE_T}\\2" line "${line}")
   if(line MATCHES "^private (.+)$")
     list(APPEND expected "${CMAKE_MATCH_1}")
     list(APPEND expected_versions "${PRIVATE_NODE} ${CMAKE_MATCH_1}")

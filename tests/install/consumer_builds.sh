@@ -107,6 +107,11 @@ check_layout() {
       [ "$soname" = "$library" ] || fail "$library has SONAME '$soname'"
     done
   fi
+  # Both programs, in bin/.
+  for program in v4conv v4tablegen; do
+    [ -x "$prefix/bin/$program$exe" ] || fail "$program is not installed in bin/"
+  done
+  $windows || check_program_linkage
   [ -f "$prefix/share/ZETV4DataAdmin/reffiles/NLS/codepage/CPPEUS.codepage" ] || fail "the table files are not installed"
   [ -f "$prefix/share/ZETV4DataAdmin/reffiles-v4conv/NLS/codepage/CPMS932.codepage" ] ||
     fail "v4conv's own table files are not installed beside reffiles/"
@@ -116,9 +121,35 @@ check_layout() {
     fail "the bash completion of v4conv is not installed"
   # The man page is made by help2man, where the build machine has it.
   if ! $windows && command -v help2man >/dev/null 2>&1; then
-    [ -f "$prefix/share/man/man1/v4conv.1" ] || fail "the man page of v4conv is not installed"
+    for program in v4conv v4tablegen; do
+      [ -f "$prefix/share/man/man1/$program.1" ] || fail "the man page of $program is not installed"
+    done
   fi
+  # The table folders hold tables; their READMEs are among the documents.
+  [ ! -e "$prefix/share/ZETV4DataAdmin/reffiles/README.md" ] || fail "reffiles/README.md is installed among the tables"
+  [ -f "$prefix/share/doc/ZETV4DataAdmin/reffiles.md" ] || fail "the tables' README is not installed as reffiles.md"
   echo "LAYOUT OK"
+}
+
+# The installed v4conv takes the library from the shared library, its
+# internal operations of version ZETV4DATAADMIN_PRIVATE among them, and holds
+# no copy of its own (whose tables and session would be a second set): the
+# references are undefined in the program, bound to the versions. It finds
+# the library by a run path relative to itself, or by none.
+check_program_linkage() {
+  command -v readelf >/dev/null 2>&1 || return 0
+  local program=$prefix/bin/v4conv dynamic symbols runpath
+  dynamic=$(readelf -d "$program")
+  grep -q 'Shared library: \[libZETV4DataAdmin\.so\.1\]' <<<"$dynamic" || fail "v4conv does not need libZETV4DataAdmin.so.1"
+  symbols=$(readelf --dyn-syms -W "$program")
+  for symbol in _Z16LoadForwardOfSeti@ZETV4DATAADMIN_PRIVATE ZETV4LastTableProblem@ZETV4DATAADMIN_1.0; do
+    grep -Eq " UND ${symbol}( |\$)" <<<"$symbols" || fail "v4conv does not take ${symbol%@*} from the library as ${symbol#*@}"
+  done
+  runpath=$(sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p' <<<"$dynamic")
+  case $runpath in
+    '' | '$ORIGIN/../'*) ;;
+    *) fail "v4conv has the run path '$runpath'" ;;
+  esac
 }
 
 # Every installed header compiles on its own, in C++ and, for those a C

@@ -28,7 +28,8 @@ using Convert = int (*)(int num, const char* text, int length, char*& out, int o
 const char kConvertSymbol[] = "_ZN15ZETV4CSInstance21ConvertV4TextToV5TextEiPKciRPci";
 
 // The built libraries' folder, and the installed one (the library finds its
-// tables from there: lib/, lib64/ or lib/x86_64-linux-gnu/ as the build was told).
+// tables from there: lib/, lib64/ or lib/x86_64-linux-gnu/ as the build was
+// told; the build tree has the same).
 #ifdef _WIN32
 const char kBuiltLibraryFolder[] = "bin";
 const char kLibraryFolder[] = "bin";
@@ -42,7 +43,7 @@ void* Symbol(void* library, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
 #else
-const char kBuiltLibraryFolder[] = "lib";
+const char kBuiltLibraryFolder[] = ZETV4_BUILT_LIBRARY_DIR;
 const char kLibraryFolder[] = ZETV4_INSTALLED_LIBRARY_DIR;
 const char* const kLibraries[] = {"libZETV4DataAdmin.so.1", "libZETFoundation.so", "libZETLegacyRuntime.so"};
 void* LoadLibraryFile(const std::filesystem::path& file) { return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); }

@@ -8,6 +8,9 @@ unset ZETReffilesPath ZETSettingsPath
 export LANG=C.UTF-8 LC_ALL=
 # The Windows program (V4CONV_WINDOWS=1) runs under Wine.
 windows=${V4CONV_WINDOWS:-}
+# The table files the build tree's program finds beside it (Wine names the
+# program's folder by its drive, Z: for /).
+shipped=${windows:+Z:}${V4CONV_BUILD_DIR:-}/bin/../share/ZETV4DataAdmin/reffiles
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # run EXPECTED_STATUS COMMAND...: runs it with stdout in out, stderr in err.
@@ -107,7 +110,8 @@ exit_codes)
   ;;
 sets)
   run 0 "$v4conv" sets; with_slashes
-  expect_out "reference path: $source/reffiles"
+  # The build tree's copy of the table files, where an installation has them.
+  expect_out "reference path: $shipped"
   grep -q "^  20  EBCDIC-PV-US .* CPPEUS .*reffiles/NLS/codepage/CPPEUS.codepage$" out || fail "set 20 not listed with its file"
   grep -q "^  41  EBCDIC-882 .* CPIE882 .*not found$" out || fail "set 41 should say its file is not found"
   expect_out "stands for set 20 (EBCDIC-PV-US)"
@@ -160,7 +164,7 @@ added_sets)
   [ "$(hex out)" = d7c1d9e34040 ] || fail "IBM-1047 records encode as $(hex out)"
   # The listing: one set by name, number '-', its file in v4conv's folder.
   run 0 "$v4conv" sets windows-31j; with_slashes
-  grep -q "^   -  windows-31j    double ASCII        0  CPMS932   $source/reffiles-v4conv/NLS/codepage/CPMS932.codepage" out ||
+  grep -q "^   -  windows-31j    double ASCII        0  CPMS932   $shipped-v4conv/NLS/codepage/CPMS932.codepage" out ||
     fail "sets windows-31j: $(cat out)"
   grep -q "Windows-31J (Windows code page 932)" out || fail "sets windows-31j does not say what it is"
   run 0 "$v4conv" sets Shift_JIS
@@ -168,7 +172,7 @@ added_sets)
   grep -q "IBM-943: IBM's Shift-JIS, 0x1A 0x1C 0x7F rotated" out || fail "set 33 does not say it rotates"
   [ "$(grep -c '^ *[-0-9]' out)" = 1 ] || fail "sets NAME lists more than one set"
   run 0 "$v4conv" sets --tsv; with_slashes
-  grep -q "^-	IBM-1047	single	EBCDIC	0	CPIE1047	$source/reffiles-v4conv/NLS/codepage/CPIE1047.codepage	IBM1047,cp1047$" out ||
+  grep -q "^-	IBM-1047	single	EBCDIC	0	CPIE1047	$shipped-v4conv/NLS/codepage/CPIE1047.codepage	IBM1047,cp1047$" out ||
     fail "IBM-1047's tsv row: $(grep IBM-1047 out)"
   printf 'ABCD' > a.bin
   run 2 "$v4conv" decode --set cp932 --to session --record-length 4 a.bin; expect_err "needs a catalogued set"
@@ -181,7 +185,7 @@ sets_tsv)
   run 0 "$v4conv" sets --tsv; with_slashes
   [ "$(head -1 out)" = "$(printf 'set\tname\ttype\tbase\tpartner\tfile\tfound at\taliases')" ] || fail "tsv header: $(head -1 out)"
   awk -F'\t' 'NF != 8 { exit 1 }' out || fail "a tsv row lacks a column"
-  grep -q "^33	IBM-932	double	ASCII	31	CPIA932	$source/reffiles/NLS/codepage/CPIA932.codepage	IBM932,.*Shift_JIS" out ||
+  grep -q "^33	IBM-932	double	ASCII	31	CPIA932	$shipped/NLS/codepage/CPIA932.codepage	IBM932,.*Shift_JIS" out ||
     fail "set 33's tsv row: $(grep '^33' out)"
   grep -q "^120	UCS_2	UCS-2	ISO	0		no table file	$" out || fail "set 120's tsv row: $(grep '^120' out)"
   ;;
