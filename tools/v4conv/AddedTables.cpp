@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -19,13 +20,16 @@ namespace {
 
 // The tables read in this run, by file and half; kept until the program
 // ends, as the library's cache keeps what it hands out.
+struct FreeTable {
+  void operator()(zetv4::LoadedTable* table) const { FreeTableOfLines(table); }
+};
 std::mutex addedMutex;
-std::map<std::pair<std::string, bool>, const zetv4::LoadedTable*> addedTables;
+std::map<std::pair<std::string, bool>, std::unique_ptr<zetv4::LoadedTable, FreeTable>> addedTables;
 
 const zetv4::LoadedTable* Load(const AddedSet& set, bool inverse, std::string& error) {
   std::lock_guard<std::mutex> lock(addedMutex);
-  const zetv4::LoadedTable*& slot = addedTables[{set.file, inverse}];
-  if (slot != nullptr) return slot;
+  std::unique_ptr<zetv4::LoadedTable, FreeTable>& slot = addedTables[{set.file, inverse}];
+  if (slot != nullptr) return slot.get();
 
   const std::string path = AddedTablePath(set);
   const int size = set.type == zetv4::kSingleByteType ? 256 : 65536;  // codes a table of the type holds
@@ -47,9 +51,9 @@ const zetv4::LoadedTable* Load(const AddedSet& set, bool inverse, std::string& e
     return nullptr;
   }
 
-  slot = NewTableOfLines(inverse, set.type, set.base, set.structureOf, lines.data(), lineCount);
+  slot.reset(NewTableOfLines(inverse, set.type, set.base, set.structureOf, lines.data(), lineCount));
   if (slot == nullptr) error = "out of memory while loading " + path;
-  return slot;
+  return slot.get();
 }
 
 }  // namespace
