@@ -111,6 +111,13 @@ SingleByteLookup::SingleByteLookup(const unsigned short table[256], Restriction 
   std::memcpy(_planes.lowSlices, lowSlices, sizeof lowSlices);
   std::memcpy(_planes.highSlices, highSlices, sizeof highSlices);
   _planes.highIsZero = highBits == 0;
+  _planes.highFirst = 0xFF;
+  _planes.highLast = 0x00;
+  for (int code = 0; code < 256; ++code) {
+    if (high[code] == 0) continue;
+    if (code < _planes.highFirst) _planes.highFirst = static_cast<unsigned char>(code);
+    _planes.highLast = static_cast<unsigned char>(code);
+  }
   _hasForbiddenCode = forbidden != 0;
   for (int code = 0; code < 256; ++code) _lowLineCount += entries[code] == kLowLine;
   _path = BestSingleByteLookupPath();

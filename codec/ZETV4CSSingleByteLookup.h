@@ -68,6 +68,10 @@ class alignas(64) SingleByteLookup {
     alignas(64) unsigned char lowSlices[2][8][16];
     alignas(64) unsigned char highSlices[2][8][16];
     bool highIsZero;  // every entry below 0x100: the high plane need not be looked up
+    // Otherwise the least and the greatest code whose entry is 0x100 or more:
+    // a block of codes outside them needs no high plane either (a Windows
+    // code page's 0x80..0x9F, a katakana row).
+    unsigned char highFirst, highLast;
   };
 
  private:

@@ -7,6 +7,8 @@
 // other half are negative there (the upper half is looked up with bit 7
 // flipped) and yield 0 throughout, so the two halves' results are simply
 // XOR-ed together. 16 vpshufb per plane and 32 codes, no gather, no blend.
+// The high plane is looked up only for a block holding a code of the range
+// whose entries need it: the text of most tables rarely does.
 #if defined(__x86_64__)
 #include <immintrin.h>
 
@@ -38,6 +40,19 @@ ZETV4_AVX2 __m128i SubtractSaturated(__m128i a, __m128i b) { return _mm_subs_epi
 ZETV4_AVX2 void Splat(unsigned char byte, __m256i& into) { into = _mm256_set1_epi8(static_cast<char>(byte)); }
 ZETV4_AVX2 void Splat(unsigned char byte, __m128i& into) { into = _mm_set1_epi8(static_cast<char>(byte)); }
 
+// Whether a code lies in [first, first + span]: code - first, unsigned, at
+// most span.
+ZETV4_AVX2 bool AnyInRange(__m256i codes, unsigned char first, unsigned char span) {
+  const __m256i offset = _mm256_sub_epi8(codes, _mm256_set1_epi8(static_cast<char>(first)));
+  const __m256i inside = _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(static_cast<char>(span))), offset);
+  return _mm256_movemask_epi8(inside) != 0;
+}
+ZETV4_AVX2 bool AnyInRange(__m128i codes, unsigned char first, unsigned char span) {
+  const __m128i offset = _mm_sub_epi8(codes, _mm_set1_epi8(static_cast<char>(first)));
+  const __m128i inside = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(span))), offset);
+  return _mm_movemask_epi8(inside) != 0;
+}
+
 template <typename Vector>
 ZETV4_AVX2 Vector SliceOf(const Slices& slices, int half, int row) {
   Vector slice;
@@ -63,6 +78,21 @@ ZETV4_AVX2 Vector LookUpPlane(const Slices& slices, Vector codes, Vector upper) 
              Xor(Xor(partial[4], partial[5]), Xor(partial[6], partial[7])));
 }
 
+// The high plane's bytes of a block: looked up when one of its codes needs
+// it, else zero.
+ZETV4_AVX2 __m256i HighOf(const SingleByteLookup::Planes& planes, __m256i codes, __m256i upper) {
+  if (!AnyInRange(codes, planes.highFirst, static_cast<unsigned char>(planes.highLast - planes.highFirst))) {
+    return _mm256_setzero_si256();
+  }
+  return LookUpPlane(planes.highSlices, codes, upper);
+}
+ZETV4_AVX2 __m128i HighOf(const SingleByteLookup::Planes& planes, __m128i codes, __m128i upper) {
+  if (!AnyInRange(codes, planes.highFirst, static_cast<unsigned char>(planes.highLast - planes.highFirst))) {
+    return _mm_setzero_si128();
+  }
+  return LookUpPlane(planes.highSlices, codes, upper);
+}
+
 // 32 codes to 32 units. The middle quarters of the codes are swapped first,
 // so that the lane-wise unpack of low and high bytes comes out in order.
 template <bool kHighPlane>
@@ -71,7 +101,7 @@ ZETV4_AVX2 void LookUp32(const SingleByteLookup::Planes& planes, const unsigned 
   const __m256i codes = _mm256_permute4x64_epi64(loaded, 0xD8);
   const __m256i upper = _mm256_xor_si256(codes, _mm256_set1_epi8(static_cast<char>(0x80)));
   const __m256i low = LookUpPlane(planes.lowSlices, codes, upper);
-  const __m256i high = kHighPlane ? LookUpPlane(planes.highSlices, codes, upper) : _mm256_setzero_si256();
+  const __m256i high = kHighPlane ? HighOf(planes, codes, upper) : _mm256_setzero_si256();
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_unpacklo_epi8(low, high));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), _mm256_unpackhi_epi8(low, high));
 }
@@ -81,7 +111,7 @@ ZETV4_AVX2 void LookUp16(const SingleByteLookup::Planes& planes, const unsigned 
   const __m128i codes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   const __m128i upper = _mm_xor_si128(codes, _mm_set1_epi8(static_cast<char>(0x80)));
   const __m128i low = LookUpPlane(planes.lowSlices, codes, upper);
-  const __m128i high = kHighPlane ? LookUpPlane(planes.highSlices, codes, upper) : _mm_setzero_si128();
+  const __m128i high = kHighPlane ? HighOf(planes, codes, upper) : _mm_setzero_si128();
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(low, high));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(low, high));
 }

@@ -47,6 +47,9 @@ std::vector<TableCase> GeneratedTables() {
   cases.push_back({"high byte in the last entry only", table});
   for (int code = 0xA0; code < 0xB0; ++code) table[code] = static_cast<unsigned short>(0xFF60 + code - 0xA0);
   cases.push_back({"high bytes in one row", table});
+  for (int code = 0; code < 256; ++code) table[code] = static_cast<unsigned short>(code);
+  for (int code = 0x80; code < 0xA0; ++code) table[code] = static_cast<unsigned short>(0x2000 + code);
+  cases.push_back({"high bytes in 0x80..0x9F, as a Windows code page has them", table});
   for (int code = 0; code < 256; ++code) table[code] = static_cast<unsigned short>(random());
   cases.push_back({"random 16-bit values", table});
   for (int code = 0; code < 256; ++code) table[code] = static_cast<unsigned short>(0xFFFF - code);
@@ -151,6 +154,38 @@ TEST_P(SingleByteLookupPaths, AgreesWithTheLoopOnEveryByteValueAndLongTexts) {
         ASSERT_TRUE(looked.guardsIntact);
         ASSERT_EQ(looked.units, expected) << tableCase.what << ", " << n << " bytes from " << start;
         ASSERT_EQ(looked.ok, Succeeds(expected)) << tableCase.what << ", " << n << " bytes from " << start;
+      }
+    }
+  }
+}
+
+// Text whose codes need the high plane in one place only: each block of a
+// path that skips the high plane where no code needs it, the overlapping
+// last block included, has to find that one code wherever it is.
+TEST_P(SingleByteLookupPaths, FindsTheOneCodeThatNeedsTheHighPlane) {
+  for (const TableCase& tableCase : GeneratedTables()) {
+    const SingleByteLookup lookup(tableCase.table.data());
+    unsigned char plain = 0, needing = 0;
+    bool found = false;
+    for (int code = 0x20; code < 256 && !found; ++code) {
+      if (tableCase.table[code] >> 8 != 0) {
+        needing = static_cast<unsigned char>(code);
+        found = true;
+      }
+    }
+    if (!found) continue;
+    for (int code = 0x20; code < 256; ++code) {
+      if (tableCase.table[code] >> 8 == 0) {
+        plain = static_cast<unsigned char>(code);
+        break;
+      }
+    }
+    for (size_t n : {size_t{1}, size_t{16}, size_t{17}, size_t{31}, size_t{32}, size_t{33}, size_t{48}, size_t{80}, size_t{100}}) {
+      for (size_t at = 0; at < n; ++at) {
+        std::vector<unsigned char> text(n, plain);
+        text[at] = needing;
+        const Looked looked = LookUpGuarded(lookup, GetParam(), text.data(), n, 0);
+        ASSERT_EQ(looked.units, Reference(tableCase.table, text.data(), n)) << tableCase.what << ", " << n << " bytes, at " << at;
       }
     }
   }
