@@ -565,6 +565,7 @@ error_unknown_set)
   run 2 "$v4conv" decode --set Shift-JS a.bin; expect_err "(did you mean 'Shift_JIS'?)"
   run 2 "$v4conv" decode --set zzzzzz a.bin; expect_err "unknown set 'zzzzzz' ('v4conv sets' lists the sets)"
   run 2 "$v4conv" sets IBM-1407; expect_err "(did you mean 'IBM-1047'?)"
+  run 2 "$v4conv" decode --file CPIE390 a.bin; expect_err "unknown table file 'CPIE390' (did you mean 'CPIE930'?)"
   ;;
 error_missing_table)
   mkdir -p empty; printf 'A' > a.bin

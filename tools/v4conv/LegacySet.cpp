@@ -2,7 +2,11 @@
 // why a table did not load.
 #include "LegacySet.h"
 
+#include <string>
+#include <vector>
+
 #include "SetNames.h"
+#include "Suggestions.h"
 #include "ZETV4CSFileDefinition.h"
 #include "ZETV4DataAdminEntries.h"
 #include "ZETV4CSTableDefinition.h"
@@ -23,6 +27,21 @@ std::string LegacySet::Describe() const {
   return text;
 }
 
+namespace {
+
+// The table files of the catalogued sets, for a guess at a mistyped one.
+std::vector<std::string> CataloguedSetFiles() {
+  std::vector<std::string> files;
+  for (int number = 1; number <= 335; ++number) {
+    if (!ZETV4CSTableDefinition::IsAvailable(number)) continue;
+    const char* file = ZETV4CSTableDefinition::GetFileFromNum(number);
+    if (file != nullptr) files.push_back(file);
+  }
+  return files;
+}
+
+}  // namespace
+
 bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& error) {
   const auto bySet = options.values.find("--set");
   const auto byFile = options.values.find("--file");
@@ -33,7 +52,8 @@ bool ChooseLegacySet(const ParsedOptions& options, LegacySet& set, std::string& 
   if (byFile != options.values.end()) {
     const int row = ZETV4CSFileDefinition::IsAvailable(byFile->second.c_str());
     if (row == 0) {
-      error = "unknown table file '" + byFile->second + "' ('v4conv sets' lists the catalogued files)";
+      error = "unknown table file '" + byFile->second + "'" + DidYouMean(byFile->second, CataloguedSetFiles()) +
+              " ('v4conv sets' lists the catalogued files)";
       return false;
     }
     set.file = byFile->second;
