@@ -1,6 +1,6 @@
 // What -o OUT does alike on every platform once its file is open: writing
-// behind the conversion, closing the staged file, and putting it in place
-// with stop signals (Ctrl-C on Windows) held until it is.
+// behind the conversion, closing the staged file, putting it in place
+// with stop signals (Ctrl-C on Windows) held until it is, and dropping it.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +44,22 @@ bool Output::WriteFront(ChunkReader& chunks, size_t bytes, std::string& error) {
     return false;
   }
   return true;
+}
+
+void Output::Discard() {
+  // Standard output and a stream keep what was written before the failure,
+  // as they would without the writing thread; a temporary file goes.
+  if (behind_) {
+    if (target_ == Target::kStandardOutput || target_ == Target::kStream) {
+      behind_->Finish();
+    } else {
+      behind_->Stop();
+    }
+  }
+  if (file_ && file_ != stdout) std::fclose(file_);
+  file_ = nullptr;
+  CloseLinkedFile();
+  staged_.Remove();
 }
 
 bool Output::FlushStaged(std::string& error) {

@@ -243,8 +243,7 @@ bool Output::CopyIntoLinkedFile(std::string& error) {
     }
     heldSignal = TakeHeldSignal();
   }
-  const bool closed = close(linkedFile_) == 0;
-  linkedFile_ = -1;
+  const bool closed = CloseLinkedFile();
   if (rewritten && !closed) {
     error = WriteError();
     rewritten = false;
@@ -254,21 +253,10 @@ bool Output::CopyIntoLinkedFile(std::string& error) {
   return rewritten;
 }
 
-void Output::Discard() {
-  // Standard output and a stream keep what was written before the failure,
-  // as they would without the writing thread; a temporary file goes.
-  if (behind_) {
-    if (target_ == Target::kStandardOutput || target_ == Target::kStream) {
-      behind_->Finish();
-    } else {
-      behind_->Stop();
-    }
-  }
-  if (file_ && file_ != stdout) std::fclose(file_);
-  file_ = nullptr;
-  if (linkedFile_ >= 0) close(linkedFile_);
+bool Output::CloseLinkedFile() {
+  const bool closed = linkedFile_ < 0 || close(linkedFile_) == 0;
   linkedFile_ = -1;
-  staged_.Remove();
+  return closed;
 }
 
 }  // namespace v4conv

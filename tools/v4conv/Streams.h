@@ -75,6 +75,7 @@ class Output {
   bool OpenStaged(std::string& error);
   bool Install(std::string& error);
   bool CopyIntoLinkedFile(std::string& error);
+  bool CloseLinkedFile();  // kLinkedFile: closes the file rewritten in place, if open; false when closing failed
   bool FlushStaged(std::string& error);
   void NoteHeldSignal(int signalNumber) const;
   std::string WriteError() const;
