@@ -4,15 +4,8 @@
 #ifndef GUARDEDBUFFER_H
 #define GUARDEDBUFFER_H
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#include "support/WindowsApi.h"
+#ifndef _WIN32
 #include <sys/mman.h>
 #include <unistd.h>
 #endif

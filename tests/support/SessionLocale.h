@@ -17,15 +17,7 @@
 #include "ZETHostControl.h"
 #include "support/SkippedPart.h"
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
+#include "support/WindowsApi.h"
 
 namespace zetv4test {
 

@@ -5,15 +5,7 @@
 #ifndef TESTS_SUPPORT_SYMBOLICLINK_H
 #define TESTS_SUPPORT_SYMBOLICLINK_H
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
+#include "support/WindowsApi.h"
 
 #include <filesystem>
 #include <system_error>

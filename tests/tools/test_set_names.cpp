@@ -14,6 +14,13 @@
 
 namespace {
 
+// A name as --set compares it: without regard to case.
+std::string Folded(const char* name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
 TEST(SetNames, EachAliasRowNamesTheSetItDescribes) {
   size_t count = 0;
   const v4conv::SetAliasRow* rows = v4conv::SetAliasRows(count);
@@ -28,9 +35,7 @@ TEST(SetNames, EachAliasRowNamesTheSetItDescribes) {
     ASSERT_NE(alias.names[0], nullptr);
     for (const char* name : alias.names) {
       if (!name) break;
-      std::string folded(name);
-      for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      EXPECT_TRUE(seen.insert(folded).second) << name << " is listed twice";
+      EXPECT_TRUE(seen.insert(Folded(name)).second) << name << " is listed twice";
       // An alias that were a catalogue name would never be reached.
       for (int set = 1; set <= 335; ++set) {
         const char* catalogued = ZETV4CSTableDefinition::IsAvailable(set) ? ZETV4CSTableDefinition::GetNameFromNum(set) : nullptr;
@@ -71,9 +76,7 @@ TEST(SetNames, AddedSetsHaveNamesOfTheirOwn) {
     ASSERT_NE(sets[row].names[0], nullptr) << sets[row].file;
     for (const char* name : sets[row].names) {
       if (!name) break;
-      std::string folded(name);
-      for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      EXPECT_TRUE(seen.insert(folded).second) << name << " is listed twice";
+      EXPECT_TRUE(seen.insert(Folded(name)).second) << name << " is listed twice";
       EXPECT_EQ(v4conv::SetFromName(name), 0) << name << " is a catalogued set's name";
       EXPECT_EQ(v4conv::AddedSetNamed(name), &sets[row]) << name;
     }
